@@ -1,0 +1,10 @@
+#pragma once
+#include <optional>
+#include <string_view>
+
+// A decimal number as the recordings and the grid write it: leading blanks,
+// an optional sign, digits with an optional point (digits on at least one side),
+// an optional exponent (E or e, optional sign, digits), and nothing after.
+// Blanks alone, or nothing, give 0. Any other text, and a number too large for
+// a double, gives no value.
+std::optional<double> converti_numero(std::string_view testo);

@@ -1,0 +1,3 @@
+#include "stato_ondalia.h"
+
+stato_unit_ondalia unit_ondalia;

@@ -1,0 +1,3 @@
+#include "stato_grafaria.h"
+
+stato_Grafaria Grafaria;

@@ -1,0 +1,73 @@
+#include "numeri.h"
+
+#include <QTest>
+#include <cmath>
+
+class tst_numeri : public QObject {
+    Q_OBJECT
+private slots:
+    void numeri_ben_formati_data();
+    void numeri_ben_formati();
+    void testi_che_non_sono_numeri_data();
+    void testi_che_non_sono_numeri();
+    void meno_zero_resta_negativo();
+};
+
+void tst_numeri::numeri_ben_formati_data()
+{
+    QTest::addColumn<QByteArray>("testo");
+    QTest::addColumn<double>("valore");
+    QTest::newRow("blanks e punto") << QByteArray("  0.05") << 0.05;
+    QTest::newRow("negativo") << QByteArray("-0.012") << -0.012;
+    QTest::newRow("esponente") << QByteArray("1.5E-2") << 0.015;
+    QTest::newRow("esponente minuscolo") << QByteArray("2e3") << 2000.0;
+    QTest::newRow("sei blank") << QByteArray("      ") << 0.0;
+    QTest::newRow("vuoto") << QByteArray("") << 0.0;
+    QTest::newRow("segno piu") << QByteArray("+7") << 7.0;
+    QTest::newRow("solo frazione") << QByteArray(".5") << 0.5;
+    QTest::newRow("punto finale") << QByteArray("5.") << 5.0;
+    QTest::newRow("intero") << QByteArray("100000") << 100000.0;
+}
+
+void tst_numeri::numeri_ben_formati()
+{
+    QFETCH(QByteArray, testo);
+    QFETCH(double, valore);
+    const auto letto = converti_numero(std::string_view(testo.constData(), testo.size()));
+    QVERIFY2(letto.has_value(), testo.constData());
+    QCOMPARE(*letto, valore);
+}
+
+void tst_numeri::testi_che_non_sono_numeri_data()
+{
+    QTest::addColumn<QByteArray>("testo");
+    QTest::newRow("virgola decimale") << QByteArray("1,5");
+    QTest::newRow("solo segno") << QByteArray("-");
+    QTest::newRow("solo punto") << QByteArray(".");
+    QTest::newRow("blank dopo il numero") << QByteArray("0.5 ");
+    QTest::newRow("lettere dopo") << QByteArray("12abc");
+    QTest::newRow("esponente senza cifre") << QByteArray("1e");
+    QTest::newRow("nan") << QByteArray("nan");
+    QTest::newRow("infinito") << QByteArray("inf");
+    QTest::newRow("fuori scala") << QByteArray("1e999");
+    QTest::newRow("byte nullo") << QByteArray("1\0", 2);
+    QTest::newRow("esadecimale") << QByteArray("0x10");
+    QTest::newRow("due segni") << QByteArray("+-1");
+}
+
+void tst_numeri::testi_che_non_sono_numeri()
+{
+    QFETCH(QByteArray, testo);
+    QVERIFY(!converti_numero(std::string_view(testo.constData(), testo.size())).has_value());
+}
+
+void tst_numeri::meno_zero_resta_negativo()
+{
+    const auto letto = converti_numero("-0");
+    QVERIFY(letto.has_value());
+    QCOMPARE(*letto, 0.0);
+    QVERIFY(std::signbit(*letto));
+}
+
+QTEST_APPLESS_MAIN(tst_numeri)
+#include "tst_numeri.moc"

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds ondalia and runs every test (no display needed).
+set -euo pipefail
+radice="$(cd "$(dirname "$0")" && pwd)"
+"$radice/tools/installa_dipendenze.sh"
+"$radice/tools/compila.sh"
+cd "$radice/build"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
