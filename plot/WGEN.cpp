@@ -1,0 +1,3 @@
+#include "WGEN.h"
+
+stato_WGEN WGEN;

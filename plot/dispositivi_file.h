@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct opzioni_dispositivo;
+
+// Back-ends of the pen plotter (device 3), the DXF file (5) and the line
+// list (6). Texts handed to them are single-byte (Latin-1) strings.
+
+// Plotter: every command string goes through invia_plotter.
+void invia_plotter(const std::string& comando);
+void comando_valore(const std::string& nome, double v);
+void comando_punto(const std::string& nome, double x, double y);
+void avvia_plotter();
+
+// DXF file.
+void apri_dxf();
+void intestazione_dxf();
+void linea_dxf(std::uint16_t n, int codice, double x1, double y1, double x2, double y2);
+void testo_dxf(const std::string& testo, std::uint16_t n, int codice, double x, double y,
+               double altezza, double angolo);
+void numero_dxf(double v);
+void colore_dxf(int codice);
+
+// Line list.
+void apri_lista();
+void linea_lista(std::uint16_t n, int codice, double x1, double y1, double x2, double y2);
+void testo_lista(const std::string& testo, std::uint16_t n, int codice, double x, double y,
+                 double altezza, double angolo);
+int colore_lista(int codice);
+
+// One record for the current file device.
+void linea_file(std::uint16_t n, int codice, double x1, double y1, double x2, double y2);
+void testo_file(const std::string& testo, std::uint16_t n, int codice, double x, double y,
+                double altezza, double angolo);
+
+// Finishes and closes file_uscita (a DXF file gets its section end and
+// end-of-file group); throws errore_file when that fails.
+void chiudi_file_uscita();
+
+// Settings that the application never changes, for the library's users.
+void imposta_nome_file(const std::string& nome);
+void imposta_porta_plotter(std::uint8_t porta);
+void imposta_formato_foglio(std::uint8_t formato);
+void imposta_opzioni(const opzioni_dispositivo& opzioni);

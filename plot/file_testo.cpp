@@ -1,0 +1,57 @@
+#include "file_testo.h"
+
+#include "errori.h"
+
+#include <utility>
+
+file_testo::file_testo(file_testo&& altro) noexcept
+    : file_(std::exchange(altro.file_, nullptr)), chiusura_(std::move(altro.chiusura_))
+{
+}
+
+file_testo& file_testo::operator=(file_testo&& altro) noexcept
+{
+    if (this != &altro) {
+        chiudi();
+        file_ = std::exchange(altro.file_, nullptr);
+        chiusura_ = std::move(altro.chiusura_);
+    }
+    return *this;
+}
+
+file_testo::~file_testo()
+{
+    chiudi();
+}
+
+bool file_testo::crea(const std::string& percorso)
+{
+    chiudi();
+    file_ = std::fopen(percorso.c_str(), "wb");
+    return file_ != nullptr;
+}
+
+void file_testo::scrivi(std::string_view byte)
+{
+    if (file_ == nullptr)
+        throw errore_file("ERRORE DI I/O: il file di uscita non è aperto");
+    if (std::fwrite(byte.data(), 1, byte.size(), file_) != byte.size())
+        throw errore_file("ERRORE DI I/O: scrittura del file di uscita non riuscita");
+}
+
+void file_testo::scrivi_riga(std::string_view riga)
+{
+    scrivi(riga);
+    scrivi("\r\n");
+}
+
+bool file_testo::chiudi()
+{
+    if (file_ == nullptr)
+        return true;
+    bool riuscito = std::fwrite(chiusura_.data(), 1, chiusura_.size(), file_) == chiusura_.size();
+    riuscito = std::fclose(file_) == 0 && riuscito;
+    file_ = nullptr;
+    chiusura_.clear();
+    return riuscito;
+}

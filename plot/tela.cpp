@@ -1,0 +1,4 @@
+#include "tela.h"
+
+tela::~tela() = default;
+pagina_stampante::~pagina_stampante() = default;
