@@ -247,6 +247,7 @@ void sposta(double x, double y)
 {
     const double xd = mappa_x(x);
     const double yd = mappa_y(y);
+    richiedi_finiti({xd, yd});
     fissa_posizione(xd, yd);
     switch (WGEN.uscita) {
     case uscita_schermo: tela_finestra().muovi_a(tronca(xd), tronca(yd)); break;
@@ -268,6 +269,7 @@ void traccia(double x, double y)
     const double y0 = g.pos_y;
     const double xd = mappa_x(x);
     const double yd = mappa_y(y);
+    richiedi_finiti({xd, yd});
     fissa_posizione(xd, yd);
     switch (WGEN.uscita) {
     case uscita_schermo: tela_finestra().linea_a(tronca(xd), tronca(yd)); break;
@@ -280,7 +282,6 @@ void traccia(double x, double y)
         break;
     case uscita_dxf:
     case uscita_lista:
-        richiedi_finiti({x0, y0, xd, yd});
         ++g.contatore;
         linea_file(g.contatore, g.colore, x0, y0, xd, yd);
         break;

@@ -50,11 +50,15 @@ void inizio_entita_dxf(const char* tipo, std::uint16_t n, int codice, double x, 
 
 } // namespace
 
+std::function<void(const std::string&)> linea_seriale_plotter;
+
 void invia_plotter(const std::string& comando)
 {
-    // The serial line is not built: only the file transport delivers.
-    if (Wgraf1g.porta_plotter == 3)
+    const auto porta = Wgraf1g.porta_plotter;
+    if (porta == 3)
         WGEN.file_uscita.scrivi(comando);
+    else if ((porta == 0 || porta == 1) && linea_seriale_plotter)
+        linea_seriale_plotter(comando);
 }
 
 void comando_valore(const std::string& nome, double v)

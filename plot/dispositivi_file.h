@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct opzioni_dispositivo;
@@ -7,7 +8,10 @@ struct opzioni_dispositivo;
 // Back-ends of the pen plotter (device 3), the DXF file (5) and the line
 // list (6). Texts handed to them are single-byte (Latin-1) strings.
 
-// Plotter: every command string goes through invia_plotter.
+// Plotter: every command string goes through invia_plotter. On port 3 it
+// goes to the ".plo" file; on ports 0 and 1 to this transport, which is empty
+// (the serial line is not built) unless the library's user attaches one.
+extern std::function<void(const std::string&)> linea_seriale_plotter;
 void invia_plotter(const std::string& comando);
 void comando_valore(const std::string& nome, double v);
 void comando_punto(const std::string& nome, double x, double y);
