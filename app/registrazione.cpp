@@ -84,7 +84,7 @@ esito_lettura leggi_accelerogramma(const std::string& percorso)
 {
     std::unique_ptr<std::FILE, chiudi_file> file(std::fopen(percorso.c_str(), "rb"));
     if (!file)
-        throw errore_file(messaggio("aprire", percorso, errno));
+        throw errore_lettura(messaggio("aprire", percorso, errno));
 
     auto& u = unit_ondalia;
     u.num_punti = 0;
@@ -96,7 +96,7 @@ esito_lettura leggi_accelerogramma(const std::string& percorso)
         const ssize_t letti = getline(&buffer.dati, &buffer.capacita, file.get());
         if (letti < 0) {
             if (std::ferror(file.get()))
-                throw errore_file(messaggio("leggere", percorso, errno));
+                throw errore_lettura(messaggio("leggere", percorso, errno));
             break;
         }
         std::string_view riga(buffer.dati, static_cast<std::size_t>(letti));

@@ -9,7 +9,7 @@
 extern const std::array<std::string_view, 30> elenco_registrazioni;
 
 // A file that could not be opened or read; what() is the Italian text for the user.
-class errore_file : public std::runtime_error {
+class errore_lettura : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -19,7 +19,7 @@ struct esito_lettura {
 };
 
 // Reads an accelerogram file into tempo and acc_suolo of unit_ondalia and sets
-// num_punti and num_pagine. Throws errore_file when the file cannot be opened
+// num_punti and num_pagine. Throws errore_lettura when the file cannot be opened
 // (nothing changes) or a read fails (the samples read so far stay, num_pagine
 // keeps its value). A field that is not a number reads as 0.
 esito_lettura leggi_accelerogramma(const std::string& percorso);

@@ -162,7 +162,7 @@ void tst_registrazione::file_mancante_lascia_il_record()
     try {
         leggi_accelerogramma(mancante);
         QFAIL("un file mancante deve dare errore");
-    } catch (const errore_file& e) {
+    } catch (const errore_lettura& e) {
         const QString testo = QString::fromUtf8(e.what());
         QVERIFY2(testo.contains(QString::fromStdString(mancante)), e.what());
         QVERIFY2(testo.contains("non esiste"), e.what());
@@ -174,7 +174,7 @@ void tst_registrazione::file_mancante_lascia_il_record()
 void tst_registrazione::cartella_al_posto_del_file()
 {
     leggi_accelerogramma(scrivi(registrazione(200)).toStdString());
-    QVERIFY_THROWS_EXCEPTION(errore_file, leggi_accelerogramma(cartella_.path().toStdString()));
+    QVERIFY_THROWS_EXCEPTION(errore_lettura, leggi_accelerogramma(cartella_.path().toStdString()));
     QCOMPARE(int(unit_ondalia.num_pagine), 2);
 }
 
