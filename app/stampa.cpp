@@ -1,12 +1,15 @@
 #include "stampa.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <QTextDocument>
+#include <memory>
 
 namespace {
 
@@ -26,6 +29,38 @@ destinazione_stampa senza_destinazione(const QString& errore)
 }
 
 bool file_scritto(const QString& percorso) { return QFileInfo(percorso).size() > 0; }
+
+void dipingi_pagina(QPainter& pittore, const QTextDocument& documento, const QRectF& vista)
+{
+    QAbstractTextDocumentLayout::PaintContext contesto;
+    contesto.clip = vista;
+    contesto.palette.setColor(QPalette::Text, Qt::black);
+    pittore.save();
+    pittore.translate(0, -vista.top());
+    pittore.setClipRect(vista);
+    documento.documentLayout()->draw(&pittore, contesto);
+    pittore.restore();
+}
+
+// Lays a copy of the text out on the printer's page and paints it page by page,
+// black on white and without page numbers, as a rich-text pane prints itself.
+bool stampa_pagine(const QTextDocument& documento, QPrinter& stampante)
+{
+    const std::unique_ptr<QTextDocument> copia(documento.clone());
+    copia->documentLayout()->setPaintDevice(&stampante);
+    const QSizeF pagina = stampante.pageRect(QPrinter::DevicePixel).size();
+    copia->setPageSize(pagina);
+    QPainter pittore;
+    if (!pittore.begin(&stampante))
+        return false;
+    bool riuscita = true;
+    for (int n = 0; riuscita && n < copia->pageCount(); ++n) {
+        riuscita = n == 0 || stampante.newPage();
+        if (riuscita)
+            dipingi_pagina(pittore, *copia, QRectF(QPointF(0, n * pagina.height()), pagina));
+    }
+    return pittore.end() && riuscita;
+}
 
 } // namespace
 
@@ -118,6 +153,7 @@ esito_stampa stampa_documento(const QTextDocument& documento,
         return {false, destinazione.errore};
     QPrinter stampante(QPrinter::HighResolution);
     imposta_stampante(stampante, destinazione);
-    documento.print(&stampante);
-    return concludi_stampa(stampante, destinazione, true);
+    stampante.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+    const bool riuscita = stampa_pagine(documento, stampante);
+    return concludi_stampa(stampante, destinazione, riuscita);
 }

@@ -36,7 +36,8 @@ struct esito_stampa {
 esito_stampa concludi_stampa(const QPrinter& stampante, const destinazione_stampa& destinazione,
                              bool pittura_riuscita);
 
-// Prints the document as one job, paginated to the page of scegli_destinazione(nome_base).
+// Prints the document as one job on scegli_destinazione(nome_base), paginated to
+// the page within margins of 20 mm, without page numbers.
 esito_stampa stampa_documento(const QTextDocument& documento, const QString& nome_base);
 
 // The same on a destination already chosen.

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -63,6 +64,7 @@ private slots:
     void documento_lungo_su_piu_pagine();
     void file_esistenti_non_sovrascritti();
     void cartella_impossibile_non_crea_nulla();
+    void pittura_fallita_toglie_il_pdf();
 
 private:
     QTemporaryDir cartella_;
@@ -124,11 +126,12 @@ void tst_stampa::documento_lungo_su_piu_pagine()
     QVERIFY2(esito.riuscita, qPrintable(esito.messaggio));
     const QString file = QDir(cartella_.path()).filePath("lungo.pdf");
     QVERIFY(info_pdf(file, "Pages").toInt() >= 2);
-    const QString testo = testo_pdf(file);
-    for (const char* riga : {"riga 1", "riga 200"})
-        QVERIFY2(testo.contains(QRegularExpression(QStringLiteral("^\\s*%1\\s*$").arg(riga),
-                                                   QRegularExpression::MultilineOption)),
-                 riga);
+    // Every line once, in order, across the page breaks, and nothing else (no page numbers).
+    QStringList lette;
+    for (const QString& riga : testo_pdf(file).split(QRegularExpression("[\n\f]")))
+        if (!riga.trimmed().isEmpty())
+            lette << riga.trimmed();
+    QCOMPARE(lette, righe);
 }
 
 void tst_stampa::file_esistenti_non_sovrascritti()
@@ -162,6 +165,19 @@ void tst_stampa::cartella_impossibile_non_crea_nulla()
     QVERIFY2(esito.messaggio.contains(cartella), qPrintable(esito.messaggio));
     QCOMPARE(QDir(cartella_.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
              QStringList{"ostacolo"});
+}
+
+void tst_stampa::pittura_fallita_toglie_il_pdf()
+{
+    const destinazione_stampa d = destinazione_pdf(cartella_.path(), "grafico");
+    QVERIFY(QFileInfo::exists(d.file_pdf));
+    QPrinter stampante;
+    imposta_stampante(stampante, d);
+    const esito_stampa esito = concludi_stampa(stampante, d, false);
+    QVERIFY(!esito.riuscita);
+    QVERIFY2(esito.messaggio.contains(QDir::toNativeSeparators(d.file_pdf)),
+             qPrintable(esito.messaggio));
+    QVERIFY(!QFileInfo::exists(d.file_pdf));
 }
 
 QTEST_MAIN(tst_stampa)
