@@ -1,0 +1,124 @@
+#include "lettori_esterni.h"
+
+#include "WGEN.h"
+#include "Wgraf1g.h"
+#include "dispositivi_file.h"
+#include "tela_registro.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+// The Debian python3-ezdxf package lives in the system interpreter.
+const QString python = "/usr/bin/python3";
+
+const QString programma_ezdxf = R"(
+import json, sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+msp = doc.modelspace()
+conti = {}
+for e in msp:
+    conti[e.dxftype()] = conti.get(e.dxftype(), 0) + 1
+print(json.dumps({"conti": conti, "testi": [e.dxf.text for e in msp.query("TEXT")]}))
+)";
+
+QJsonObject leggi_con_ezdxf(const QString& percorso, QString& errore)
+{
+    QProcess p;
+    p.start(python, {"-c", programma_ezdxf, percorso});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        errore = QString::fromUtf8(p.readAllStandardError()) + p.errorString();
+        return {};
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+int numero_dopo(const QString& testo, const QString& etichetta)
+{
+    const auto m = QRegularExpression(QRegularExpression::escape(etichetta) + R"(:?\s*(\d+))").match(testo);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+} // namespace
+
+QMap<QString, int> entita_dxf(const QString& percorso, QString& errore)
+{
+    QMap<QString, int> conti;
+    const QJsonObject letto = leggi_con_ezdxf(percorso, errore)["conti"].toObject();
+    for (auto it = letto.begin(); it != letto.end(); ++it)
+        conti[it.key()] = it.value().toInt();
+    return conti;
+}
+
+QStringList testi_dxf(const QString& percorso, QString& errore)
+{
+    QStringList testi;
+    for (const auto& t : leggi_con_ezdxf(percorso, errore)["testi"].toArray())
+        testi << t.toString();
+    return testi;
+}
+
+bool hp2xx_disegna(const QString& percorso_plo, const QString& percorso_png, QString& errore)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start("hp2xx", {"-m", "png", "-f", percorso_png, percorso_plo});
+    p.closeWriteChannel();
+    const bool finito = p.waitForFinished(60000);
+    errore = QString::fromLocal8Bit(p.readAll());
+    return finito && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 &&
+           numero_dopo(errore, "HPGL command(s) ignored") == 0 &&
+           numero_dopo(errore, "Unexpected event(s)") == 0 && QFile::exists(percorso_png);
+}
+
+QMap<QString, int> record_lista(const QString& percorso)
+{
+    QFile file(percorso);
+    QMap<QString, int> conti;
+    if (!file.open(QIODevice::ReadOnly))
+        return conti;
+    const QList<QByteArray> righe = file.readAll().split('\n');
+    // A LINE record has 3 lines, a TEXT record 4; the last line is empty.
+    for (qsizetype i = 0; i + 1 < righe.size();) {
+        const QByteArray tipo = righe[i].trimmed();
+        ++conti[QString::fromLatin1(tipo)];
+        i += tipo == "TEXT" ? 4 : 3;
+    }
+    return conti;
+}
+
+QString pagina_su_file(std::uint8_t uscita, const std::string& nome_file,
+                       const std::function<void()>& disegno)
+{
+    tela_registro finestra;
+    // The window's canvas and the screen device come back however the page ends.
+    struct ripristino {
+        tela* finestra_prima = WGEN.tela_finestra;
+        ~ripristino()
+        {
+            WGEN.uscita = uscita_schermo;
+            WGEN.tela_finestra = finestra_prima;
+        }
+    } ripristina;
+    if (WGEN.tela_finestra == nullptr)
+        WGEN.tela_finestra = &finestra;
+    if (WGEN.larghezza_finestra == 0) {
+        WGEN.larghezza_finestra = 1280;
+        WGEN.altezza_finestra = 1024;
+    }
+    imposta_nome_file(nome_file);
+    if (uscita == uscita_plotter)
+        imposta_porta_plotter(3);
+    WGEN.uscita = uscita;
+    imposta_uscita();
+    cornice();
+    disegno();
+    chiudi_file_uscita();
+    const QString nome = QString::fromStdString(nome_file);
+    return uscita == uscita_plotter ? nome + ".plo" : uscita == uscita_lista ? nome + ".lst" : nome;
+}
