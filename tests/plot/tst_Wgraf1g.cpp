@@ -311,7 +311,12 @@ void tst_Wgraf1g::primitive_sulle_tele_data()
     QTest::newRow("scegli_colore 16: colori invariati")
         << 0 << azione([] { scegli_colore(16); }) << niente << niente;
     QTest::newRow("monocromatico: il rosso diventa blu")
-        << 0 << azione([] { Wgraf1g.monocromatico = 1; scegli_colore(4); })
+        << 0 << azione([] {
+               opzioni_dispositivo opzioni;
+               opzioni.monocromatico = 1;
+               imposta_opzioni(opzioni);
+               scegli_colore(4);
+           })
         << QStringList{"penna 0 0 255", "colore_font 0 0 255"} << niente;
     QTest::newRow("stampante: colore sulla carta")
         << 1 << azione([] { scegli_colore(14); }) << niente
