@@ -84,6 +84,7 @@ struct stato {
     bool grassetto = false;
     bool corsivo = false;
     bool sottolineato = false;
+    QTextCharFormat::VerticalAlignment posizione = QTextCharFormat::AlignNormal;
     long mezzi_punti = 24;
     long font = -1;  // -1: the default font of \deff
     long colore = 0;
@@ -327,11 +328,18 @@ bool lettore::formato_carattere(std::string_view parola, bool ha_parametro, long
         st_.sottolineato = acceso;
     } else if (parola == "ulnone") {
         st_.sottolineato = false;
+    } else if (parola == "sub") {
+        st_.posizione = QTextCharFormat::AlignSubScript;
+    } else if (parola == "super") {
+        st_.posizione = QTextCharFormat::AlignSuperScript;
+    } else if (parola == "nosupersub") {
+        st_.posizione = QTextCharFormat::AlignNormal;
     } else if (parola == "plain") {
         const stato base;
         st_.grassetto = base.grassetto;
         st_.corsivo = base.corsivo;
         st_.sottolineato = base.sottolineato;
+        st_.posizione = base.posizione;
         st_.mezzi_punti = base.mezzi_punti;
         st_.font = base.font;
         st_.colore = base.colore;
@@ -454,6 +462,7 @@ QTextCharFormat lettore::formato() const
     f.setFontWeight(st_.grassetto ? QFont::Bold : QFont::Normal);
     f.setFontItalic(st_.corsivo);
     f.setFontUnderline(st_.sottolineato);
+    f.setVerticalAlignment(st_.posizione);
     f.setFontPointSize(static_cast<double>(st_.mezzi_punti) / 2.0);
     const auto font = font_.find(st_.font >= 0 ? st_.font : font_predefinito_);
     if (font != font_.end())

@@ -52,10 +52,10 @@ void tst_lettore_rtf::testo_con_formati()
     leggi_rtf(intestazione +
                   "\\fs32{\\b Titolo}\\par\\plain "
                   "Testo {\\i corsivo} {\\ul sottolineato\\ulnone  dritto} "
-                  "\\cf1 rosso\\cf0  nero \\f1 mono\\plain  tondo}",
+                  "\\cf1 rosso\\cf0  nero \\f1 mono\\plain  tondo a{\\sub g}}",
               documento);
     QCOMPARE(documento.toPlainText(),
-             QString("Titolo\nTesto corsivo sottolineato dritto rosso nero mono tondo"));
+             QString("Titolo\nTesto corsivo sottolineato dritto rosso nero mono tondo ag"));
 
     const QTextCharFormat titolo = formato_di(documento, "Titolo");
     QCOMPARE(titolo.fontWeight(), int(QFont::Bold));
@@ -73,6 +73,8 @@ void tst_lettore_rtf::testo_con_formati()
     QCOMPARE(formato_di(documento, "rosso").foreground().color(), QColor(200, 0, 0));
     QVERIFY(!formato_di(documento, "nero").hasProperty(QTextFormat::ForegroundBrush));
     QCOMPARE(formato_di(documento, "mono").fontFamilies().toStringList(), QStringList{"Courier New"});
+    QCOMPARE(formato_di(documento, "ag").verticalAlignment(), QTextCharFormat::AlignSubScript);
+    QCOMPARE(formato_di(documento, "tondo").verticalAlignment(), QTextCharFormat::AlignNormal);
     QCOMPARE(formato_di(documento, "tondo").fontFamilies().toStringList(),
              QStringList{"Times New Roman"});
 }
