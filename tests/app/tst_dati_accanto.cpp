@@ -28,7 +28,7 @@ QString carica(std::string_view voce)
     try {
         if (leggi_accelerogramma(percorso_registrazione(cartella_programma, voce)).troncato)
             return "registrazione oltre 5000 campioni";
-    } catch (const errore_file& e) {
+    } catch (const errore_lettura& e) {
         return QString::fromStdString(e.what());
     }
     return {};
