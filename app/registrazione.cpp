@@ -115,6 +115,21 @@ esito_lettura leggi_accelerogramma(const std::string& percorso)
     return esito;
 }
 
+std::string leggi_file(const std::string& percorso)
+{
+    std::unique_ptr<std::FILE, chiudi_file> file(std::fopen(percorso.c_str(), "rb"));
+    if (!file)
+        throw errore_lettura(messaggio("aprire", percorso, errno));
+    std::string contenuto;
+    char blocco[65536];
+    std::size_t letti = 0;
+    while ((letti = std::fread(blocco, 1, sizeof blocco, file.get())) > 0)
+        contenuto.append(blocco, letti);
+    if (std::ferror(file.get()))
+        throw errore_lettura(messaggio("leggere", percorso, errno));
+    return contenuto;
+}
+
 std::filesystem::path cartella_dati(const std::filesystem::path& cartella_programma)
 {
     const char* dati = std::getenv("ONDALIA_DATI");

@@ -24,6 +24,9 @@ struct esito_lettura {
 // keeps its value). A field that is not a number reads as 0.
 esito_lettura leggi_accelerogramma(const std::string& percorso);
 
+// The whole content of a file; throws errore_lettura like the reader.
+std::string leggi_file(const std::string& percorso);
+
 // Trunc(num_punti / 1000) + 1.
 std::uint16_t pagine_per(std::uint16_t num_punti);
 

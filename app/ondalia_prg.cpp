@@ -1,0 +1,21 @@
+#include "Grafaria.h"
+#include "avvisi.h"
+#include "errori.h"
+#include "unit_ondalia.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication applicazione(argc, argv);
+    applicazione.setApplicationName(QStringLiteral("ondalia"));
+    ::mostra_messaggio = [](const std::string& testo) { mostra_avviso(nullptr, QString::fromStdString(testo)); };
+    // Created first, the main window is the one whose closing ends the program.
+    ondalia = new Tondalia;
+    Form8 = new TForm8(ondalia);
+    ondalia->show();
+    ondalia->activateWindow();
+    const int esito = applicazione.exec();
+    delete ondalia;
+    return esito;
+}

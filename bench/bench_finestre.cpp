@@ -1,0 +1,89 @@
+// The window side of the user's two waits: "Calcola" with both panes filled,
+// and one page of the graph of all forces, on the screen and printed to PDF.
+#include "Grafaria.h"
+#include "avvisi.h"
+#include "calcolo.h"
+#include "grafici.h"
+#include "stato_ondalia.h"
+#include "unit_ondalia.h"
+
+#include <QApplication>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cmath>
+
+namespace {
+
+// 4998 samples, 0.01 s apart: the longest of the recordings.
+void carica_record()
+{
+    auto& u = unit_ondalia;
+    u.crea_serie();
+    for (int i = 1; i <= 4998; ++i) {
+        u.tempo[i] = (i - 1) * 0.01;
+        u.acc_suolo[i] = 0.3 * std::sin(i * 0.07) * std::exp(-std::pow((i - 1500) / 1200.0, 2));
+    }
+    u.num_punti = 4998;
+    u.num_pagine = 5;
+    u.file_accelerogramma = "/dati/prova";
+}
+
+void calcola_nella_finestra(benchmark::State& stato)
+{
+    Tondalia finestra;
+    finestra.resize(1920, 1080);
+    carica_record();
+    finestra.StringGrid1->setRowCount(3);
+    for (int r = 0; r < 3; ++r)
+        finestra.StringGrid1->setItem(r, 1, new QTableWidgetItem(r == 1 ? "100000" : "100"));
+    finestra.show();
+    for (auto _ : stato) {
+        finestra.calcola_moto();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(calcola_nella_finestra)->Unit(benchmark::kMillisecond);
+
+struct finestra_grafico {
+    finestra_grafico()
+    {
+        carica_record();
+        calcola_moto(parametri{100.0, 100000.0, 100.0});
+        Grafaria.disegno = grafico_forze;
+        Grafaria.pagina = 1;
+        finestra.show();
+    }
+    TForm8 finestra;
+};
+
+void ridisegna_pagina_forze(benchmark::State& stato)
+{
+    finestra_grafico grafico;
+    for (auto _ : stato)
+        grafico.finestra.ridisegna();
+}
+BENCHMARK(ridisegna_pagina_forze)->Unit(benchmark::kMillisecond);
+
+void stampa_pagina_forze_in_pdf(benchmark::State& stato)
+{
+    QTemporaryDir pdf;
+    qputenv("ONDALIA_PDF", pdf.path().toLocal8Bit());
+    finestra_grafico grafico;
+    for (auto _ : stato)
+        grafico.finestra.stampagrafico();
+}
+BENCHMARK(stampa_pagina_forze_in_pdf)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" ONDALIA_SCHERMO_1920);
+    QApplication applicazione(argc, argv);
+    imposta_registro_avvisi([](tipo_avviso, const QString&) {});
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
