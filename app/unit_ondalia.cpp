@@ -73,8 +73,9 @@ Tondalia::Tondalia(QWidget* padre)
     QFont carattere = font();
     carattere.setPixelSize(11);
     setFont(carattere);
-    setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Button);
+    QPalette tavolozza = palette();
+    tavolozza.setColor(QPalette::Window, tavolozza.color(QPalette::Button));
+    setPalette(tavolozza);
     resize(844, 434);
     move(0, 0);
     crea_controlli();
@@ -347,6 +348,8 @@ void Tondalia::carica_guida()
 {
     try {
         const std::string rtf = leggi_file(percorso_dati("l:\\help.rtf").toStdString());
+        // Help paragraphs wrap at the pane's width; the time table's rows never do.
+        RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
         leggi_rtf(QByteArray::fromStdString(rtf), *RichEdit1->document());
     } catch (const errore_lettura& e) {
         mostra_errore(this, QString::fromUtf8(e.what()));
@@ -385,6 +388,7 @@ void Tondalia::calcola_moto()
         mostra_avviso(this, testo_di(messaggio_manca_accelerogramma));
         return;
     }
+    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
     RichEdit1->setPlainText(QString::fromStdString(esito->tabella));
     if (esito->instabile)
         mostra_avviso(this, testo_di(messaggio_instabile));
