@@ -24,7 +24,9 @@ msp = doc.modelspace()
 conti = {}
 for e in msp:
     conti[e.dxftype()] = conti.get(e.dxftype(), 0) + 1
-print(json.dumps({"conti": conti, "testi": [e.dxf.text for e in msp.query("TEXT")]}))
+testi = msp.query("TEXT")
+print(json.dumps({"conti": conti, "testi": [e.dxf.text for e in testi],
+                  "punti": [[e.dxf.insert.x, e.dxf.insert.y] for e in testi]}))
 )";
 
 QJsonObject leggi_con_ezdxf(const QString& percorso, QString& errore)
@@ -63,6 +65,14 @@ QStringList testi_dxf(const QString& percorso, QString& errore)
     return testi;
 }
 
+QList<QPointF> punti_testi_dxf(const QString& percorso, QString& errore)
+{
+    QList<QPointF> punti;
+    for (const auto& p : leggi_con_ezdxf(percorso, errore)["punti"].toArray())
+        punti << QPointF(p[0].toDouble(), p[1].toDouble());
+    return punti;
+}
+
 bool hp2xx_disegna(const QString& percorso_plo, const QString& percorso_png, QString& errore)
 {
     QProcess p;
@@ -76,20 +86,46 @@ bool hp2xx_disegna(const QString& percorso_plo, const QString& percorso_png, QSt
            numero_dopo(errore, "Unexpected event(s)") == 0 && QFile::exists(percorso_png);
 }
 
-QMap<QString, int> record_lista(const QString& percorso)
+namespace {
+
+// The records of a line list, each as its lines without line ends. A LINE
+// record has 3 lines, a TEXT record 4.
+QList<QList<QByteArray>> record_di_lista(const QString& percorso)
 {
     QFile file(percorso);
-    QMap<QString, int> conti;
+    QList<QList<QByteArray>> record;
     if (!file.open(QIODevice::ReadOnly))
-        return conti;
-    const QList<QByteArray> righe = file.readAll().split('\n');
-    // A LINE record has 3 lines, a TEXT record 4; the last line is empty.
+        return record;
+    QList<QByteArray> righe = file.readAll().split('\n');
+    for (auto& r : righe)
+        if (r.endsWith('\r'))
+            r.chop(1);
+    // The last line is empty: the file ends with a line end.
     for (qsizetype i = 0; i + 1 < righe.size();) {
-        const QByteArray tipo = righe[i].trimmed();
-        ++conti[QString::fromLatin1(tipo)];
-        i += tipo == "TEXT" ? 4 : 3;
+        const qsizetype lunghezza = righe[i] == "TEXT" ? 4 : 3;
+        record << righe.mid(i, lunghezza);
+        i += lunghezza;
     }
+    return record;
+}
+
+} // namespace
+
+QMap<QString, int> record_lista(const QString& percorso)
+{
+    QMap<QString, int> conti;
+    for (const auto& r : record_di_lista(percorso))
+        ++conti[QString::fromLatin1(r.front().trimmed())];
     return conti;
+}
+
+QStringList testi_lista(const QString& percorso)
+{
+    QStringList testi;
+    for (const auto& r : record_di_lista(percorso))
+        if (r.front() == "TEXT" && r.size() > 2)
+            testi << QString::fromLatin1(r[2]);
+    return testi;
 }
 
 QString pagina_su_file(std::uint8_t uscita, const std::string& nome_file,

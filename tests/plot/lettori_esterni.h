@@ -1,5 +1,7 @@
 #pragma once
+#include <QList>
 #include <QMap>
+#include <QPointF>
 #include <QString>
 
 #include <cstdint>
@@ -17,12 +19,18 @@ QMap<QString, int> entita_dxf(const QString& percorso, QString& errore);
 // Texts of the TEXT entities, as ezdxf decodes them.
 QStringList testi_dxf(const QString& percorso, QString& errore);
 
+// Insertion points of the TEXT entities, in the same order.
+QList<QPointF> punti_testi_dxf(const QString& percorso, QString& errore);
+
 // hp2xx renders the plotter file into a PNG image; false, with its output in
 // errore, when it fails or reports ignored commands or unexpected events.
 bool hp2xx_disegna(const QString& percorso_plo, const QString& percorso_png, QString& errore);
 
 // Record counts of a line list ("LINE", "TEXT").
 QMap<QString, int> record_lista(const QString& percorso);
+
+// Texts of the TEXT records of a line list, in the order written.
+QStringList testi_lista(const QString& percorso);
 
 // Draws one page on device 3 (plotter file), 5 (DXF) or 6 (line list), as the
 // graph window draws a page: set-up, frame, then disegno; then closes the
