@@ -21,12 +21,12 @@
 
 namespace {
 
-QByteArray registrazione(int righe)
+QByteArray registrazione(int righe, double passo_acc = 0.001)
 {
     QByteArray testo = "prova\nsintetica\n";
     for (int r = 0; r < righe; ++r) {
         for (int k = 0; k < 6; ++k)
-            testo += QString::asprintf("%6.2f%6.3f", (r * 6 + k) * 0.01, 0.001 * k).toLatin1();
+            testo += QString::asprintf("%6.2f%6.3f", (r * 6 + k) * 0.01, passo_acc * k).toLatin1();
         testo += '\n';
     }
     return testo;
@@ -57,6 +57,7 @@ private slots:
     void calcola_senza_registrazione();
     void grafici_rifiutati_senza_calcolo();
     void grafici_mostra_la_scelta();
+    void grafici_rifiutati_con_lavoro_nullo();
     void stessa_voce_scelta_due_volte();
     void informazioni_poi_stampa_risultati();
     void informazioni_poi_calcola();
@@ -374,6 +375,18 @@ void tst_finestra::grafici_rifiutati_senza_calcolo()
     scrivi_immagine();
     scrivi("01_Codroipo", registrazione(10));
     apri();
+    finestra_->BitBtn4Click();
+    QCOMPARE(messaggi_, QStringList{"non hai eseguito il calcolo!"});
+    QVERIFY(!finestra_->RadioGroup1->isVisible());
+}
+
+void tst_finestra::grafici_rifiutati_con_lavoro_nullo()
+{
+    scrivi_immagine();
+    scrivi("01_Codroipo", registrazione(10, 0.0));
+    apri();
+    finestra_->BitBtn1Click();
+    QCOMPARE(unit_ondalia.lavoro, 0.0);
     finestra_->BitBtn4Click();
     QCOMPARE(messaggi_, QStringList{"non hai eseguito il calcolo!"});
     QVERIFY(!finestra_->RadioGroup1->isVisible());
