@@ -66,6 +66,7 @@ private:
     void scrivi(const QString& nome, const QByteArray& contenuto);
     void scrivi_immagine();
     void apri();
+    void apri_con_dati();
 
     std::unique_ptr<QTemporaryDir> dati_;
     std::unique_ptr<Tondalia> finestra_;
@@ -116,6 +117,14 @@ void tst_finestra::apri()
     QVERIFY(QTest::qWaitForWindowActive(finestra_.get()));
 }
 
+// The picture and a default recording of 60 samples, then the window.
+void tst_finestra::apri_con_dati()
+{
+    scrivi_immagine();
+    scrivi("01_Codroipo", registrazione(10));
+    apri();
+}
+
 void tst_finestra::disposizione_su_1920x1080_data()
 {
     QTest::addColumn<QString>("controllo");
@@ -137,9 +146,7 @@ void tst_finestra::disposizione_su_1920x1080()
 {
     QFETCH(QString, controllo);
     QFETCH(QRect, posto);
-    scrivi_immagine();
-    scrivi("01_Codroipo", registrazione(10));
-    apri();
+    apri_con_dati();
     const QWidget* w = nullptr;
     const QMap<QString, QWidget*> controlli = {
         {"StringGrid1", finestra_->StringGrid1}, {"RichEdit1", finestra_->RichEdit1},
@@ -157,9 +164,7 @@ void tst_finestra::disposizione_su_1920x1080()
 
 void tst_finestra::griglia_con_etichette_e_valori()
 {
-    scrivi_immagine();
-    scrivi("01_Codroipo", registrazione(10));
-    apri();
+    apri_con_dati();
     const QTableWidget* g = finestra_->StringGrid1;
     QCOMPARE(g->rowCount(), 3);
     QCOMPARE(g->columnCount(), 2);
@@ -178,18 +183,14 @@ void tst_finestra::griglia_con_etichette_e_valori()
 
 void tst_finestra::griglia_piu_stretta_delle_colonne()
 {
-    scrivi_immagine();
-    scrivi("01_Codroipo", registrazione(10));
-    apri();
+    apri_con_dati();
     QVERIFY2(finestra_->StringGrid1->horizontalScrollBar()->maximum() > 0,
              "la colonna dei valori deve potersi scorrere in vista");
 }
 
 void tst_finestra::avvio_carica_la_registrazione_predefinita()
 {
-    scrivi_immagine();
-    scrivi("01_Codroipo", registrazione(10));
-    apri();
+    apri_con_dati();
     QVERIFY2(errori_.isEmpty(), qPrintable(errori_.join('\n')));
     QCOMPARE(QString::fromStdString(unit_ondalia.file_accelerogramma), dati_->filePath("01_Codroipo"));
     QCOMPARE(int(unit_ondalia.num_punti), 60);
@@ -227,9 +228,7 @@ void tst_finestra::scelta_di_una_registrazione()
 
 void tst_finestra::registrazione_scelta_mancante()
 {
-    scrivi_immagine();
-    scrivi("01_Codroipo", registrazione(10));
-    apri();
+    apri_con_dati();
     finestra_->BitBtn3Click();
     finestra_->ListBox1->setCurrentRow(4);
     finestra_->vai_scelta();
@@ -262,9 +261,7 @@ void tst_finestra::informazioni_mostra_immagine_e_guida()
 
 void tst_finestra::guida_mancante()
 {
-    scrivi_immagine();
-    scrivi("01_Codroipo", registrazione(10));
-    apri();
+    apri_con_dati();
     finestra_->RichEdit1->setPlainText("tabella");
     finestra_->BitBtn6Click();
     QCOMPARE(errori_.size(), 1);
@@ -303,9 +300,7 @@ void tst_finestra::registrazione_predefinita_mancante()
 
 void tst_finestra::riattivazione_non_rifa_la_preparazione()
 {
-    scrivi_immagine();
-    scrivi("01_Codroipo", registrazione(10));
-    apri();
+    apri_con_dati();
     finestra_->StringGrid1->item(0, 1)->setText("250");
     finestra_->ListBox1->show();
     QWidget altra;
@@ -320,9 +315,7 @@ void tst_finestra::riattivazione_non_rifa_la_preparazione()
 
 void tst_finestra::calcola_riempie_i_pannelli()
 {
-    scrivi_immagine();
-    scrivi("01_Codroipo", registrazione(10));
-    apri();
+    apri_con_dati();
     QTest::mouseClick(finestra_->BitBtn1, Qt::LeftButton);
     QVERIFY2(messaggi_.isEmpty(), qPrintable(messaggi_.join('\n')));
     QCOMPARE(finestra_->windowTitle(), QString("Calcolo..........."));
@@ -342,9 +335,7 @@ void tst_finestra::calcola_riempie_i_pannelli()
 
 void tst_finestra::parametro_rifiutato_non_cambia_nulla()
 {
-    scrivi_immagine();
-    scrivi("01_Codroipo", registrazione(10));
-    apri();
+    apri_con_dati();
     finestra_->BitBtn1Click();
     const QString tabella = finestra_->RichEdit1->toPlainText();
     const QString riepilogo = finestra_->RichEdit2->toPlainText();
@@ -372,9 +363,7 @@ void tst_finestra::calcola_senza_registrazione()
 
 void tst_finestra::grafici_rifiutati_senza_calcolo()
 {
-    scrivi_immagine();
-    scrivi("01_Codroipo", registrazione(10));
-    apri();
+    apri_con_dati();
     finestra_->BitBtn4Click();
     QCOMPARE(messaggi_, QStringList{"non hai eseguito il calcolo!"});
     QVERIFY(!finestra_->RadioGroup1->isVisible());
@@ -394,9 +383,7 @@ void tst_finestra::grafici_rifiutati_con_lavoro_nullo()
 
 void tst_finestra::grafici_mostra_la_scelta()
 {
-    scrivi_immagine();
-    scrivi("01_Codroipo", registrazione(10));
-    apri();
+    apri_con_dati();
     finestra_->BitBtn1Click();
     const QString tabella = finestra_->RichEdit1->toPlainText();
     QTest::mouseClick(finestra_->BitBtn4, Qt::LeftButton);
@@ -440,9 +427,7 @@ void tst_finestra::informazioni_poi_stampa_risultati()
 {
     QTemporaryDir pdf;
     qputenv("ONDALIA_PDF", pdf.path().toLocal8Bit());
-    scrivi_immagine();
-    scrivi("01_Codroipo", registrazione(10));
-    apri();
+    apri_con_dati();
     finestra_->BitBtn6Click();
     errori_.clear();
     QTest::mouseClick(finestra_->BitBtn5, Qt::LeftButton);
@@ -459,9 +444,7 @@ void tst_finestra::informazioni_poi_stampa_risultati()
 
 void tst_finestra::informazioni_poi_calcola()
 {
-    scrivi_immagine();
-    scrivi("01_Codroipo", registrazione(10));
-    apri();
+    apri_con_dati();
     finestra_->BitBtn6Click();
     finestra_->BitBtn1Click();
     QVERIFY(!finestra_->Image1->isVisible());
