@@ -23,20 +23,39 @@ tela_qpainter::tela_qpainter(QPainter& pittore)
     pittore_.setBrush(Qt::white);
 }
 
+tela_qpainter::~tela_qpainter()
+{
+    disegna_tratto();
+}
+
+// A curve arrives as move-to and line-to pairs that meet end to end; they are
+// stroked as one polyline, which is far quicker than a line per segment.
+void tela_qpainter::disegna_tratto()
+{
+    if (tratto_.size() > 1)
+        pittore_.drawPolyline(tratto_);
+    tratto_.clear();
+}
+
 void tela_qpainter::muovi_a(int x, int y)
 {
-    posizione_ = QPoint(x, y);
+    const QPoint punto(x, y);
+    if (punto != posizione_)
+        disegna_tratto();
+    posizione_ = punto;
 }
 
 void tela_qpainter::linea_a(int x, int y)
 {
-    const QPoint arrivo(x, y);
-    pittore_.drawLine(posizione_, arrivo);
-    posizione_ = arrivo;
+    if (tratto_.isEmpty())
+        tratto_ << posizione_;
+    posizione_ = QPoint(x, y);
+    tratto_ << posizione_;
 }
 
 void tela_qpainter::rettangolo(int x1, int y1, int x2, int y2)
 {
+    disegna_tratto();
     // Like a GDI rectangle: the outline's right and bottom edges lie one
     // pixel inside x2 and y2.
     pittore_.drawRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
@@ -44,6 +63,7 @@ void tela_qpainter::rettangolo(int x1, int y1, int x2, int y2)
 
 void tela_qpainter::scrivi_testo(int x, int y, const std::string& utf8)
 {
+    disegna_tratto();
     const QString testo = QString::fromStdString(utf8);
     pittore_.setFont(font_);
     const QFontMetrics metrica = pittore_.fontMetrics();
@@ -56,18 +76,21 @@ void tela_qpainter::scrivi_testo(int x, int y, const std::string& utf8)
 
 void tela_qpainter::colore_penna(colore_rgb colore)
 {
+    disegna_tratto();
     penna_.setColor(a_qcolor(colore));
     pittore_.setPen(penna_);
 }
 
 void tela_qpainter::spessore_penna(int pixel)
 {
+    disegna_tratto();
     penna_.setWidth(pixel);
     pittore_.setPen(penna_);
 }
 
 void tela_qpainter::modo_penna(::modo_penna)
 {
+    disegna_tratto();
     pittore_.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 

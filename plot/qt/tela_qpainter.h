@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPen>
 #include <QPoint>
+#include <QPolygon>
 
 class QPainter;
 
@@ -14,6 +15,9 @@ class QPainter;
 class tela_qpainter : public tela {
 public:
     explicit tela_qpainter(QPainter& pittore);
+    ~tela_qpainter() override;
+    tela_qpainter(const tela_qpainter&) = delete;
+    tela_qpainter& operator=(const tela_qpainter&) = delete;
 
     void muovi_a(int x, int y) override;
     void linea_a(int x, int y) override;
@@ -28,7 +32,10 @@ public:
     colore_rgb colore_sfondo_desktop() const override;
 
 private:
+    void disegna_tratto();
+
     QPainter& pittore_;
+    QPolygon tratto_;  // line-tos not yet stroked
     QPoint posizione_;
     QPen penna_;
     QFont font_;
