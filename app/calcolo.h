@@ -7,6 +7,7 @@
 // Texts that the main window shows around the computation.
 inline constexpr std::string_view messaggio_manca_accelerogramma =
     "non hai caricato il file dell accelerogramma!";
+inline constexpr std::string_view messaggio_manca_calcolo = "non hai eseguito il calcolo!";
 inline constexpr std::string_view messaggio_instabile =
     "Il procedimento non è stabile!  il rapporto K/m<7000";
 inline constexpr std::string_view titolo_calcolo = "Calcolo...........";

@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 // The slice of the record that one graph page draws: samples primo + 1 to
 // primo + n (n <= 0: no sample) on the x range from x_inizio to x_fine.
@@ -22,3 +24,10 @@ void grafico_accelerazione();
 void grafico_elastica();
 void grafico_forze();
 void grafico_spostamento();
+
+// The choice of graphs, in its order: the item's text and its routine.
+inline constexpr std::array<std::string_view, 4> voci_grafici = {
+    "accelerazione sismica", "forza elastica ed accelerazione sismica", "tutte le forze",
+    "accelerazione spostamento"};
+inline constexpr std::array<void (*)(), 4> routine_grafici = {
+    grafico_accelerazione, grafico_elastica, grafico_forze, grafico_spostamento};

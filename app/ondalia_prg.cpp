@@ -1,12 +1,15 @@
 #include "Grafaria.h"
 #include "avvisi.h"
 #include "errori.h"
+#include "riga_comando.h"
 #include "unit_ondalia.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    if (argc > 1)
+        return esegui_riga_comando(argc, argv);
     QApplication applicazione(argc, argv);
     applicazione.setApplicationName(QStringLiteral("ondalia"));
     ::mostra_messaggio = [](const std::string& testo) { mostra_avviso(nullptr, QString::fromStdString(testo)); };

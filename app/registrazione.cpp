@@ -115,6 +115,13 @@ esito_lettura leggi_accelerogramma(const std::string& percorso)
     return esito;
 }
 
+std::string avviso_troncato(const std::string& percorso)
+{
+    const std::string capacita = std::to_string(capacita_serie);
+    return "La registrazione \"" + percorso + "\" ha più di " + capacita +
+           " campioni: sono stati letti solo i primi " + capacita + ".";
+}
+
 std::string leggi_file(const std::string& percorso)
 {
     std::unique_ptr<std::FILE, chiudi_file> file(std::fopen(percorso.c_str(), "rb"));
@@ -163,6 +170,14 @@ std::string percorso_fisso(std::string_view fisso, const std::filesystem::path& 
             return voce.path().string();
     }
     return esatto.string();
+}
+
+std::optional<std::string_view> voce_elenco(std::string_view nome)
+{
+    for (std::string_view voce : elenco_registrazioni)
+        if (uguali_senza_maiuscole(voce, nome))
+            return voce;
+    return std::nullopt;
 }
 
 std::string percorso_registrazione(const std::filesystem::path& cartella_programma,

@@ -248,10 +248,8 @@ void Tondalia::disponi_pulsanti(int W, int H)
     RadioGroup1->setFont(font_di("times new roman", 14));
     RadioGroup1->setGeometry(x, sotto, larghezza, tronca(0.15 * H));
     RadioGroup1->hide();
-    const char* grafici[] = {"accelerazione sismica", "forza elastica ed accelerazione sismica",
-                             "tutte le forze", "accelerazione spostamento"};
     for (int i = 0; i < 4; ++i)
-        scelta_grafico->button(i)->setText(QString::fromLatin1(grafici[i]));
+        scelta_grafico->button(i)->setText(testo_di(voci_grafici[i]));
 
     ListBox1->setFont(font_di("times new roman", 14));
     ListBox1->setGeometry(x, sotto, larghezza, tronca(0.3 * H));
@@ -286,7 +284,10 @@ QString Tondalia::percorso_dati(const char* fisso) const
     return QString::fromStdString(percorso_fisso(fisso, cartella_programma));
 }
 
-void Tondalia::carica_accelerogramma() { leggi(percorso_dati("l:\\01_codroipo")); }
+void Tondalia::carica_accelerogramma()
+{
+    leggi(QString::fromStdString(percorso_fisso(registrazione_predefinita, cartella_programma)));
+}
 
 bool Tondalia::leggi(const QString& percorso)
 {
@@ -294,10 +295,7 @@ bool Tondalia::leggi(const QString& percorso)
     unit_ondalia.file_accelerogramma = percorso.toStdString();
     try {
         if (leggi_accelerogramma(unit_ondalia.file_accelerogramma).troncato)
-            mostra_avviso(this, QStringLiteral("La registrazione \"%1\" ha più di %2 campioni: "
-                                                  "sono stati letti solo i primi %2.")
-                                       .arg(percorso)
-                                       .arg(capacita_serie));
+            mostra_avviso(this, QString::fromStdString(avviso_troncato(unit_ondalia.file_accelerogramma)));
         return true;
     } catch (const errore_lettura& e) {
         mostra_errore(this, QString::fromUtf8(e.what()));
@@ -412,7 +410,7 @@ void Tondalia::BitBtn4Click()
         return;
     }
     if (!(unit_ondalia.lavoro > 0.0)) {
-        mostra_avviso(this, QStringLiteral("non hai eseguito il calcolo!"));
+        mostra_avviso(this, testo_di(messaggio_manca_calcolo));
         return;
     }
     RichEdit2->hide();
@@ -421,10 +419,8 @@ void Tondalia::BitBtn4Click()
 
 void Tondalia::RadioGroup1Click(int indice)
 {
-    static void (*const routine[])() = {grafico_accelerazione, grafico_elastica, grafico_forze,
-                                        grafico_spostamento};
     if (indice >= 0 && indice < 4)
-        Grafaria.disegno = routine[indice];
+        Grafaria.disegno = routine_grafici[indice];
     Grafaria.pagina = 1;
     Form8->exec();
     // No item stays selected, so the same graph can be chosen again.

@@ -5,10 +5,9 @@
 #include "avvisi.h"
 #include "formato.h"
 #include "icone.h"
-#include "pagina_qprinter.h"
+#include "pagina_grafico.h"
 #include "stampa.h"
 #include "stato_ondalia.h"
-#include "tela_qpainter.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -18,9 +17,6 @@
 TForm8* Form8 = nullptr;
 
 namespace {
-
-constexpr int spessore_schermo = 2;
-constexpr int spessore_stampante = 5;
 
 QFont font_pulsante(int pixel, bool grassetto_corsivo)
 {
@@ -40,16 +36,6 @@ QPushButton* crea_pulsante(QWidget* padre, const char* testo, const QFont& font,
     pulsante->setPalette(tavolozza);
     return pulsante;
 }
-
-// Whatever happens while printing, the later redraws need the screen device.
-struct ritorno_allo_schermo {
-    ~ritorno_allo_schermo()
-    {
-        WGEN.uscita = uscita_schermo;
-        WGEN.tela_stampante = nullptr;
-        WGEN.stampante = nullptr;
-    }
-};
 
 } // namespace
 
@@ -124,28 +110,12 @@ void TForm8::titolo_pagina()
 void TForm8::ridisegna()
 {
     try {
-        disegna_pagina();
+        QPainter pittore(&pagina_schermo_);
+        disegna_pagina(pittore);
     } catch (const errore_pagina& e) {
         mostra_errore(this, QStringLiteral("La pagina non si può disegnare: %1").arg(QString::fromUtf8(e.what())));
     }
     update();
-}
-
-void TForm8::disegna_pagina()
-{
-    QPainter pittore(&pagina_schermo_);
-    tela_qpainter tela(pittore);
-    tela.spessore_penna(spessore_schermo);
-    tela.nome_font("TIMES NEW ROMAN");
-    tela.dimensione_font(8);
-    WGEN.tela_finestra = &tela;
-    struct stacca {
-        ~stacca() { WGEN.tela_finestra = nullptr; }
-    } stacca_tela;
-    imposta_uscita();
-    cornice();
-    if (Grafaria.disegno)
-        Grafaria.disegno();
 }
 
 void TForm8::paintEvent(QPaintEvent*)
@@ -176,31 +146,20 @@ void TForm8::vai_indietro()
 
 void TForm8::stampagrafico()
 {
-    ritorno_allo_schermo schermo;
-    WGEN.uscita = uscita_stampante;
     const destinazione_stampa destinazione = scegli_destinazione(QStringLiteral("ondalia_grafico"));
     if (!destinazione.errore.isEmpty()) {
         mostra_errore(this, destinazione.errore);
         return;
     }
     QPrinter stampante(QPrinter::HighResolution);
-    imposta_stampante(stampante, destinazione);
-    stampante.setResolution(600);
+    prepara_stampante_grafico(stampante, destinazione);
     QPainter pittore;
     const bool iniziata = pittore.begin(&stampante);
     if (iniziata) {
-        tela_qpainter tela(pittore);
-        tela.spessore_penna(spessore_stampante);
-        tela.modo_penna(modo_penna::copia);
-        const pagina_qprinter pagina(stampante);
-        WGEN.tela_stampante = &tela;
-        WGEN.stampante = &pagina;
+        const stampante_grafico carta(pittore, stampante);
         ridisegna();
-        WGEN.tela_stampante = nullptr;
-        WGEN.stampante = nullptr;
     }
     const bool finita = iniziata && pittore.end();
-    WGEN.uscita = uscita_schermo;
     // The frame wiped the screen page; the page on view comes back at once.
     ridisegna();
     const esito_stampa esito = concludi_stampa(stampante, destinazione, finita);

@@ -37,7 +37,6 @@ protected:
 
 private:
     void aggiorna_pulsanti_pagina();
-    void disegna_pagina();
 
     QImage pagina_schermo_;
 };
