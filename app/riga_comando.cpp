@@ -247,13 +247,12 @@ void scrivi_pdf(const richiesta& r, const std::vector<std::uint16_t>& pagine, co
     QPainter carta;
     if (!carta.begin(&stampante))
         throw errore_file("la stampa in PDF non si può iniziare");
-    {
+    for (std::uint16_t pagina : pagine) {
+        if (pagina != pagine.front() && !stampante.newPage())
+            throw errore_file("la pagina nuova del PDF non si può iniziare");
+        // A canvas a page, as when printing: all of it is on paper before the next page.
         const stampante_grafico collegata(carta, stampante);
-        for (std::uint16_t pagina : pagine) {
-            if (pagina != pagine.front() && !stampante.newPage())
-                throw errore_file("la pagina nuova del PDF non si può iniziare");
-            disegna_su(finestra, pagina);
-        }
+        disegna_su(finestra, pagina);
     }
     if (!carta.end() || stampante.printerState() == QPrinter::Error)
         throw errore_file("la stampa in PDF non è stata completata");

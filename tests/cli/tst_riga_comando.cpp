@@ -122,6 +122,7 @@ private slots:
     void grafico_in_ogni_formato_data();
     void grafico_in_ogni_formato();
     void png_uguale_alla_pagina_della_finestra();
+    void pagine_del_pdf_uguali_alle_pagine_sole();
     void errori_in_una_riga_con_stato_1_data();
     void errori_in_una_riga_con_stato_1();
     void destinazione_cartella_non_lascia_file();
@@ -347,6 +348,22 @@ void tst_riga_comando::png_uguale_alla_pagina_della_finestra()
     const QImage scritta = QImage(in_lavoro("p.png")).convertToFormat(pagina.format());
     QCOMPARE(scritta.size(), QSize(WGEN.larghezza_finestra, WGEN.altezza_finestra));
     QVERIFY2(scritta.copy(pagina.rect()) == pagina, "la pagina in PNG deve essere quella della finestra, pixel per pixel");
+}
+
+void tst_riga_comando::pagine_del_pdf_uguali_alle_pagine_sole()
+{
+    QCOMPARE(esegui_qui({"grafico", "2", "--tutte", "-o", "tutte.pdf"}).stato, 0);
+    QCOMPARE(esegui_qui({"grafico", "2", "--pagina", "2", "-o", "due.pdf"}).stato, 0);
+    auto immagine = [this](const QString& pdf, int pagina) {
+        QProcess p;
+        p.start("pdftoppm", {"-r", "40", "-png", "-singlefile", "-f", QString::number(pagina), "-l",
+                             QString::number(pagina), in_lavoro(pdf), in_lavoro(pdf + "_immagine")});
+        p.waitForFinished(60000);
+        return QImage(in_lavoro(pdf + "_immagine.png"));
+    };
+    const QImage sola = immagine("due.pdf", 1);
+    QVERIFY(!sola.isNull());
+    QVERIFY2(immagine("tutte.pdf", 2) == sola, "la pagina 2 di tutte deve essere la pagina 2 da sola");
 }
 
 void tst_riga_comando::errori_in_una_riga_con_stato_1_data()
