@@ -227,7 +227,8 @@ std::string testo_aiuto()
            "REGISTRAZIONE: il nome di una delle trenta registrazioni dell'elenco (per esempio\n"
            "  03_Tolmezzo), cercata nella cartella del programma, oppure il percorso di un\n"
            "  file di accelerogramma (./03_Tolmezzo per un file della cartella corrente).\n"
-           "  Senza: la registrazione predefinita, 01_codroipo.\n"
+           "  Senza: la registrazione predefinita, 01_codroipo, come all'avvio della\n"
+           "  finestra (nella cartella ONDALIA_DATI, se indicata).\n"
            "\n"
            "Grafici:\n" +
            grafici +
