@@ -6,3 +6,5 @@ radice="$(cd "$(dirname "$0")" && pwd)"
 "$radice/tools/compila.sh"
 cd "$radice/build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
+# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets.
+"$radice/tools/verifica_sanitizzatori.sh"

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 
 const std::array<std::string_view, 30> elenco_registrazioni = {
     "01_Codroipo",         "02_Codroipo",         "03_Tolmezzo",
@@ -35,6 +36,13 @@ double leggi_campo(std::string_view riga, std::size_t inizio)
     if (inizio >= riga.size())
         return 0.0;
     return converti_numero(riga.substr(inizio, larghezza_campo)).value_or(0.0);
+}
+
+// A folder opens here like a file and fails only at the first read.
+bool e_cartella(std::FILE* file)
+{
+    struct stat dati {};
+    return fstat(fileno(file), &dati) == 0 && S_ISDIR(dati.st_mode);
 }
 
 struct chiudi_file {
@@ -85,6 +93,8 @@ esito_lettura leggi_accelerogramma(const std::string& percorso)
     std::unique_ptr<std::FILE, chiudi_file> file(std::fopen(percorso.c_str(), "rb"));
     if (!file)
         throw errore_lettura(messaggio("aprire", percorso, errno));
+    if (e_cartella(file.get()))
+        throw errore_lettura(messaggio("aprire", percorso, EISDIR));
 
     auto& u = unit_ondalia;
     u.num_punti = 0;
