@@ -1,11 +1,20 @@
-// The computation over any finite parameters and samples.
+// The computation over any finite parameters and samples, then one page of each
+// of the four graphs on a canvas that checks what reaches it.
+#include "WGEN.h"
+#include "Wgraf1g.h"
+#include "Wgraf2g.h"
 #include "calcolo.h"
 #include "controllo.h"
+#include "grafici.h"
+#include "stato_grafaria.h"
 #include "stato_ondalia.h"
+#include "tela_controllo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -16,19 +25,39 @@ public:
 
     std::size_t resto() const { return resto_; }
 
+    std::uint8_t byte()
+    {
+        std::uint8_t b = 0;
+        prendi(&b, sizeof b);
+        return b;
+    }
+
     // Eight bytes as a double; a value that no field or cell can give becomes 0.
     double finito()
     {
         double v = 0.0;
-        const std::size_t presi = std::min(resto_, sizeof v);
-        std::memcpy(&v, dati_, presi);
-        avanza(presi);
+        prendi(&v, sizeof v);
         return std::isfinite(v) ? v : 0.0;
     }
 
-private:
-    void avanza(std::size_t presi)
+    // Thousandths in an integer of the given width, as a record or the grid
+    // mostly holds them; its least value is a marker followed by any double,
+    // for the far ends of the range.
+    template <typename intero>
+    double millesimi()
     {
+        intero n = 0;
+        prendi(&n, sizeof n);
+        if (n == std::numeric_limits<intero>::min())
+            return finito();
+        return n / 1000.0;
+    }
+
+private:
+    void prendi(void* valore, std::size_t dimensione)
+    {
+        const std::size_t presi = std::min(resto_, dimensione);
+        std::memcpy(valore, dati_, presi);
         dati_ += presi;
         resto_ -= presi;
     }
@@ -44,11 +73,31 @@ void carica(byte_in_ingresso& ingresso)
     u.file_accelerogramma = "/registrazioni/prova";
     while (u.num_punti < capacita_serie && ingresso.resto() > 0) {
         const int i = u.num_punti + 1;
-        u.tempo[i] = ingresso.finito();
-        u.acc_suolo[i] = ingresso.finito();
+        u.tempo[i] = ingresso.millesimi<std::int16_t>();
+        u.acc_suolo[i] = ingresso.millesimi<std::int16_t>();
         u.num_punti = static_cast<std::uint16_t>(i);
     }
     u.num_pagine = static_cast<std::uint16_t>(u.num_punti / 1000 + 1);
+}
+
+// As the graph window draws a page: device, frame, graph; a page that cannot
+// be drawn is abandoned with errore_pagina, which the window shows.
+void disegna(void (*grafico)())
+{
+    tela_controllo tela;
+    WGEN = stato_WGEN{};
+    Wgraf1g = stato_Wgraf1g{};
+    Wgraf2g = stato_Wgraf2g{};
+    WGEN.tela_finestra = &tela;
+    WGEN.larghezza_finestra = 1280;
+    WGEN.altezza_finestra = 1024;
+    WGEN.uscita = uscita_schermo;
+    try {
+        imposta_uscita();
+        cornice();
+        grafico();
+    } catch (const errore_pagina&) {
+    }
 }
 
 } // namespace
@@ -57,13 +106,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n)
 {
     byte_in_ingresso ingresso(dati, n);
     parametri p;
-    p.massa = ingresso.finito();
-    p.costante_elastica = ingresso.finito();
-    p.costante_viscosa = ingresso.finito();
+    p.massa = ingresso.millesimi<std::int32_t>();
+    p.costante_elastica = ingresso.millesimi<std::int32_t>();
+    p.costante_viscosa = ingresso.millesimi<std::int32_t>();
+    const std::uint8_t scelta_pagina = ingresso.byte();
     carica(ingresso);
 
     const auto esito = calcola_moto(p);
     controlla(esito.has_value(), "nessun esito con una registrazione caricata");
     controlla(esito->riepilogo.size() == 16, "il riepilogo non ha 16 righe");
+
+    // "Grafici" is refused until a computation has done some work.
+    if (!(unit_ondalia.lavoro > 0.0))
+        return 0;
+    Grafaria.pagina = static_cast<std::uint16_t>(1 + scelta_pagina % unit_ondalia.num_pagine);
+    for (auto grafico : {grafico_accelerazione, grafico_elastica, grafico_forze, grafico_spostamento})
+        disegna(grafico);
     return 0;
 }
