@@ -65,6 +65,17 @@ std::string messaggio(const char* azione, const std::string& percorso, int numer
            testo_errore_sistema(numero) + ".";
 }
 
+// Opens a file for reading; a folder is refused before anything is read.
+std::unique_ptr<std::FILE, chiudi_file> apri_in_lettura(const std::string& percorso)
+{
+    std::unique_ptr<std::FILE, chiudi_file> file(std::fopen(percorso.c_str(), "rb"));
+    if (!file)
+        throw errore_lettura(messaggio("aprire", percorso, errno));
+    if (e_cartella(file.get()))
+        throw errore_lettura(messaggio("aprire", percorso, EISDIR));
+    return file;
+}
+
 // Stores the six samples of one data line; false when the buffers are full.
 bool memorizza_riga(std::string_view riga)
 {
@@ -90,11 +101,7 @@ std::uint16_t pagine_per(std::uint16_t num_punti)
 
 esito_lettura leggi_accelerogramma(const std::string& percorso)
 {
-    std::unique_ptr<std::FILE, chiudi_file> file(std::fopen(percorso.c_str(), "rb"));
-    if (!file)
-        throw errore_lettura(messaggio("aprire", percorso, errno));
-    if (e_cartella(file.get()))
-        throw errore_lettura(messaggio("aprire", percorso, EISDIR));
+    const auto file = apri_in_lettura(percorso);
 
     auto& u = unit_ondalia;
     u.num_punti = 0;
@@ -134,9 +141,7 @@ std::string avviso_troncato(const std::string& percorso)
 
 std::string leggi_file(const std::string& percorso)
 {
-    std::unique_ptr<std::FILE, chiudi_file> file(std::fopen(percorso.c_str(), "rb"));
-    if (!file)
-        throw errore_lettura(messaggio("aprire", percorso, errno));
+    const auto file = apri_in_lettura(percorso);
     std::string contenuto;
     char blocco[65536];
     std::size_t letti = 0;
