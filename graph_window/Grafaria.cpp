@@ -130,15 +130,18 @@ void TForm8::BitBtn3Click()
 {
     if (unit_ondalia.num_pagine > Grafaria.pagina)
         ++Grafaria.pagina;
-    aggiorna_pulsanti_pagina();
-    titolo_pagina();
-    ridisegna();
+    mostra_pagina_corrente();
 }
 
 void TForm8::vai_indietro()
 {
     if (Grafaria.pagina > 1)
         --Grafaria.pagina;
+    mostra_pagina_corrente();
+}
+
+void TForm8::mostra_pagina_corrente()
+{
     aggiorna_pulsanti_pagina();
     titolo_pagina();
     ridisegna();

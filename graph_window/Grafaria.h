@@ -37,6 +37,7 @@ protected:
 
 private:
     void aggiorna_pulsanti_pagina();
+    void mostra_pagina_corrente();
 
     QImage pagina_schermo_;
 };
