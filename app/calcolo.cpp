@@ -1,7 +1,7 @@
 #include "calcolo.h"
 
-#include "formato.h"
-#include "numeri.h"
+#include "core/formato.h"
+#include "core/numeri.h"
 #include "stato_grafaria.h"
 #include "stato_ondalia.h"
 

@@ -1,6 +1,6 @@
 #include "registrazione.h"
 
-#include "numeri.h"
+#include "core/numeri.h"
 #include "stato_ondalia.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "WGEN.h"
 #include "Wgraf1g.h"
 #include "avvisi.h"
-#include "formato.h"
+#include "core/formato.h"
 #include "icone.h"
 #include "pagina_grafico.h"
 #include "stampa.h"

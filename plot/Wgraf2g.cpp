@@ -2,7 +2,7 @@
 
 #include "WGEN.h"
 #include "Wgraf1g.h"
-#include "formato.h"
+#include "core/formato.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "WGEN.h"
 #include "Wgraf1g.h"
 #include "colori.h"
-#include "formato.h"
+#include "core/formato.h"
 
 #include <cmath>
 #include <numbers>

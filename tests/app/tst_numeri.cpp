@@ -1,4 +1,4 @@
-#include "numeri.h"
+#include "core/numeri.h"
 
 #include <QTest>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Any text as a field of a recording or as the three cells of the grid.
 #include "calcolo.h"
 #include "controllo.h"
-#include "numeri.h"
+#include "core/numeri.h"
 
 #include <bit>
 #include <cerrno>

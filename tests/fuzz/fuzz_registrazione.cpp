@@ -1,6 +1,6 @@
 // Any bytes as a recording file, read back against the fixed-column rule.
 #include "controllo.h"
-#include "numeri.h"
+#include "core/numeri.h"
 #include "registrazione.h"
 #include "stato_ondalia.h"
 

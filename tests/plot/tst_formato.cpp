@@ -1,4 +1,4 @@
-#include "formato.h"
+#include "core/formato.h"
 
 #include <QTest>
 #include <cmath>
