@@ -1,8 +1,8 @@
-#include "Grafaria.h"
-#include "avvisi.h"
-#include "errori.h"
-#include "riga_comando.h"
-#include "unit_ondalia.h"
+#include "finestre/Grafaria.h"
+#include "qt_comune/avvisi.h"
+#include "plot/errori.h"
+#include "riga_comando/riga_comando.h"
+#include "finestre/unit_ondalia.h"
 
 #include <QApplication>
 

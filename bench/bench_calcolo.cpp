@@ -1,29 +1,80 @@
-#include "calcolo.h"
-#include "stato_ondalia.h"
+#include "core/calcolo.h"
+#include "core/testi.h"
+#include "finestre/stato_ondalia.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
 
 namespace {
 
-// A full record of 5000 samples, 0.01 s apart, two tones of ground shaking.
-void carica_record_sintetico()
+constexpr std::size_t campioni = 5000;
+
+// 0.01 s apart, two tones of ground shaking.
+double acc_sintetica(std::size_t i) { return 0.3 * std::sin(i * 0.07) + 0.1 * std::sin(i * 0.31); }
+
+registrazione record_sintetico()
 {
-    unit_ondalia = stato_unit_ondalia{};
-    unit_ondalia.crea_serie();
-    unit_ondalia.file_accelerogramma = "sintetico";
-    for (int i = 1; i <= capacita_serie; ++i) {
-        unit_ondalia.tempo[i] = (i - 1) * 0.01;
-        unit_ondalia.acc_suolo[i] = 0.3 * std::sin(i * 0.07) + 0.1 * std::sin(i * 0.31);
+    registrazione r;
+    for (std::size_t i = 1; i <= campioni; ++i) {
+        r.tempo.push_back((i - 1) * 0.01);
+        r.acc_suolo.push_back(acc_sintetica(i));
     }
-    unit_ondalia.num_punti = capacita_serie;
+    r.origine.file = "sintetico";
+    return r;
 }
 
-// The computation with its time table and summary as text.
+void carica_record_sintetico()
+{
+    const registrazione r = record_sintetico();
+    unit_ondalia = stato_unit_ondalia{};
+    unit_ondalia.crea_serie();
+    unit_ondalia.file_accelerogramma = r.origine.file;
+    for (std::size_t i = 1; i <= campioni; ++i) {
+        unit_ondalia.tempo[i] = r.tempo[i - 1];
+        unit_ondalia.acc_suolo[i] = r.acc_suolo[i - 1];
+    }
+    unit_ondalia.num_punti = campioni;
+}
+
+parametri predefiniti()
+{
+    parametri p;
+    p.massa = 100.0;
+    p.costante_elastica = 100000.0;
+    p.costante_viscosa = 100.0;
+    return p;
+}
+
+// The arithmetic alone, by value.
+void calcola_5000_campioni(benchmark::State& stato)
+{
+    const registrazione r = record_sintetico();
+    const parametri p = predefiniti();
+    for (auto _ : stato) {
+        risposta x = calcola(r, p);
+        benchmark::DoNotOptimize(x);
+    }
+}
+
+// The arithmetic with its time table and summary as text.
+void calcola_e_testi_5000_campioni(benchmark::State& stato)
+{
+    const registrazione r = record_sintetico();
+    const parametri p = predefiniti();
+    for (auto _ : stato) {
+        const risposta x = calcola(r, p);
+        std::string tabella = tabella_moto(r, x);
+        auto riepilogo = righe_riepilogo(r, x);
+        benchmark::DoNotOptimize(tabella);
+        benchmark::DoNotOptimize(riepilogo);
+    }
+}
+
+// What "Calcola" costs the main window: the unit's state in and out, and the texts.
 void calcolo_5000_campioni(benchmark::State& stato)
 {
     carica_record_sintetico();
-    const parametri p{100.0, 100000.0, 100.0};
+    const parametri p = predefiniti();
     for (auto _ : stato) {
         auto esito = calcola_moto(p);
         benchmark::DoNotOptimize(esito);
@@ -32,4 +83,6 @@ void calcolo_5000_campioni(benchmark::State& stato)
 
 } // namespace
 
+BENCHMARK(calcola_5000_campioni)->Unit(benchmark::kMicrosecond);
+BENCHMARK(calcola_e_testi_5000_campioni)->Unit(benchmark::kMillisecond);
 BENCHMARK(calcolo_5000_campioni)->Unit(benchmark::kMillisecond);

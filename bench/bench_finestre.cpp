@@ -1,11 +1,10 @@
 // The window side of the user's two waits: "Calcola" with both panes filled,
 // and one page of the graph of all forces, on the screen and printed to PDF.
-#include "Grafaria.h"
-#include "avvisi.h"
-#include "calcolo.h"
-#include "grafici.h"
-#include "stato_ondalia.h"
-#include "unit_ondalia.h"
+#include "finestre/Grafaria.h"
+#include "qt_comune/avvisi.h"
+#include "finestre/stato_ondalia.h"
+#include "grafici/grafici.h"
+#include "finestre/unit_ondalia.h"
 
 #include <QApplication>
 #include <QTableWidget>
@@ -50,7 +49,7 @@ struct finestra_grafico {
     {
         carica_record();
         calcola_moto(parametri{100.0, 100000.0, 100.0});
-        Grafaria.disegno = grafico_forze;
+        Grafaria.disegno = disegno_del_grafico(grafico_forze);
         Grafaria.pagina = 1;
         finestra.show();
     }

@@ -3,7 +3,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
+
+// Texts that the main window shows around the computation.
+inline constexpr std::string_view messaggio_manca_accelerogramma =
+    "non hai caricato il file dell accelerogramma!";
+inline constexpr std::string_view messaggio_manca_calcolo = "non hai eseguito il calcolo!";
+inline constexpr std::string_view messaggio_instabile =
+    "Il procedimento non è stabile!  il rapporto K/m<7000";
+inline constexpr std::string_view titolo_calcolo = "Calcolo...........";
 
 // How the equation of motion is stepped from one sample to the next.
 enum class schema_integrazione : std::uint8_t {
@@ -24,6 +35,18 @@ struct parametri {
     double v0 = 0.0;  // m/s
     schema_integrazione schema = schema_integrazione::eulero_semi_implicito;
 };
+
+// Either the three values or the one message that tells the user why not.
+struct lettura_parametri {
+    std::optional<parametri> valori;
+    std::string messaggio;
+};
+
+// Reads the value cells of the grid rows 0, 1, 2. Blanks around a number are
+// ignored and an empty cell is 0; a text that is not a number, m <= 0, k < 0
+// and c < 0 are refused with a message naming the parameter.
+lettura_parametri leggi_parametri(std::string_view cella_massa, std::string_view cella_elastica,
+                                  std::string_view cella_viscosa);
 
 // Largest and smallest value of a series and the times at which they were
 // first reached. Both start at 0, so an extreme never lies on the wrong side of 0.

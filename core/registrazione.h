@@ -61,3 +61,16 @@ struct formato_registrazione {
 
 // The formats read, in the order they are tried.
 std::span<const formato_registrazione> formati_registrazione();
+
+// The record in `contenuto`, read by the format that opzioni.formato names or,
+// when none is named, by the first format that recognises it; origine.file is
+// `percorso` and origine.formato the format's name. Throws errore_lettura.
+registrazione leggi_contenuto(const std::string& percorso, std::string_view contenuto,
+                              const opzioni_lettura& opzioni = {});
+
+// The record in the file at `percorso`, as leggi_contenuto reads it.
+registrazione leggi_registrazione(const std::string& percorso, const opzioni_lettura& opzioni = {});
+
+// The step of times spaced evenly within a millionth of the step; 0 when they
+// are not, or there are fewer than two.
+double passo_uniforme(const std::vector<double>& tempo);

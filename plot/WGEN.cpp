@@ -1,3 +1,3 @@
-#include "WGEN.h"
+#include "plot/WGEN.h"
 
 stato_WGEN WGEN;

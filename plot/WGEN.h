@@ -1,8 +1,9 @@
 #pragma once
-#include "file_testo.h"
-#include "tela.h"
+#include "plot/file_testo.h"
+#include "plot/tela.h"
 
 #include <cstdint>
+#include <string>
 
 // General plot state: the device, the graph window's size, the output file.
 struct stato_WGEN {
@@ -12,6 +13,8 @@ struct stato_WGEN {
     std::uint16_t altezza_finestra = 0;
     std::uint8_t formato_foglio = 0;
     file_testo file_uscita;
+    // Folder of the file devices' files; empty: the current folder.
+    std::string cartella_file;
     std::uint8_t errore_io = 0;
     double altezza_testo = 0.0;
 

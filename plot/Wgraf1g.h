@@ -1,5 +1,5 @@
 #pragma once
-#include "errori.h"
+#include "plot/errori.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "Wgraf2g.h"
+#include "plot/Wgraf2g.h"
 
-#include "WGEN.h"
-#include "Wgraf1g.h"
+#include "plot/WGEN.h"
+#include "plot/Wgraf1g.h"
 #include "core/formato.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "colori.h"
+#include "plot/colori.h"
 
 namespace {
 

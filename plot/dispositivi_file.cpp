@@ -1,14 +1,19 @@
-#include "dispositivi_file.h"
+#include "plot/dispositivi_file.h"
 
-#include "WGEN.h"
-#include "Wgraf1g.h"
-#include "colori.h"
+#include "plot/WGEN.h"
+#include "plot/Wgraf1g.h"
+#include "plot/colori.h"
 #include "core/formato.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace {
+
+std::string nella_cartella(const std::string& nome)
+{
+    return WGEN.cartella_file.empty() ? nome : WGEN.cartella_file + "/" + nome;
+}
 
 // What a DXF drawing needs after its last entity for a CAD reader to open it;
 // the last record has already written the "  0" that opens the next one.
@@ -76,7 +81,7 @@ void avvia_plotter()
     const auto& g = Wgraf1g;
     switch (g.porta_plotter) {
     case 3:
-        crea_o_errore((g.nome_file + ".plo").substr(0, 134), "il file del plotter");
+        crea_o_errore(nella_cartella((g.nome_file + ".plo").substr(0, 134)), "il file del plotter");
         WGEN.file_uscita.imposta_chiusura("\r\n");
         break;
     case 0:
@@ -87,7 +92,7 @@ void avvia_plotter()
 
 void apri_dxf()
 {
-    if (!WGEN.file_uscita.crea(Wgraf1g.nome_file))
+    if (!WGEN.file_uscita.crea(nella_cartella(Wgraf1g.nome_file)))
         WGEN.errore_io = 1;
     if (WGEN.errore_io == 1)
         mostra_messaggio("ERRORE DI I/O su disco!");
@@ -149,7 +154,7 @@ void testo_dxf(const std::string& testo, std::uint16_t n, int codice, double x, 
 
 void apri_lista()
 {
-    crea_o_errore(Wgraf1g.nome_file + ".lst", "la lista di linee");
+    crea_o_errore(nella_cartella(Wgraf1g.nome_file + ".lst"), "la lista di linee");
 }
 
 int colore_lista(int codice)

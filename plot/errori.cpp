@@ -1,4 +1,4 @@
-#include "errori.h"
+#include "plot/errori.h"
 
 #include <cmath>
 #include <iostream>

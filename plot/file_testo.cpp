@@ -1,6 +1,6 @@
-#include "file_testo.h"
+#include "plot/file_testo.h"
 
-#include "errori.h"
+#include "plot/errori.h"
 
 #include <utility>
 

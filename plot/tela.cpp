@@ -1,4 +1,4 @@
-#include "tela.h"
+#include "plot/tela.h"
 
 tela::~tela() = default;
 pagina_stampante::~pagina_stampante() = default;

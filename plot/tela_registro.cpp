@@ -1,4 +1,4 @@
-#include "tela_registro.h"
+#include "plot/tela_registro.h"
 
 namespace {
 

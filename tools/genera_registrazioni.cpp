@@ -6,7 +6,7 @@
 // Only integer and IEEE-exact arithmetic (+ - * / sqrt) is used, never libm's
 // exp, log or cos, so every machine writes the same bytes.
 
-#include "registrazione.h"
+#include "core/elenco.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // Writes the picture of the oscillator beside the program as a 24-bit bitmap.
 
-#include "disegno_oscillatore.h"
+#include "qt_comune/disegno_oscillatore.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "pagina_qprinter.h"
+#include "plot/qt/pagina_qprinter.h"
 
 #include <QPrinter>
 

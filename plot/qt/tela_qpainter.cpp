@@ -1,4 +1,4 @@
-#include "tela_qpainter.h"
+#include "plot/qt/tela_qpainter.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

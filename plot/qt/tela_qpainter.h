@@ -1,5 +1,5 @@
 #pragma once
-#include "tela.h"
+#include "plot/tela.h"
 
 #include <QColor>
 #include <QFont>

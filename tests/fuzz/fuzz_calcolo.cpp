@@ -1,13 +1,12 @@
 // The computation over any finite parameters and samples, then one page of each
 // of the four graphs on a canvas that checks what reaches it.
-#include "WGEN.h"
-#include "Wgraf1g.h"
-#include "Wgraf2g.h"
-#include "calcolo.h"
+#include "plot/WGEN.h"
+#include "plot/Wgraf1g.h"
+#include "plot/Wgraf2g.h"
+#include "finestre/stato_ondalia.h"
 #include "controllo.h"
-#include "grafici.h"
-#include "stato_grafaria.h"
-#include "stato_ondalia.h"
+#include "grafici/grafici.h"
+#include "finestre/stato_grafaria.h"
 #include "tela_controllo.h"
 
 #include <algorithm>
@@ -72,17 +71,17 @@ void carica(byte_in_ingresso& ingresso)
     u.crea_serie();
     u.file_accelerogramma = "/registrazioni/prova";
     while (u.num_punti < capacita_serie && ingresso.resto() > 0) {
-        const int i = u.num_punti + 1;
+        const std::size_t i = u.num_punti + 1;
         u.tempo[i] = ingresso.millesimi<std::int16_t>();
         u.acc_suolo[i] = ingresso.millesimi<std::int16_t>();
-        u.num_punti = static_cast<std::uint16_t>(i);
+        u.num_punti = i;
     }
-    u.num_pagine = static_cast<std::uint16_t>(u.num_punti / 1000 + 1);
+    u.num_pagine = pagine_per(u.num_punti);
 }
 
 // As the graph window draws a page: device, frame, graph; a page that cannot
 // be drawn is abandoned with errore_pagina, which the window shows.
-void disegna(void (*grafico)())
+void disegna(routine_grafico grafico)
 {
     tela_controllo tela;
     WGEN = stato_WGEN{};
@@ -95,7 +94,7 @@ void disegna(void (*grafico)())
     try {
         imposta_uscita();
         cornice();
-        grafico();
+        disegno_del_grafico(grafico)();
     } catch (const errore_pagina&) {
     }
 }
@@ -119,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n)
     // "Grafici" is refused until a computation has done some work.
     if (!(unit_ondalia.lavoro > 0.0))
         return 0;
-    Grafaria.pagina = static_cast<std::uint16_t>(1 + scelta_pagina % unit_ondalia.num_pagine);
+    Grafaria.pagina = 1 + scelta_pagina % unit_ondalia.num_pagine;
     for (auto grafico : {grafico_accelerazione, grafico_elastica, grafico_forze, grafico_spostamento})
         disegna(grafico);
     return 0;

@@ -1,5 +1,5 @@
 // Any text as a field of a recording or as the three cells of the grid.
-#include "calcolo.h"
+#include "core/calcolo.h"
 #include "controllo.h"
 #include "core/numeri.h"
 

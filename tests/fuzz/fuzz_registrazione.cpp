@@ -1,8 +1,7 @@
 // Any bytes as a recording file, read back against the fixed-column rule.
 #include "controllo.h"
 #include "core/numeri.h"
-#include "registrazione.h"
-#include "stato_ondalia.h"
+#include "finestre/stato_ondalia.h"
 
 #include <algorithm>
 #include <bit>
@@ -74,15 +73,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n)
     auto& u = unit_ondalia;
     u.num_punti = 7;
     u.num_pagine = 3;
-    const esito_lettura esito = leggi_accelerogramma(percorso_file);
+    const std::string esito = leggi_accelerogramma(percorso_file);
 
     const auto righe = righe_del_testo(std::string_view(reinterpret_cast<const char*>(dati), n));
     const std::size_t nel_file = righe.size() > 2 ? 6 * (righe.size() - 2) : 0;
     const std::size_t attesi = std::min<std::size_t>(nel_file, capacita_serie);
     controlla(u.num_punti == attesi, "numero di campioni diverso da 6 per riga di dati, al più 5000");
-    controlla(esito.troncato == (nel_file > attesi), "troncato non dice se i campioni erano di più");
+    controlla(!esito.empty() == (nel_file > attesi), "troncato non dice se i campioni erano di più");
     controlla(u.num_pagine == u.num_punti / 1000 + 1, "numero di pagine");
-    for (int i = 1; i <= u.num_punti; ++i) {
+    for (std::size_t i = 1; i <= u.num_punti; ++i) {
         const std::string_view riga = righe[2 + (i - 1) / 6];
         const std::size_t k = (i - 1) % 6 + 1;
         controlla(stessi_bit(u.tempo[i], colonne(riga, 12 * k - 11, 12 * k - 6)),

@@ -1,7 +1,7 @@
 // Any bytes as the rich-text help file. The input is handed over without a copy,
 // so a read past its end is caught by AddressSanitizer.
 #include "controllo.h"
-#include "lettore_rtf.h"
+#include "qt_comune/lettore_rtf.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

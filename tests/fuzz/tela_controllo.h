@@ -1,5 +1,5 @@
 #pragma once
-#include "tela.h"
+#include "plot/tela.h"
 
 // A canvas that draws nothing and stops the fuzz run at the first coordinate
 // that no finite, clamped value gives (a NaN made into an int is INT_MIN on

@@ -1,7 +1,7 @@
-#include "WGEN.h"
-#include "Wgraf1g.h"
-#include "dispositivi_file.h"
-#include "tela_registro.h"
+#include "plot/WGEN.h"
+#include "plot/Wgraf1g.h"
+#include "plot/dispositivi_file.h"
+#include "plot/tela_registro.h"
 
 #include <QTemporaryDir>
 #include <QTest>

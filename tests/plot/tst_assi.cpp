@@ -1,7 +1,7 @@
-#include "WGEN.h"
-#include "Wgraf1g.h"
-#include "Wgraf2g.h"
-#include "tela_registro.h"
+#include "plot/WGEN.h"
+#include "plot/Wgraf1g.h"
+#include "plot/Wgraf2g.h"
+#include "plot/tela_registro.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,8 +1,8 @@
-#include "WGEN.h"
-#include "Wgraf1g.h"
-#include "dispositivi_file.h"
+#include "plot/WGEN.h"
+#include "plot/Wgraf1g.h"
+#include "plot/dispositivi_file.h"
 #include "lettori_esterni.h"
-#include "tela_registro.h"
+#include "plot/tela_registro.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "WGEN.h"
-#include "Wgraf1g.h"
-#include "pagina_qprinter.h"
-#include "tela_qpainter.h"
+#include "plot/WGEN.h"
+#include "plot/Wgraf1g.h"
+#include "plot/qt/pagina_qprinter.h"
+#include "plot/qt/tela_qpainter.h"
 
 #include <QImage>
 #include <QPainter>

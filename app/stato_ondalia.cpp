@@ -1,3 +1,0 @@
-#include "stato_ondalia.h"
-
-stato_unit_ondalia unit_ondalia;

@@ -1,0 +1,183 @@
+#include "core/calcolo.h"
+
+#include "core/numeri.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+// ---- Parameters ----
+
+std::string_view senza_blank(std::string_view testo)
+{
+    const auto primo = testo.find_first_not_of(" \t");
+    if (primo == std::string_view::npos)
+        return {};
+    const auto ultimo = testo.find_last_not_of(" \t");
+    return testo.substr(primo, ultimo - primo + 1);
+}
+
+// The value of one cell, or the message about it in `messaggio`.
+std::optional<double> leggi_cella(std::string_view cella, std::string_view nome,
+                                  std::string& messaggio)
+{
+    const std::string_view testo = senza_blank(cella);
+    const auto valore = converti_numero(testo);
+    if (!valore)
+        messaggio = "Il valore della " + std::string(nome) + " non è un numero: \"" +
+                    std::string(testo) + "\".";
+    return valore;
+}
+
+std::string rifiuto(const parametri& p)
+{
+    if (!(p.massa > 0.0))
+        return "La massa deve essere maggiore di zero.";
+    if (p.costante_elastica < 0.0)
+        return "La costante elastica non può essere negativa.";
+    if (p.costante_viscosa < 0.0)
+        return "La costante viscosa non può essere negativa.";
+    return {};
+}
+
+// ---- The program's own scheme ----
+
+struct stato_moto {
+    double y = 0.0;  // m
+    double v = 0.0;  // m/s
+};
+
+// Semi-implicit Euler: forces from the state at the start, ground acceleration
+// of the sample, velocity updated first and then used for the displacement.
+// Stores row i (the state at the start) and returns nothing else.
+void avanza(stato_moto& s, const parametri& p, double acc, double passo, risposta& x, std::size_t i)
+{
+    const double m = p.massa;
+    const double k = p.costante_elastica;
+    const double c = p.costante_viscosa;
+    x.y[i] = s.y;
+    x.v[i] = s.v;
+    const double a_s = 9.81 * acc;
+    const double fel = -k * s.y;
+    const double fvis = -c * s.v;
+    const double a = (-k * s.y) / m - (c * s.v) / m + a_s;
+    s.v = s.v + a * passo;
+    s.y = s.y + s.v * passo;
+    const double fin = -m * a;
+    const double fest = m * a_s;
+    x.forza_elastica[i] = fel;
+    x.forza_viscosa[i] = fvis;
+    x.forza_inerzia[i] = fin;
+    x.forza_sismica[i] = fest;
+    x.residuo[i] = fel + fin + fvis + fest;
+}
+
+bool fuori_limite(double y) { return std::fabs(y) > 1.0 || std::isnan(y); }
+
+risposta vuota(std::size_t n)
+{
+    risposta x;
+    for (std::vector<double>* serie : {&x.y, &x.v, &x.spostamento, &x.forza_inerzia, &x.forza_elastica,
+                                       &x.forza_viscosa, &x.forza_sismica, &x.residuo})
+        serie->assign(n, 0.0);
+    x.calcolato.assign(n, 0);
+    return x;
+}
+
+// Work of the seismic force over one interval, in units of 9.81 J.
+void aggiungi_lavoro(risposta& x, double massa, double acc, double dy)
+{
+    const double dw = std::fabs(massa * acc * dy);
+    x.lavoro += dw;
+    if ((dy > 0.0 && acc > 0.0) || (dy < 0.0 && acc < 0.0))
+        x.lavoro_piu += dw;
+    if ((dy > 0.0 && acc < 0.0) || (dy < 0.0 && acc > 0.0))
+        x.lavoro_meno -= dw;
+}
+
+void aggiorna_estremi(risposta& x, std::size_t i, double t, double acc, const stato_moto& s)
+{
+    x.acc.aggiorna(acc, t);
+    x.fel.aggiorna(x.forza_elastica[i], t);
+    x.fin.aggiorna(x.forza_inerzia[i], t);
+    x.fvis.aggiorna(x.forza_viscosa[i], t);
+    x.spost.aggiorna(s.y, t);
+    x.vel.aggiorna(s.v, t);
+}
+
+// Range of the graph of all forces: elastic and inertia forces, and the seismic force's extremes.
+void fissa_intervallo_forze(risposta& x, double massa)
+{
+    x.forza_max = x.fel.massimo;
+    x.forza_min = x.fel.minimo;
+    if (x.fin.massimo > x.forza_max)
+        x.forza_max = x.fin.massimo;
+    if (x.fin.minimo < x.forza_min)
+        x.forza_min = x.fin.minimo;
+    if (x.forza_max < massa * x.acc.massimo * 9.81)
+        x.forza_max = massa * x.acc.massimo * 9.81;
+    if (x.forza_min > massa * x.acc.minimo * 9.81)
+        x.forza_min = massa * x.acc.minimo * 9.81;
+}
+
+// A sample after the first whose time is not positive is skipped; the step
+// is the difference of the times; the loop stops when |y| passes 1 m.
+risposta eulero_semi_implicito(const registrazione& r, const parametri& p)
+{
+    const std::size_t n = r.num_punti();
+    risposta x = vuota(n);
+    stato_moto moto{p.y0, p.v0};
+    double y_prec = moto.y;
+    for (std::size_t i = 0; i < n; ++i) {
+        x.esaminati = i + 1;
+        const double t = r.tempo[i];
+        if (i >= 1 && t <= 0.0)
+            continue;
+        x.passo = i >= 1 ? t - r.tempo[i - 1] : 0.0;
+        const double acc = r.acc_suolo[i];
+        avanza(moto, p, acc, x.passo, x, i);
+        if (fuori_limite(moto.y)) {
+            x.instabile = true;
+            break;
+        }
+        if (t > x.tempo_max)
+            x.tempo_max = t;
+        x.spostamento[i] = moto.y;
+        x.calcolato[i] = 1;
+        if (i >= 1)
+            aggiungi_lavoro(x, p.massa, acc, moto.y - y_prec);
+        aggiorna_estremi(x, i, t, acc, moto);
+        y_prec = moto.y;
+    }
+    fissa_intervallo_forze(x, p.massa);
+    return x;
+}
+
+} // namespace
+
+lettura_parametri leggi_parametri(std::string_view cella_massa, std::string_view cella_elastica,
+                                  std::string_view cella_viscosa)
+{
+    lettura_parametri esito;
+    const auto m = leggi_cella(cella_massa, "massa", esito.messaggio);
+    const auto k = m ? leggi_cella(cella_elastica, "costante elastica", esito.messaggio) : std::nullopt;
+    const auto c = k ? leggi_cella(cella_viscosa, "costante viscosa", esito.messaggio) : std::nullopt;
+    if (!c)
+        return esito;
+    parametri p;
+    p.massa = *m;
+    p.costante_elastica = *k;
+    p.costante_viscosa = *c;
+    esito.messaggio = rifiuto(p);
+    if (esito.messaggio.empty())
+        esito.valori = p;
+    return esito;
+}
+
+risposta calcola(const registrazione& r, const parametri& p)
+{
+    if (p.schema != schema_integrazione::eulero_semi_implicito)
+        throw std::invalid_argument("schema di integrazione non ancora disponibile");
+    return eulero_semi_implicito(r, p);
+}

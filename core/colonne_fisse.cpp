@@ -1,0 +1,72 @@
+#include "core/colonne_fisse.h"
+
+#include "core/numeri.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr int campi_per_riga = 6;
+constexpr std::size_t larghezza_campo = 6;
+
+// The field of six characters at 0-based offset, cut short by the line's end.
+double leggi_campo(std::string_view riga, std::size_t inizio)
+{
+    if (inizio >= riga.size())
+        return 0.0;
+    return converti_numero(riga.substr(inizio, larghezza_campo)).value_or(0.0);
+}
+
+// The next line without its LF or CR LF; `resto` moves past it.
+std::string_view prossima_riga(std::string_view& resto)
+{
+    const std::size_t fine = resto.find('\n');
+    std::string_view riga = resto.substr(0, fine);
+    resto.remove_prefix(fine == std::string_view::npos ? resto.size() : fine + 1);
+    if (!riga.empty() && riga.back() == '\r')
+        riga.remove_suffix(1);
+    return riga;
+}
+
+// Stores the six samples of one data line; false when the record is full.
+bool memorizza_riga(registrazione& r, std::string_view riga)
+{
+    for (int k = 0; k < campi_per_riga; ++k) {
+        if (r.num_punti() >= capacita_colonne_fisse)
+            return false;
+        const std::size_t inizio = static_cast<std::size_t>(k) * 2 * larghezza_campo;
+        r.tempo.push_back(leggi_campo(riga, inizio));
+        r.acc_suolo.push_back(leggi_campo(riga, inizio + larghezza_campo));
+    }
+    return true;
+}
+
+bool riconosce(std::string_view) { return true; }
+
+registrazione leggi(const std::string& percorso, std::string_view contenuto, const opzioni_lettura&)
+{
+    registrazione r;
+    r.origine.unita = "g";
+    int righe = 0;
+    while (!contenuto.empty()) {
+        const std::string_view riga = prossima_riga(contenuto);
+        if (++righe <= 2)
+            continue;
+        if (!memorizza_riga(r, riga)) {
+            r.avviso = avviso_troncato(percorso);
+            break;
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+const formato_registrazione formato_colonne_fisse{"colonne fisse", riconosce, leggi};
+
+std::string avviso_troncato(const std::string& percorso)
+{
+    const std::string capacita = std::to_string(capacita_colonne_fisse);
+    return "La registrazione \"" + percorso + "\" ha più di " + capacita +
+           " campioni: sono stati letti solo i primi " + capacita + ".";
+}

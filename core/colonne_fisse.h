@@ -1,0 +1,16 @@
+#pragma once
+#include "core/registrazione.h"
+
+#include <cstddef>
+#include <string>
+
+// The program's own record format: two header lines, then lines of six
+// samples, each a time and an acceleration in fields of six characters.
+// A field that is not a number reads as 0; a file holds at most
+// capacita_colonne_fisse samples, the rest is left out with a warning.
+inline constexpr std::size_t capacita_colonne_fisse = 5000;
+
+extern const formato_registrazione formato_colonne_fisse;
+
+// What the user is told when the file held more than capacita_colonne_fisse samples.
+std::string avviso_troncato(const std::string& percorso);

@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+
+// The whole content of a file. Throws errore_lettura (core/registrazione.h)
+// with a one-line Italian message naming the file when it cannot be opened or
+// read; a folder is refused before anything is read.
+std::string leggi_file(const std::string& percorso);
+
+// Italian text for a system error number.
+std::string testo_errore_sistema(int numero);

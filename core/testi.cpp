@@ -1,0 +1,83 @@
+#include "core/testi.h"
+
+#include "core/formato.h"
+
+namespace {
+
+void aggiungi_riga(std::string& testo, std::string_view riga)
+{
+    testo += '\n';
+    testo += riga;
+}
+
+void aggiungi_riga_tabella(std::string& testo, const registrazione& r, const risposta& x, std::size_t i)
+{
+    testo += '\n';
+    testo += formato_fisso(r.tempo[i], 9, 3);
+    testo += formato_fisso(r.acc_suolo[i], 9, 3);
+    testo += formato_fisso(x.y[i] * 1000, 9, 3);
+    testo += formato_fisso(x.v[i], 9, 3);
+    testo += formato_fisso(x.forza_inerzia[i], 9, 0);
+    testo += formato_fisso(x.forza_elastica[i], 9, 0);
+    testo += formato_fisso(x.forza_viscosa[i], 9, 0);
+    testo += formato_fisso(x.forza_sismica[i], 9, 0);
+    testo += formato_fisso(x.residuo[i], 9, 1);
+}
+
+std::string riga_estremo(std::string_view etichetta, double t, double valore, int decimali)
+{
+    return std::string(etichetta) + formato_fisso(t, 9, 3) + "]=" + formato_fisso(valore, 9, decimali);
+}
+
+std::string riga_massimo(std::string_view etichetta, const estremi& e, double scala, int decimali)
+{
+    return riga_estremo(etichetta, e.t_massimo, e.massimo * scala, decimali);
+}
+
+std::string riga_minimo(std::string_view etichetta, const estremi& e, double scala, int decimali)
+{
+    return riga_estremo(etichetta, e.t_minimo, e.minimo * scala, decimali);
+}
+
+} // namespace
+
+std::string tabella_moto(const registrazione& r, const risposta& x)
+{
+    constexpr std::size_t larghezza_riga = 9 * 9 + 1;
+    const std::size_t righe = 2 + x.esaminati + x.esaminati / 36;
+    std::string tabella;
+    tabella.reserve(r.origine.file.size() + righe * larghezza_riga);
+    tabella += "file:";
+    tabella += r.origine.file;
+    aggiungi_riga(tabella, intestazione_colonne);
+    for (std::size_t i = 0; i < x.esaminati; ++i) {
+        if ((i + 1) % 36 == 0)
+            aggiungi_riga(tabella, intestazione_colonne);
+        if (x.calcolato[i])
+            aggiungi_riga_tabella(tabella, r, x, i);
+    }
+    return tabella;
+}
+
+std::vector<std::string> righe_riepilogo(const registrazione& r, const risposta& x)
+{
+    return {
+        "numero punti:" + formato_intero(static_cast<long long>(r.num_punti()), 5) + " tempo max:" +
+            formato_fisso(x.tempo_max, 9, 3),
+        riga_massimo("max accelerazione [t=", x.acc, 1, 4),
+        riga_minimo("min accelerazione [t=", x.acc, 1, 4),
+        riga_massimo("max forza elastica[t=", x.fel, 1, 0),
+        riga_minimo("min forza elastica[t=", x.fel, 1, 0),
+        riga_massimo("max forza inerzia [t=", x.fin, 1, 0),
+        riga_minimo("min forza inerzia [t=", x.fin, 1, 0),
+        riga_massimo("max forza viscosa [t=", x.fvis, 1, 0),
+        riga_minimo("min forza viscosa [t=", x.fvis, 1, 0),
+        riga_massimo("max spostamento[mm][t=", x.spost, 1000, 1),
+        riga_minimo("min spostamento[mm][t=", x.spost, 1000, 1),
+        riga_massimo("max velocità       [t=", x.vel, 1, 3),
+        riga_minimo("min velocità       [t=", x.vel, 1, 3),
+        "lavoro  =" + formato_fisso(x.lavoro, 9, 3),
+        "lavoro +=" + formato_fisso(x.lavoro_piu, 9, 3),
+        "lavoro -=" + formato_fisso(x.lavoro_meno, 9, 3),
+    };
+}

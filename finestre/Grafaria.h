@@ -1,0 +1,45 @@
+#pragma once
+#include "finestre/stato_grafaria.h"
+
+#include <QDialog>
+#include <QImage>
+
+class QPushButton;
+
+// The graph window: one page of the chosen graph over the whole screen, the
+// page buttons and the print command. The page is drawn into an image that
+// the window paints, so a page that was covered comes back intact.
+class TForm8 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm8(QWidget* padre = nullptr);
+
+    QPushButton* Button1;  // "ESCI"
+    QPushButton* BitBtn2;  // "STAMPA"
+    QPushButton* BitBtn3;  // "avanti"
+    QPushButton* BitBtn1;  // "indietro"
+
+    const QImage& pagina_schermo() const { return pagina_schermo_; }
+
+    void inizia();
+    void ridisegna();
+    void titolo_pagina();
+
+public slots:
+    void termina();
+    void stampagrafico();
+    void BitBtn3Click();
+    void vai_indietro();
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void paintEvent(QPaintEvent* evento) override;
+
+private:
+    void aggiorna_pulsanti_pagina();
+    void mostra_pagina_corrente();
+
+    QImage pagina_schermo_;
+};
+
+extern TForm8* Form8;

@@ -1,0 +1,137 @@
+#include "finestre/stato_ondalia.h"
+
+#include "finestre/stato_grafaria.h"
+
+stato_unit_ondalia unit_ondalia;
+
+namespace {
+
+// The series of unit_ondalia that the response fills, with their sources.
+void copia_serie(stato_unit_ondalia& u, const risposta& x)
+{
+    for (std::size_t i = 0; i < x.esaminati; ++i) {
+        if (!x.calcolato[i])
+            continue;
+        u.spostamento[i + 1] = x.spostamento[i];
+        u.forza_inerzia[i + 1] = x.forza_inerzia[i];
+        u.forza_elastica[i + 1] = x.forza_elastica[i];
+        u.forza_viscosa[i + 1] = x.forza_viscosa[i];
+        u.forza_sismica[i + 1] = x.forza_sismica[i];
+    }
+}
+
+// An extreme that never left 0 keeps the time it had: the unit's times are
+// not cleared between computations.
+void copia_estremi(const estremi& e, double& massimo, double& t_massimo, double& minimo, double& t_minimo)
+{
+    massimo = e.massimo;
+    minimo = e.minimo;
+    if (e.massimo != 0.0)
+        t_massimo = e.t_massimo;
+    if (e.minimo != 0.0)
+        t_minimo = e.t_minimo;
+}
+
+void copia_risultati(stato_unit_ondalia& u, const risposta& x)
+{
+    copia_serie(u, x);
+    copia_estremi(x.acc, u.acc_max, u.t_acc_max, u.acc_min, u.t_acc_min);
+    copia_estremi(x.fel, u.fel_max, u.t_fel_max, u.fel_min, u.t_fel_min);
+    copia_estremi(x.fin, u.fin_max, u.t_fin_max, u.fin_min, u.t_fin_min);
+    copia_estremi(x.fvis, u.fvis_max, u.t_fvis_max, u.fvis_min, u.t_fvis_min);
+    copia_estremi(x.spost, u.y_max, u.t_y_max, u.y_min, u.t_y_min);
+    copia_estremi(x.vel, u.vel_max, u.t_vel_max, u.vel_min, u.t_vel_min);
+    u.tempo_max = x.tempo_max;
+    u.passo = x.passo;
+    u.lavoro = x.lavoro;
+    u.lavoro_piu = x.lavoro_piu;
+    u.lavoro_meno = x.lavoro_meno;
+    u.forza_max = x.forza_max;
+    u.forza_min = x.forza_min;
+}
+
+void estremi_dal_stato(risposta& x, const stato_unit_ondalia& u)
+{
+    x.acc = {u.acc_max, u.t_acc_max, u.acc_min, u.t_acc_min};
+    x.fel = {u.fel_max, u.t_fel_max, u.fel_min, u.t_fel_min};
+    x.fin = {u.fin_max, u.t_fin_max, u.fin_min, u.t_fin_min};
+    x.fvis = {u.fvis_max, u.t_fvis_max, u.fvis_min, u.t_fvis_min};
+    x.spost = {u.y_max, u.t_y_max, u.y_min, u.t_y_min};
+    x.vel = {u.vel_max, u.t_vel_max, u.vel_min, u.t_vel_min};
+}
+
+} // namespace
+
+std::size_t pagine_per(std::size_t num_punti) { return num_punti / 1000 + 1; }
+
+std::string leggi_accelerogramma(const std::string& percorso, const opzioni_lettura& opzioni)
+{
+    const registrazione r = leggi_registrazione(percorso, opzioni);
+    auto& u = unit_ondalia;
+    const std::size_t n = r.num_punti();
+    u.tempo.almeno(n);
+    u.acc_suolo.almeno(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        u.tempo[i + 1] = r.tempo[i];
+        u.acc_suolo[i + 1] = r.acc_suolo[i];
+    }
+    u.num_punti = n;
+    u.num_pagine = pagine_per(n);
+    u.origine = r.origine;
+    return r.avviso;
+}
+
+registrazione registrazione_caricata()
+{
+    const auto& u = unit_ondalia;
+    registrazione r;
+    r.tempo.reserve(u.num_punti);
+    r.acc_suolo.reserve(u.num_punti);
+    for (std::size_t i = 1; i <= u.num_punti; ++i) {
+        r.tempo.push_back(u.tempo[i]);
+        r.acc_suolo.push_back(u.acc_suolo[i]);
+    }
+    r.passo = passo_uniforme(r.tempo);
+    r.origine = u.origine;
+    r.origine.file = u.file_accelerogramma;
+    return r;
+}
+
+risposta risposta_calcolata()
+{
+    const auto& u = unit_ondalia;
+    risposta x;
+    for (std::size_t i = 1; i <= u.num_punti; ++i) {
+        x.spostamento.push_back(u.spostamento[i]);
+        x.forza_inerzia.push_back(u.forza_inerzia[i]);
+        x.forza_elastica.push_back(u.forza_elastica[i]);
+        x.forza_viscosa.push_back(u.forza_viscosa[i]);
+        x.forza_sismica.push_back(u.forza_sismica[i]);
+    }
+    estremi_dal_stato(x, u);
+    x.tempo_max = u.tempo_max;
+    x.passo = u.passo;
+    x.lavoro = u.lavoro;
+    x.lavoro_piu = u.lavoro_piu;
+    x.lavoro_meno = u.lavoro_meno;
+    x.forza_max = u.forza_max;
+    x.forza_min = u.forza_min;
+    return x;
+}
+
+std::optional<esito_calcolo> calcola_moto(const parametri& p)
+{
+    auto& u = unit_ondalia;
+    if (u.file_accelerogramma.empty())
+        return std::nullopt;
+    const registrazione r = registrazione_caricata();
+    risposta x = calcola(r, p);
+    u.massa = p.massa;
+    u.costante_elastica = p.costante_elastica;
+    u.costante_viscosa = p.costante_viscosa;
+    copia_risultati(u, x);
+    Grafaria.pagina = 1;
+    // The summary shows the unit's extremes, times kept included.
+    estremi_dal_stato(x, u);
+    return esito_calcolo{tabella_moto(r, x), righe_riepilogo(r, x), x.instabile};
+}

@@ -1,0 +1,112 @@
+#pragma once
+#include "core/calcolo.h"
+#include "core/registrazione.h"
+#include "core/testi.h"
+
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Capacity of every series when created: the program's own records hold no more.
+inline constexpr int capacita_serie = 5000;
+
+// One series buffer, samples numbered from 1. Access outside the buffer
+// throws std::out_of_range instead of touching foreign memory.
+class serie {
+public:
+    // The buffer exists only after crea(); its entries start at 0.
+    void crea() { valori_.assign(capacita_serie, 0.0); }
+    bool creata() const { return !valori_.empty(); }
+    // Grows the buffer, never shrinks it: a longer record needs more room.
+    void almeno(std::size_t n)
+    {
+        if (valori_.size() < n)
+            valori_.resize(n, 0.0);
+    }
+
+    double& operator[](std::size_t i) { return valori_.at(i - 1); }
+    double operator[](std::size_t i) const { return valori_.at(i - 1); }
+
+private:
+    std::vector<double> valori_;
+};
+
+// State of the unit unit_ondalia: the series buffers, the loaded record, the
+// parameters and the results of the last computation, as the windows show
+// them. One instance lives for the program's life; a test resets it by
+// assigning a fresh struct.
+struct stato_unit_ondalia {
+    // Series buffers, filled by the reader (tempo, acc_suolo) and by the computation.
+    serie tempo;             // s
+    serie acc_suolo;         // g
+    serie spostamento;       // m
+    serie forza_inerzia;     // N
+    serie forza_elastica;    // N
+    serie forza_viscosa;     // N
+    serie forza_sismica;     // N
+
+    std::size_t num_punti = 0;
+    std::size_t num_pagine = 0;
+    std::string file_accelerogramma;
+    // What the loaded record's file says of itself.
+    origine_registrazione origine;
+
+    // Parameters, read from the grid at every computation.
+    double massa = 0.0;              // kg
+    double costante_elastica = 0.0;  // N/m
+    double costante_viscosa = 0.0;   // N s/m
+    double passo = 0.0;              // s
+
+    // Extremes with the times at which they were reached.
+    double acc_max = 0.0, t_acc_max = 0.0, acc_min = 0.0, t_acc_min = 0.0;
+    double fel_max = 0.0, t_fel_max = 0.0, fel_min = 0.0, t_fel_min = 0.0;
+    double fin_max = 0.0, t_fin_max = 0.0, fin_min = 0.0, t_fin_min = 0.0;
+    double fvis_max = 0.0, t_fvis_max = 0.0, fvis_min = 0.0, t_fvis_min = 0.0;
+    double y_max = 0.0, t_y_max = 0.0, y_min = 0.0, t_y_min = 0.0;
+    double vel_max = 0.0, t_vel_max = 0.0, vel_min = 0.0, t_vel_min = 0.0;
+    double tempo_max = 0.0;
+
+    // Work of the seismic force (units of 9.81 J); a positive lavoro means a computation ran.
+    double lavoro = 0.0, lavoro_piu = 0.0, lavoro_meno = 0.0;
+
+    // Force range of the graph of all forces.
+    double forza_max = 0.0, forza_min = 0.0;
+
+    void crea_serie()
+    {
+        for (serie* s : {&tempo, &acc_suolo, &spostamento, &forza_inerzia, &forza_elastica,
+                         &forza_viscosa, &forza_sismica})
+            s->crea();
+    }
+};
+
+extern stato_unit_ondalia unit_ondalia;
+
+// Trunc(num_punti / 1000) + 1.
+std::size_t pagine_per(std::size_t num_punti);
+
+// Reads the record at `percorso` into tempo and acc_suolo of unit_ondalia and
+// sets num_punti, num_pagine and origine; returns the reader's warning (empty:
+// none). Throws errore_lettura when the file cannot be read: then nothing changes.
+std::string leggi_accelerogramma(const std::string& percorso, const opzioni_lettura& opzioni = {});
+
+struct esito_calcolo {
+    // The time-table pane, "file:" line first, lines joined by '\n'.
+    std::string tabella;
+    // The sixteen lines of the summary pane.
+    std::vector<std::string> riepilogo;
+    // The loop stopped at a sample whose displacement went past 1 m or was not a number.
+    bool instabile = false;
+};
+
+// Computes the loaded record of unit_ondalia with the parameters p, which
+// become its massa, costante_elastica and costante_viscosa, and copies the
+// response series, extremes, work sums and force range into it; sets
+// Grafaria.pagina to 1. No value when no record is loaded: then nothing changes.
+std::optional<esito_calcolo> calcola_moto(const parametri& p);
+
+// The loaded record and the last response as values, from unit_ondalia.
+registrazione registrazione_caricata();
+risposta risposta_calcolata();

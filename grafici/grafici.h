@@ -1,0 +1,39 @@
+#pragma once
+#include "core/calcolo.h"
+#include "core/registrazione.h"
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+// The slice of the record that one graph page draws: samples primo + 1 to
+// primo + n (n <= 0: no sample) on the x range from x_inizio to x_fine.
+struct fetta_pagina {
+    int primo = 1;
+    int n = 0;
+    double x_inizio = 0.0;
+    double x_fine = 1.0;
+};
+
+// Samples on one page of a graph.
+inline constexpr int campioni_per_pagina = 1000;
+
+// Page `pagina` (from 1) of a record sampled at `tempo`. A page without
+// samples shows the record's last time step, or 0 ... 1 for a record of
+// fewer than two samples.
+fetta_pagina fetta(const std::vector<double>& tempo, std::size_t pagina);
+
+// The four graphs of a computed response; each draws one page through the
+// plotting library on the device already prepared.
+using routine_grafico = void (*)(const registrazione& r, const risposta& x, std::size_t pagina);
+void grafico_accelerazione(const registrazione& r, const risposta& x, std::size_t pagina);
+void grafico_elastica(const registrazione& r, const risposta& x, std::size_t pagina);
+void grafico_forze(const registrazione& r, const risposta& x, std::size_t pagina);
+void grafico_spostamento(const registrazione& r, const risposta& x, std::size_t pagina);
+
+// The choice of graphs, in its order: the item's text and its routine.
+inline constexpr std::array<std::string_view, 4> voci_grafici = {
+    "accelerazione sismica", "forza elastica ed accelerazione sismica", "tutte le forze",
+    "accelerazione spostamento"};
+inline constexpr std::array<routine_grafico, 4> routine_grafici = {
+    grafico_accelerazione, grafico_elastica, grafico_forze, grafico_spostamento};

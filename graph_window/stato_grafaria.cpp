@@ -1,3 +1,0 @@
-#include "stato_grafaria.h"
-
-stato_Grafaria Grafaria;

@@ -1,0 +1,165 @@
+#include "qt_comune/stampa.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+#include <QTextDocument>
+#include <memory>
+
+namespace {
+
+// Enough names for any folder a student fills by hand.
+constexpr int tentativi_nome = 10000;
+
+QString nome_pdf(const QString& nome_base, int numero)
+{
+    return numero == 1 ? nome_base + ".pdf" : QStringLiteral("%1_%2.pdf").arg(nome_base).arg(numero);
+}
+
+destinazione_stampa senza_destinazione(const QString& errore)
+{
+    destinazione_stampa d;
+    d.errore = errore;
+    return d;
+}
+
+bool file_scritto(const QString& percorso) { return QFileInfo(percorso).size() > 0; }
+
+void dipingi_pagina(QPainter& pittore, const QTextDocument& documento, const QRectF& vista)
+{
+    QAbstractTextDocumentLayout::PaintContext contesto;
+    contesto.clip = vista;
+    contesto.palette.setColor(QPalette::Text, Qt::black);
+    pittore.save();
+    pittore.translate(0, -vista.top());
+    pittore.setClipRect(vista);
+    documento.documentLayout()->draw(&pittore, contesto);
+    pittore.restore();
+}
+
+// Lays a copy of the text out on the printer's page and paints it page by page,
+// black on white and without page numbers, as a rich-text pane prints itself.
+bool stampa_pagine(const QTextDocument& documento, QPrinter& stampante)
+{
+    const std::unique_ptr<QTextDocument> copia(documento.clone());
+    copia->documentLayout()->setPaintDevice(&stampante);
+    const QSizeF pagina = stampante.pageRect(QPrinter::DevicePixel).size();
+    copia->setPageSize(pagina);
+    QPainter pittore;
+    if (!pittore.begin(&stampante))
+        return false;
+    bool riuscita = true;
+    for (int n = 0; riuscita && n < copia->pageCount(); ++n) {
+        riuscita = n == 0 || stampante.newPage();
+        if (riuscita)
+            dipingi_pagina(pittore, *copia, QRectF(QPointF(0, n * pagina.height()), pagina));
+    }
+    return pittore.end() && riuscita;
+}
+
+} // namespace
+
+QString cartella_pdf()
+{
+    const QString da_ambiente = qEnvironmentVariable("ONDALIA_PDF");
+    if (!da_ambiente.isEmpty())
+        return da_ambiente;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+destinazione_stampa scegli_destinazione(const QString& nome_base)
+{
+    const QPrinterInfo predefinita = QPrinterInfo::defaultPrinter();
+    if (predefinita.isNull())
+        return destinazione_pdf(cartella_pdf(), nome_base);
+    destinazione_stampa d;
+    d.stampante = predefinita.printerName();
+    return d;
+}
+
+destinazione_stampa destinazione_pdf(const QString& cartella, const QString& nome_base)
+{
+    const QDir dir(cartella);
+    if (cartella.isEmpty() || !dir.mkpath(QStringLiteral(".")))
+        return senza_destinazione(
+            QStringLiteral("Impossibile creare la cartella \"%1\" per il file PDF.").arg(cartella));
+    for (int numero = 1; numero <= tentativi_nome; ++numero) {
+        const QString percorso = dir.absoluteFilePath(nome_pdf(nome_base, numero));
+        if (QFileInfo::exists(percorso))
+            continue;
+        // NewOnly: of two programs racing for one name, only one gets it.
+        QFile file(percorso);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            destinazione_stampa d;
+            d.file_pdf = percorso;
+            return d;
+        }
+        if (!QFileInfo::exists(percorso))
+            return senza_destinazione(QStringLiteral("Impossibile creare il file PDF \"%1\": %2.")
+                                          .arg(percorso, file.errorString()));
+    }
+    return senza_destinazione(
+        QStringLiteral("Nella cartella \"%1\" non c'è un nome libero per il file PDF.").arg(cartella));
+}
+
+void imposta_stampante(QPrinter& stampante, const destinazione_stampa& destinazione)
+{
+    if (destinazione.file_pdf.isEmpty()) {
+        stampante.setPrinterName(destinazione.stampante);
+    } else {
+        stampante.setOutputFormat(QPrinter::PdfFormat);
+        stampante.setOutputFileName(destinazione.file_pdf);
+    }
+    stampante.setDocName(QString());
+}
+
+void prepara_stampante_grafico(QPrinter& stampante, const destinazione_stampa& destinazione)
+{
+    imposta_stampante(stampante, destinazione);
+    stampante.setResolution(600);
+}
+
+esito_stampa concludi_stampa(const QPrinter& stampante, const destinazione_stampa& destinazione,
+                             bool pittura_riuscita)
+{
+    const bool stato_buono = stampante.printerState() != QPrinter::Error &&
+                             stampante.printerState() != QPrinter::Aborted;
+    const bool riuscita = pittura_riuscita && stato_buono;
+    if (destinazione.file_pdf.isEmpty()) {
+        if (riuscita)
+            return {true, QString()};
+        return {false, QStringLiteral("Errore di stampa sulla stampante \"%1\": il documento non "
+                                      "è stato stampato.")
+                           .arg(destinazione.stampante)};
+    }
+    if (riuscita && file_scritto(destinazione.file_pdf))
+        return {true, QStringLiteral("Nessuna stampante disponibile: il documento è stato "
+                                     "salvato nel file\n%1")
+                          .arg(QDir::toNativeSeparators(destinazione.file_pdf))};
+    QFile::remove(destinazione.file_pdf);
+    return {false, QStringLiteral("Errore nella scrittura del file PDF \"%1\": il documento non "
+                                  "è stato salvato.")
+                       .arg(QDir::toNativeSeparators(destinazione.file_pdf))};
+}
+
+esito_stampa stampa_documento(const QTextDocument& documento, const QString& nome_base)
+{
+    return stampa_documento(documento, scegli_destinazione(nome_base));
+}
+
+esito_stampa stampa_documento(const QTextDocument& documento,
+                              const destinazione_stampa& destinazione)
+{
+    if (!destinazione.errore.isEmpty())
+        return {false, destinazione.errore};
+    QPrinter stampante(QPrinter::HighResolution);
+    imposta_stampante(stampante, destinazione);
+    stampante.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+    const bool riuscita = stampa_pagine(documento, stampante);
+    return concludi_stampa(stampante, destinazione, riuscita);
+}

@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the command line asks for.
+enum class comando { aiuto, calcola, grafico };
+
+// The output formats of a graph, as --formato names them.
+enum class formato_grafico { pdf, png, svg, dxf, plo, lst };
+
+std::string_view nome_formato(formato_grafico formato);
+
+struct richiesta {
+    comando cosa = comando::aiuto;
+    // The three parameters as texts, read later as the grid's cells are.
+    std::string massa = "100";
+    std::string rigidezza = "100000";
+    std::string smorzamento = "100";
+    // Recordings' list names or paths; none: the default recording.
+    std::vector<std::string> registrazioni;
+
+    // grafico only.
+    int grafico = 0;  // 1 to 4, in the order of the graph choice
+    std::uint16_t pagina = 1;
+    bool tutte = false;
+    formato_grafico formato = formato_grafico::pdf;
+    std::string uscita;  // -o; empty: a name derived from recording, graph and page
+    int larghezza_finestra = 1280;
+    int altezza_finestra = 1024;
+};
+
+// A command line that cannot be understood; what() is the Italian line for the user.
+class errore_argomenti : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The arguments after the program's name. --formato, when absent, comes from
+// the extension of -o, else pdf.
+richiesta leggi_argomenti(const std::vector<std::string>& argomenti);
+
+// The help text of --help, lines ending in '\n'.
+std::string testo_aiuto();

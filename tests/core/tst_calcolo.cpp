@@ -1,0 +1,101 @@
+#include "core/calcolo.h"
+#include "core/colonne_fisse.h"
+#include "core/registrazione.h"
+#include "core/testi.h"
+
+#include <QTest>
+#include <cmath>
+
+namespace {
+
+registrazione record_uniforme(std::size_t n, double passo, double (*acc)(std::size_t))
+{
+    registrazione r;
+    r.passo = passo;
+    for (std::size_t i = 0; i < n; ++i) {
+        r.tempo.push_back(static_cast<double>(i) * passo);
+        r.acc_suolo.push_back(acc(i));
+    }
+    r.origine.file = "/dati/lungo";
+    return r;
+}
+
+double due_toni(std::size_t i) { return 0.3 * std::sin(i * 0.07) + 0.1 * std::sin(i * 0.31); }
+
+parametri oscillatore(double m, double k, double c)
+{
+    parametri p;
+    p.massa = m;
+    p.costante_elastica = k;
+    p.costante_viscosa = c;
+    return p;
+}
+
+} // namespace
+
+class tst_calcolo_core : public QObject {
+    Q_OBJECT
+private slots:
+    void record_di_ventimila_campioni_calcolato_per_intero();
+    void stesso_ingresso_stessa_risposta();
+    void massa_ferma_sotto_accelerazione_costante();
+    void lettore_a_colonne_fisse_si_ferma_a_5000();
+};
+
+void tst_calcolo_core::record_di_ventimila_campioni_calcolato_per_intero()
+{
+    const registrazione r = record_uniforme(20000, 0.005, due_toni);
+    const risposta x = calcola(r, oscillatore(100.0, 100000.0, 100.0));
+    QCOMPARE(x.esaminati, std::size_t(20000));
+    QVERIFY(!x.instabile);
+    QCOMPARE(std::count(x.calcolato.begin(), x.calcolato.end(), 1), 20000);
+    QCOMPARE(x.tempo_max, 19999 * 0.005);
+    QVERIFY(x.spostamento.back() != 0.0);
+    // One row a sample, a header before every 36th, the "file:" line and the first header.
+    const std::string tabella = tabella_moto(r, x);
+    QCOMPARE(std::count(tabella.begin(), tabella.end(), '\n') + 1, 2 + 20000 + 20000 / 36);
+    QCOMPARE(QString::fromStdString(righe_riepilogo(r, x)[0]), QString("numero punti:20000 tempo max:   99.995"));
+}
+
+void tst_calcolo_core::stesso_ingresso_stessa_risposta()
+{
+    const registrazione r = record_uniforme(3000, 0.01, due_toni);
+    const registrazione copia = r;
+    const parametri p = oscillatore(250.0, 50000.0, 30.0);
+    const risposta a = calcola(r, p);
+    const risposta b = calcola(r, p);
+    QVERIFY(a.y == b.y && a.v == b.v && a.forza_inerzia == b.forza_inerzia);
+    QCOMPARE(a.lavoro, b.lavoro);
+    QVERIFY(r.tempo == copia.tempo && r.acc_suolo == copia.acc_suolo);
+}
+
+void tst_calcolo_core::massa_ferma_sotto_accelerazione_costante()
+{
+    // Without a spring or damper, after n steps of h: v = n a h, y = n (n + 1) / 2 a h^2.
+    // Row i shows the state before its own step, and sample 0 has no step: n = i - 1.
+    const registrazione r = record_uniforme(101, 0.01, [](std::size_t) { return 0.05; });
+    const risposta x = calcola(r, oscillatore(2.0, 0.0, 0.0));
+    QVERIFY(!x.instabile);
+    const double a = 9.81 * 0.05;
+    const double h = 0.01;
+    for (std::size_t i = 1; i < 101; ++i) {
+        const double n = static_cast<double>(i - 1);
+        QVERIFY(std::fabs(x.v[i] - n * a * h) < 1e-12);
+        QVERIFY(std::fabs(x.y[i] - n * (n + 1) / 2 * a * h * h) < 1e-12);
+        QCOMPARE(x.forza_sismica[i], 2.0 * a);
+    }
+}
+
+void tst_calcolo_core::lettore_a_colonne_fisse_si_ferma_a_5000()
+{
+    std::string contenuto = "intestazione\nseconda\n";
+    const std::string riga = "  0.01 0.100  0.02 0.100  0.03 0.100  0.04 0.100  0.05 0.100  0.06 0.100\n";
+    for (int i = 0; i < 900; ++i)
+        contenuto += riga;
+    const registrazione r = formato_colonne_fisse.leggi("/dati/lunga", contenuto, {});
+    QCOMPARE(r.num_punti(), capacita_colonne_fisse);
+    QCOMPARE(QString::fromStdString(r.avviso), QString::fromStdString(avviso_troncato("/dati/lunga")));
+}
+
+QTEST_APPLESS_MAIN(tst_calcolo_core)
+#include "tst_calcolo.moc"

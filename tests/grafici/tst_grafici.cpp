@@ -1,0 +1,127 @@
+#include "plot/WGEN.h"
+#include "plot/Wgraf1g.h"
+#include "plot/Wgraf2g.h"
+#include "grafici/grafici.h"
+#include "finestre/stato_grafaria.h"
+#include "finestre/stato_ondalia.h"
+#include "plot/tela_registro.h"
+
+#include <QTest>
+#include <algorithm>
+
+namespace {
+
+// Times 0.01 s apart from 0: sample i at (i - 1) / 100 s.
+void record_di(int n)
+{
+    auto& u = unit_ondalia;
+    u.crea_serie();
+    for (int i = 1; i <= n; ++i)
+        u.tempo[i] = (i - 1) * 0.01;
+    u.num_punti = static_cast<std::uint16_t>(n);
+    u.num_pagine = static_cast<std::uint16_t>(n / 1000 + 1);
+}
+
+} // namespace
+
+class tst_grafici : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void fetta_della_pagina_data();
+    void fetta_della_pagina();
+    void forze_senza_gli_estremi_viscosi();
+    void pagina_vuota_senza_curve();
+
+private:
+    tela_registro tela_;
+};
+
+void tst_grafici::init()
+{
+    unit_ondalia = stato_unit_ondalia{};
+    Grafaria = stato_Grafaria{};
+    WGEN = stato_WGEN{};
+    Wgraf1g = stato_Wgraf1g{};
+    Wgraf2g = stato_Wgraf2g{};
+    tela_ = tela_registro{};
+    WGEN.tela_finestra = &tela_;
+    WGEN.larghezza_finestra = 1280;
+    WGEN.altezza_finestra = 1024;
+}
+
+void tst_grafici::fetta_della_pagina_data()
+{
+    QTest::addColumn<int>("punti");
+    QTest::addColumn<int>("pagina");
+    QTest::addColumn<int>("primo");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<double>("x_inizio");
+    QTest::addColumn<double>("x_fine");
+    // Samples primo + 1 ... primo + n on tempo[primo] ... the last drawn time.
+    QTest::newRow("500, unica pagina") << 500 << 1 << 1 << 499 << 0.0 << 4.99;
+    QTest::newRow("1500, pagina piena") << 1500 << 1 << 1 << 1000 << 0.0 << 10.0;
+    QTest::newRow("1500, ultima pagina") << 1500 << 2 << 1001 << 499 << 10.0 << 14.99;
+    QTest::newRow("3000, quarta pagina vuota") << 3000 << 4 << 3001 << -1 << 29.98 << 29.99;
+    QTest::newRow("1001, seconda pagina vuota") << 1001 << 2 << 1001 << 0 << 9.99 << 10.0;
+    QTest::newRow("nessun campione") << 0 << 1 << 1 << -1 << 0.0 << 1.0;
+    QTest::newRow("un campione") << 1 << 1 << 1 << 0 << 0.0 << 1.0;
+}
+
+void tst_grafici::fetta_della_pagina()
+{
+    QFETCH(int, punti);
+    QFETCH(int, pagina);
+    QFETCH(int, primo);
+    QFETCH(int, n);
+    QFETCH(double, x_inizio);
+    QFETCH(double, x_fine);
+    record_di(punti);
+    const fetta_pagina f = fetta(registrazione_caricata().tempo, static_cast<std::size_t>(pagina));
+    QCOMPARE(f.primo, primo);
+    QCOMPARE(f.n, n);
+    QCOMPARE(f.x_inizio, x_inizio);
+    QCOMPARE(f.x_fine, x_fine);
+}
+
+void tst_grafici::forze_senza_gli_estremi_viscosi()
+{
+    record_di(500);
+    auto& u = unit_ondalia;
+    u.forza_min = -180.0;
+    u.forza_max = 90.0;
+    u.fvis_min = -5000.0;
+    u.fvis_max = 5000.0;
+    Grafaria.pagina = 1;
+    imposta_uscita();
+    cornice();
+    disegno_del_grafico(grafico_forze)();
+    // -180 ... 90 spans 270: step 500 / 20 = 25, rounded out to -200 ... 100.
+    QCOMPARE(Wgraf1g.mondo_ymin, -200.0);
+    QCOMPARE(Wgraf1g.mondo_ymax, 100.0);
+}
+
+void tst_grafici::pagina_vuota_senza_curve()
+{
+    record_di(2000);
+    unit_ondalia.acc_min = -0.1;
+    unit_ondalia.acc_max = 0.1;
+    Grafaria.pagina = 3;
+    imposta_uscita();
+    cornice();
+    disegno_del_grafico(grafico_accelerazione)();
+    // The axes span the record's last step, 19.98 ... 19.99 s.
+    QVERIFY(Wgraf1g.mondo_xmin <= 19.98);
+    QVERIFY(Wgraf1g.mondo_xmax >= 19.99);
+    QVERIFY(Wgraf1g.mondo_xmax - Wgraf1g.mondo_xmin < 0.05);
+    // The y caption is the axes' last text; no curve segment follows it.
+    const auto& righe = tela_.righe;
+    const auto ultimo_testo = std::find_if(righe.rbegin(), righe.rend(),
+                                           [](const std::string& r) { return r.rfind("testo", 0) == 0; });
+    QVERIFY(ultimo_testo != righe.rend());
+    QVERIFY(std::none_of(righe.rbegin(), ultimo_testo,
+                         [](const std::string& r) { return r.rfind("linea", 0) == 0; }));
+}
+
+QTEST_APPLESS_MAIN(tst_grafici)
+#include "tst_grafici.moc"
