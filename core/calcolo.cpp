@@ -2,6 +2,7 @@
 
 #include "core/numeri.h"
 
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -48,41 +49,60 @@ struct stato_moto {
     double v = 0.0;  // m/s
 };
 
+// What one sample shows in its row: the state at the start of its step and the forces.
+struct campione {
+    double y, v, fin, fel, fvis, fest, res;
+};
+
 // Semi-implicit Euler: forces from the state at the start, ground acceleration
 // of the sample, velocity updated first and then used for the displacement.
-// Stores row i (the state at the start) and returns nothing else.
-void avanza(stato_moto& s, const parametri& p, double acc, double passo, risposta& x, std::size_t i)
+campione avanza(stato_moto& s, const parametri& p, double acc, double passo)
 {
     const double m = p.massa;
     const double k = p.costante_elastica;
     const double c = p.costante_viscosa;
-    x.y[i] = s.y;
-    x.v[i] = s.v;
+    campione r{};
+    r.y = s.y;
+    r.v = s.v;
     const double a_s = 9.81 * acc;
-    const double fel = -k * s.y;
-    const double fvis = -c * s.v;
-    const double a = (-k * s.y) / m - (c * s.v) / m + a_s;
-    s.v = s.v + a * passo;
-    s.y = s.y + s.v * passo;
-    const double fin = -m * a;
-    const double fest = m * a_s;
-    x.forza_elastica[i] = fel;
-    x.forza_viscosa[i] = fvis;
-    x.forza_inerzia[i] = fin;
-    x.forza_sismica[i] = fest;
-    x.residuo[i] = fel + fin + fvis + fest;
+    r.fel = -k * r.y;
+    r.fvis = -c * r.v;
+    const double a = (-k * r.y) / m - (c * r.v) / m + a_s;
+    s.v = r.v + a * passo;
+    s.y = r.y + s.v * passo;
+    r.fin = -m * a;
+    r.fest = m * a_s;
+    r.res = r.fel + r.fin + r.fvis + r.fest;
+    return r;
 }
 
 bool fuori_limite(double y) { return std::fabs(y) > 1.0 || std::isnan(y); }
 
-risposta vuota(std::size_t n)
+// Samples skipped or not reached stay 0 in every series.
+std::array<std::vector<double>*, 8> tutte_le_serie(risposta& x)
 {
-    risposta x;
-    for (std::vector<double>* serie : {&x.y, &x.v, &x.spostamento, &x.forza_inerzia, &x.forza_elastica,
-                                       &x.forza_viscosa, &x.forza_sismica, &x.residuo})
+    return {&x.y, &x.v, &x.spostamento, &x.forza_inerzia, &x.forza_elastica,
+            &x.forza_viscosa, &x.forza_sismica, &x.residuo};
+}
+
+void dimensiona(risposta& x, std::size_t n)
+{
+    for (std::vector<double>* serie : tutte_le_serie(x))
         serie->assign(n, 0.0);
     x.calcolato.assign(n, 0);
-    return x;
+}
+
+void memorizza(risposta& x, std::size_t i, const campione& r, double spostamento)
+{
+    x.y[i] = r.y;
+    x.v[i] = r.v;
+    x.spostamento[i] = spostamento;
+    x.forza_inerzia[i] = r.fin;
+    x.forza_elastica[i] = r.fel;
+    x.forza_viscosa[i] = r.fvis;
+    x.forza_sismica[i] = r.fest;
+    x.residuo[i] = r.res;
+    x.calcolato[i] = 1;
 }
 
 // Work of the seismic force over one interval, in units of 9.81 J.
@@ -96,12 +116,12 @@ void aggiungi_lavoro(risposta& x, double massa, double acc, double dy)
         x.lavoro_meno -= dw;
 }
 
-void aggiorna_estremi(risposta& x, std::size_t i, double t, double acc, const stato_moto& s)
+void aggiorna_estremi(risposta& x, double t, double acc, const campione& r, const stato_moto& s)
 {
     x.acc.aggiorna(acc, t);
-    x.fel.aggiorna(x.forza_elastica[i], t);
-    x.fin.aggiorna(x.forza_inerzia[i], t);
-    x.fvis.aggiorna(x.forza_viscosa[i], t);
+    x.fel.aggiorna(r.fel, t);
+    x.fin.aggiorna(r.fin, t);
+    x.fvis.aggiorna(r.fvis, t);
     x.spost.aggiorna(s.y, t);
     x.vel.aggiorna(s.v, t);
 }
@@ -126,7 +146,8 @@ void fissa_intervallo_forze(risposta& x, double massa)
 risposta eulero_semi_implicito(const registrazione& r, const parametri& p)
 {
     const std::size_t n = r.num_punti();
-    risposta x = vuota(n);
+    risposta x;
+    dimensiona(x, n);
     stato_moto moto{p.y0, p.v0};
     double y_prec = moto.y;
     for (std::size_t i = 0; i < n; ++i) {
@@ -136,18 +157,17 @@ risposta eulero_semi_implicito(const registrazione& r, const parametri& p)
             continue;
         x.passo = i >= 1 ? t - r.tempo[i - 1] : 0.0;
         const double acc = r.acc_suolo[i];
-        avanza(moto, p, acc, x.passo, x, i);
+        const campione c = avanza(moto, p, acc, x.passo);
         if (fuori_limite(moto.y)) {
             x.instabile = true;
             break;
         }
         if (t > x.tempo_max)
             x.tempo_max = t;
-        x.spostamento[i] = moto.y;
-        x.calcolato[i] = 1;
+        memorizza(x, i, c, moto.y);
         if (i >= 1)
             aggiungi_lavoro(x, p.massa, acc, moto.y - y_prec);
-        aggiorna_estremi(x, i, t, acc, moto);
+        aggiorna_estremi(x, t, acc, c, moto);
         y_prec = moto.y;
     }
     fissa_intervallo_forze(x, p.massa);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -24,33 +25,43 @@ bool e_meta_esatta(double v, int d)
     return e + d == -1;
 }
 
-std::string allinea_destra(std::string testo, int w)
+void aggiungi_allineato(std::string& testo, std::string_view parte, int w)
 {
-    if (static_cast<int>(testo.size()) < w)
-        testo.insert(0, static_cast<std::size_t>(w) - testo.size(), ' ');
-    return testo;
+    if (static_cast<int>(parte.size()) < w)
+        testo.append(static_cast<std::size_t>(w) - parte.size(), ' ');
+    testo += parte;
 }
 
 } // namespace
 
-std::string formato_fisso(double v, int w, int d)
+void aggiungi_fisso(std::string& testo, double v, int w, int d)
 {
-    if (!std::isfinite(v))
-        return allinea_destra(std::isnan(v) ? "NaN" : (v < 0 ? "-Inf" : "+Inf"), w);
-    const bool negativo = v < 0.0;
+    if (!std::isfinite(v)) {
+        aggiungi_allineato(testo, std::isnan(v) ? "NaN" : (v < 0 ? "-Inf" : "+Inf"), w);
+        return;
+    }
     double modulo = std::fabs(v);
     // A tie is nudged one ulp outward so that correct rounding goes away from zero.
     if (e_meta_esatta(modulo, d))
         modulo = std::nextafter(modulo, std::numeric_limits<double>::infinity());
     char cifre[400];
-    const auto esito = std::to_chars(cifre, cifre + sizeof cifre, modulo, std::chars_format::fixed, d);
-    std::string testo(cifre, esito.ptr);
-    if (negativo)
-        testo.insert(0, 1, '-');
-    return allinea_destra(std::move(testo), w);
+    char* inizio = cifre + 1;
+    const auto esito = std::to_chars(inizio, cifre + sizeof cifre, modulo, std::chars_format::fixed, d);
+    if (v < 0.0)
+        *--inizio = '-';
+    aggiungi_allineato(testo, std::string_view(inizio, static_cast<std::size_t>(esito.ptr - inizio)), w);
+}
+
+std::string formato_fisso(double v, int w, int d)
+{
+    std::string testo;
+    aggiungi_fisso(testo, v, w, d);
+    return testo;
 }
 
 std::string formato_intero(long long v, int w)
 {
-    return allinea_destra(std::to_string(v), w);
+    std::string testo;
+    aggiungi_allineato(testo, std::to_string(v), w);
+    return testo;
 }

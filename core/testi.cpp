@@ -13,15 +13,15 @@ void aggiungi_riga(std::string& testo, std::string_view riga)
 void aggiungi_riga_tabella(std::string& testo, const registrazione& r, const risposta& x, std::size_t i)
 {
     testo += '\n';
-    testo += formato_fisso(r.tempo[i], 9, 3);
-    testo += formato_fisso(r.acc_suolo[i], 9, 3);
-    testo += formato_fisso(x.y[i] * 1000, 9, 3);
-    testo += formato_fisso(x.v[i], 9, 3);
-    testo += formato_fisso(x.forza_inerzia[i], 9, 0);
-    testo += formato_fisso(x.forza_elastica[i], 9, 0);
-    testo += formato_fisso(x.forza_viscosa[i], 9, 0);
-    testo += formato_fisso(x.forza_sismica[i], 9, 0);
-    testo += formato_fisso(x.residuo[i], 9, 1);
+    aggiungi_fisso(testo, r.tempo[i], 9, 3);
+    aggiungi_fisso(testo, r.acc_suolo[i], 9, 3);
+    aggiungi_fisso(testo, x.y[i] * 1000, 9, 3);
+    aggiungi_fisso(testo, x.v[i], 9, 3);
+    aggiungi_fisso(testo, x.forza_inerzia[i], 9, 0);
+    aggiungi_fisso(testo, x.forza_elastica[i], 9, 0);
+    aggiungi_fisso(testo, x.forza_viscosa[i], 9, 0);
+    aggiungi_fisso(testo, x.forza_sismica[i], 9, 0);
+    aggiungi_fisso(testo, x.residuo[i], 9, 1);
 }
 
 std::string riga_estremo(std::string_view etichetta, double t, double valore, int decimali)
