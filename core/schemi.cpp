@@ -89,8 +89,8 @@ double differenze_avanti(const modello& o, double y_prima, double y, double p, d
     return destra / (1.0 + o.c_m * h2 / 2);
 }
 
-// The step from the sample of s to the next one: h long, the one after it h_dopo.
-// For the central difference s.y_avanti is already the next displacement.
+// To the next sample, h away, from the sample of s, whose y_avanti is already the next
+// displacement; h_dopo is the step after it.
 void avanza_differenze(stato& s, const modello& o, double p1, double h, double h_dopo)
 {
     const double y_prima = s.y;
@@ -156,12 +156,8 @@ public:
 private:
     static double forza(const registrazione& r, std::size_t i) { return g * r.acc_suolo[i]; }
 
-    // The step into the k-th reached sample: the record's own when it states one.
-    double passo(std::size_t k) const
-    {
-        const std::size_t i = indici_[k - 1], j = indici_[k];
-        return r_.passo > 0.0 ? static_cast<double>(j - i) * r_.passo : r_.tempo[j] - r_.tempo[i];
-    }
+    // The step into the k-th reached sample.
+    double passo(std::size_t k) const { return passo_tra(r_, indici_[k - 1], indici_[k]); }
 
     const registrazione& r_;
     const schema_integrazione schema_;
@@ -353,6 +349,11 @@ std::optional<double> k_m_massimo(schema_integrazione s, double c_m, double dt)
 } // namespace
 
 std::string_view nome_schema(schema_integrazione s) { return voce(s).nome; }
+
+double passo_tra(const registrazione& r, std::size_t i, std::size_t j)
+{
+    return r.passo > 0.0 ? static_cast<double>(j - i) * r.passo : r.tempo[j] - r.tempo[i];
+}
 
 std::optional<schema_integrazione> schema_da_nome(std::string_view nome)
 {

@@ -17,10 +17,16 @@ std::optional<schema_integrazione> schema_da_nome(std::string_view nome);
 // passo when it states one, else the difference of successive times; a sample whose
 // time is not after the last reached one is skipped (calcolato 0). The scheme stops
 // only at a value that is no longer finite: then the response is instabile, esaminati
-// counts up to that sample and motivo_arresto says when and why.
+// counts up to that sample and motivo_arresto says when and why. The central difference
+// starts from y−1 = y0 − Δt·v0 + Δt²·a0/2 and takes the velocity at the last sample from
+// one more step of the same length.
 // Throws std::invalid_argument (Italian text) for m <= 0, k < 0, c < 0, a value that
 // is not finite, or the program's own scheme.
 risposta integra_schema(const registrazione& r, const parametri& p);
+
+// The step from sample i to a later sample j as the schemes take it: the record's passo
+// times j − i when it states one, else the difference of the times.
+double passo_tra(const registrazione& r, std::size_t i, std::size_t j);
 
 // Largest ω·Δt at which the scheme stays stable (spectral radius of its amplification
 // matrix at most 1) for the damping ratio ξ; infinity when stable at every step.

@@ -2,6 +2,8 @@
 // vibrations, and their stability limits just under and just over.
 #include "core/schemi.h"
 
+#include "campiona.h"
+
 #include <QRegularExpression>
 #include <QTest>
 
@@ -25,16 +27,6 @@ registrazione registrazione_di(std::vector<double> tempo, std::vector<double> ac
     r.tempo = std::move(tempo);
     r.acc_suolo = std::move(acc);
     r.passo = passo;
-    return r;
-}
-
-// Ground acceleration a(t) in g sampled every passo for a duration.
-template <typename funzione>
-registrazione campiona(double durata, double passo, funzione a)
-{
-    registrazione r = moto_libero(durata, passo);
-    for (std::size_t i = 0; i < r.num_punti(); ++i)
-        r.acc_suolo[i] = a(r.tempo[i]);
     return r;
 }
 
