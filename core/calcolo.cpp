@@ -1,10 +1,11 @@
 #include "core/calcolo.h"
 
 #include "core/numeri.h"
+#include "core/risultati.h"
+#include "core/schemi.h"
 
 #include <array>
 #include <cmath>
-#include <stdexcept>
 
 namespace {
 
@@ -105,42 +106,6 @@ void memorizza(risposta& x, std::size_t i, const campione& r, double spostamento
     x.calcolato[i] = 1;
 }
 
-// Work of the seismic force over one interval, in units of 9.81 J.
-void aggiungi_lavoro(risposta& x, double massa, double acc, double dy)
-{
-    const double dw = std::fabs(massa * acc * dy);
-    x.lavoro += dw;
-    if ((dy > 0.0 && acc > 0.0) || (dy < 0.0 && acc < 0.0))
-        x.lavoro_piu += dw;
-    if ((dy > 0.0 && acc < 0.0) || (dy < 0.0 && acc > 0.0))
-        x.lavoro_meno -= dw;
-}
-
-void aggiorna_estremi(risposta& x, double t, double acc, const campione& r, const stato_moto& s)
-{
-    x.acc.aggiorna(acc, t);
-    x.fel.aggiorna(r.fel, t);
-    x.fin.aggiorna(r.fin, t);
-    x.fvis.aggiorna(r.fvis, t);
-    x.spost.aggiorna(s.y, t);
-    x.vel.aggiorna(s.v, t);
-}
-
-// Range of the graph of all forces: elastic and inertia forces, and the seismic force's extremes.
-void fissa_intervallo_forze(risposta& x, double massa)
-{
-    x.forza_max = x.fel.massimo;
-    x.forza_min = x.fel.minimo;
-    if (x.fin.massimo > x.forza_max)
-        x.forza_max = x.fin.massimo;
-    if (x.fin.minimo < x.forza_min)
-        x.forza_min = x.fin.minimo;
-    if (x.forza_max < massa * x.acc.massimo * 9.81)
-        x.forza_max = massa * x.acc.massimo * 9.81;
-    if (x.forza_min > massa * x.acc.minimo * 9.81)
-        x.forza_min = massa * x.acc.minimo * 9.81;
-}
-
 // A sample after the first whose time is not positive is skipped; the step
 // is the difference of the times; the loop stops when |y| passes 1 m.
 risposta eulero_semi_implicito(const registrazione& r, const parametri& p)
@@ -162,12 +127,8 @@ risposta eulero_semi_implicito(const registrazione& r, const parametri& p)
             x.instabile = true;
             break;
         }
-        if (t > x.tempo_max)
-            x.tempo_max = t;
         memorizza(x, i, c, moto.y);
-        if (i >= 1)
-            aggiungi_lavoro(x, p.massa, acc, moto.y - y_prec);
-        aggiorna_estremi(x, t, acc, c, moto);
+        accumula_risultati(x, p.massa, {t, acc, c.fin, c.fel, c.fvis, moto.y, moto.v}, i >= 1 ? moto.y - y_prec : 0.0);
         y_prec = moto.y;
     }
     fissa_intervallo_forze(x, p.massa);
@@ -198,6 +159,6 @@ lettura_parametri leggi_parametri(std::string_view cella_massa, std::string_view
 risposta calcola(const registrazione& r, const parametri& p)
 {
     if (p.schema != schema_integrazione::eulero_semi_implicito)
-        throw std::invalid_argument("schema di integrazione non ancora disponibile");
+        return integra_schema(r, p);
     return eulero_semi_implicito(r, p);
 }

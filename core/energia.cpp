@@ -1,0 +1,41 @@
+#include "core/energia.h"
+
+#include "core/schemi.h"
+
+#include <algorithm>
+
+energia calcola_energia(const registrazione& r, const risposta& ris, const parametri& p)
+{
+    energia e;
+    const double m = p.massa, k = p.costante_elastica, c = p.costante_viscosa;
+    e.iniziale = 0.5 * m * p.v0 * p.v0 + 0.5 * k * p.y0 * p.y0;
+    const std::size_t fine = std::min({ris.esaminati, ris.calcolato.size(), r.num_punti()});
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < fine; ++i)
+        if (ris.calcolato[i])
+            n = i + 1;
+    for (auto* serie : {&e.ingresso, &e.cinetica, &e.elastica, &e.smorzamento, &e.errore})
+        serie->assign(n, 0.0);
+
+    std::size_t prima = 0;  // the last computed sample
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && !ris.calcolato[i]) {
+            for (auto* serie : {&e.ingresso, &e.cinetica, &e.elastica, &e.smorzamento, &e.errore})
+                (*serie)[i] = (*serie)[i - 1];
+            continue;
+        }
+        const double y = ris.y[i], v = ris.v[i];
+        e.cinetica[i] = 0.5 * m * v * v;
+        e.elastica[i] = 0.5 * k * y * y;
+        if (i > 0) {
+            const double y0 = ris.y[prima], v0 = ris.v[prima];
+            const double f0 = 9.81 * m * r.acc_suolo[prima], f1 = 9.81 * m * r.acc_suolo[i];
+            e.ingresso[i] = e.ingresso[prima] + 0.5 * (f0 + f1) * (y - y0);
+            e.smorzamento[i] =
+                e.smorzamento[prima] + 0.5 * c * (v0 * v0 + v * v) * passo_tra(r, prima, i);
+        }
+        e.errore[i] = e.iniziale + e.ingresso[i] - (e.cinetica[i] + e.elastica[i] + e.smorzamento[i]);
+        prima = i;
+    }
+    return e;
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include "core/calcolo.h"
+
+// What one reached sample shows: its time, the ground acceleration and the forces of
+// its row, and the state drawn at it.
+struct valori_campione {
+    double t = 0.0;    // s
+    double acc = 0.0;  // g
+    double fin = 0.0, fel = 0.0, fvis = 0.0;  // N
+    double y = 0.0;    // m
+    double v = 0.0;    // m/s
+};
+
+// Adds one reached sample to the extremes, to tempo_max and to the work of the seismic
+// force: dy is the change of displacement since the previous reached sample (0 for the
+// first), over which the ground acceleration c.acc did |m·a_g·dy| (units of 9.81 J),
+// counted in lavoro_piu when dy and a_g have the same sign, in lavoro_meno (negative)
+// when they have opposite signs.
+void accumula_risultati(risposta& r, double massa, const valori_campione& c, double dy);
+
+// Range of the graph of all forces: the elastic and inertia extremes, widened to the
+// seismic force's m·9.81·a_g extremes.
+void fissa_intervallo_forze(risposta& r, double massa);
