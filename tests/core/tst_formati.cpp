@@ -98,8 +98,10 @@ private slots:
     void il_nome_del_file_non_conta();
     void csmip_sceglie_il_canale_data();
     void csmip_sceglie_il_canale();
+    void cosmos_passo_ignoto_rifiutato();
     void knet_fattore_di_scala_e_media_tolta();
-    void testo_a_una_colonna_col_passo_dato();
+    void testo_a_una_colonna_col_passo_e_unita_dati_data();
+    void testo_a_una_colonna_col_passo_e_unita_dati();
     void testo_con_tempi_che_non_partono_da_zero();
     void passo_del_testo_entro_la_tolleranza_data();
     void passo_del_testo_entro_la_tolleranza();
@@ -257,6 +259,16 @@ void tst_formati::csmip_sceglie_il_canale()
     CONFRONTA_ESATTO(r.origine.pga_dichiarata, pga_dichiarata);
 }
 
+void tst_formati::cosmos_passo_ignoto_rifiutato()
+{
+    // Real-header value 62, the step in ms, written as -999: unknown.
+    std::string contenuto = contenuto_di("CE99001 (copia).v2c");
+    const std::size_t dove = contenuto.find("-999.0000010.0000000");
+    QVERIFY(dove != std::string::npos);
+    contenuto.replace(dove + 10, 10, "-999.00000");
+    QVERIFY(rifiuto("ignoto.v2c", contenuto, {}).contains("passo temporale"));
+}
+
 void tst_formati::knet_fattore_di_scala_e_media_tolta()
 {
     const registrazione r = leggi_fixture("MYG0121103111446.NS");
@@ -275,17 +287,32 @@ void tst_formati::knet_fattore_di_scala_e_media_tolta()
     QCOMPARE(QString::fromStdString(r.origine.data), QString("2011/03/11 14:46:00"));
 }
 
-void tst_formati::testo_a_una_colonna_col_passo_dato()
+void tst_formati::testo_a_una_colonna_col_passo_e_unita_dati_data()
 {
+    QTest::addColumn<QString>("unita");
+    QTest::addColumn<double>("primo");  // g
+
+    QTest::newRow("g") << "g" << 0.07414;
+    QTest::newRow("m/s2") << "m/s2" << 0.07414 / 9.81;
+    QTest::newRow("m/s^2") << "m/s^2" << 0.07414 / 9.81;
+    QTest::newRow("cm/s2") << "cm/s2" << 0.07414 / 981;
+    QTest::newRow("cm/s^2") << "cm/s^2" << 0.07414 / 981;
+    QTest::newRow("gal") << "gal" << 0.07414 / 981;
+}
+
+void tst_formati::testo_a_una_colonna_col_passo_e_unita_dati()
+{
+    QFETCH(QString, unita);
+    QFETCH(double, primo);
     opzioni_lettura opzioni;
     opzioni.passo = 0.025;
-    opzioni.unita = "cm/s^2";
+    opzioni.unita = unita.toStdString();
     const registrazione r = leggi_fixture("una colonna.txt", opzioni);
     QCOMPARE(r.num_punti(), std::size_t{25});
     CONFRONTA_ESATTO(r.passo, 0.025);
     QVERIFY(tempi_per_prodotto(r));
-    CONFRONTA_ESATTO(r.acc_suolo.front(), 0.07414 / 981);
-    QCOMPARE(QString::fromStdString(r.origine.unita), QString("cm/s^2"));
+    CONFRONTA_ESATTO(r.acc_suolo.front(), primo);
+    QCOMPARE(QString::fromStdString(r.origine.unita), unita);
 }
 
 void tst_formati::testo_con_tempi_che_non_partono_da_zero()
