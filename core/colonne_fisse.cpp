@@ -41,7 +41,33 @@ bool memorizza_riga(registrazione& r, std::string_view riga)
     return true;
 }
 
-bool riconosce(std::string_view) { return true; }
+bool riga_vuota(std::string_view riga) { return riga.find_first_not_of(" \t") == std::string_view::npos; }
+
+// A data line of the format: blank, or at least one of its twelve fields a number.
+bool riga_di_dati(std::string_view riga)
+{
+    if (riga_vuota(riga))
+        return true;
+    for (std::size_t inizio = 0; inizio < 2 * campi_per_riga * larghezza_campo && inizio < riga.size();
+         inizio += larghezza_campo)
+        if (converti_numero(riga.substr(inizio, larghezza_campo)))
+            return true;
+    return false;
+}
+
+// Two header lines of text, then data lines: a picture, the help text or a
+// binary file is not taken for a record of zeros.
+bool riconosce(std::string_view contenuto)
+{
+    int righe = 0;
+    while (!contenuto.empty()) {
+        const std::string_view riga = prossima_riga(contenuto);
+        const bool valida = ++righe <= 2 ? riga.find('\0') == std::string_view::npos : riga_di_dati(riga);
+        if (!valida)
+            return false;
+    }
+    return true;
+}
 
 registrazione leggi(const std::string& percorso, std::string_view contenuto, const opzioni_lettura&)
 {

@@ -15,8 +15,9 @@ std::size_t salta_cifre(std::string_view t, std::size_t i)
     return i;
 }
 
-// True when the whole of t is one number of the grammar above (no leading blanks).
-bool numero_ben_formato(std::string_view t)
+} // namespace
+
+std::size_t lunghezza_numero(std::string_view t)
 {
     std::size_t i = 0;
     if (i < t.size() && (t[i] == '+' || t[i] == '-'))
@@ -30,20 +31,18 @@ bool numero_ben_formato(std::string_view t)
         cifre = cifre || i > inizio_frazione;
     }
     if (!cifre)
-        return false;
+        return 0;
+    // An exponent counts only with its digits.
     if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
-        ++i;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-'))
-            ++i;
-        const std::size_t inizio_esponente = i;
-        i = salta_cifre(t, i);
-        if (i == inizio_esponente)
-            return false;
+        std::size_t j = i + 1;
+        if (j < t.size() && (t[j] == '+' || t[j] == '-'))
+            ++j;
+        const std::size_t fine_esponente = salta_cifre(t, j);
+        if (fine_esponente > j)
+            i = fine_esponente;
     }
-    return i == t.size();
+    return i;
 }
-
-} // namespace
 
 std::optional<double> converti_numero(std::string_view testo)
 {
@@ -51,7 +50,7 @@ std::optional<double> converti_numero(std::string_view testo)
     if (primo == std::string_view::npos)
         return 0.0;
     testo.remove_prefix(primo);
-    if (!numero_ben_formato(testo))
+    if (lunghezza_numero(testo) != testo.size())
         return std::nullopt;
     // from_chars takes no '+' and does the correctly rounded conversion.
     const bool piu = testo.front() == '+';

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -8,3 +9,7 @@
 // Blanks alone, or nothing, give 0. Any other text, and a number too large for
 // a double, gives no value.
 std::optional<double> converti_numero(std::string_view testo);
+
+// How many characters of the start of `testo` (no leading blanks) make a number of
+// that grammar; 0 when it does not start with one. "100Hz" gives 3, "1E" gives 1.
+std::size_t lunghezza_numero(std::string_view testo);

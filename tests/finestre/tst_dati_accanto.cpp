@@ -66,6 +66,9 @@ private slots:
     void generatore_deterministico();
     void immagine_come_quella_incorporata();
     void guida_con_titoli_e_comandi();
+    void trenta_registrazioni_a_colonne_fisse();
+    void guida_e_immagine_non_sono_registrazioni_data();
+    void guida_e_immagine_non_sono_registrazioni();
 };
 
 void tst_dati_accanto::registrazioni_con_il_picco_dichiarato_data()
@@ -203,6 +206,28 @@ void tst_dati_accanto::guida_con_titoli_e_comandi()
         }
     QVERIFY2(titoli >= 6, "titoli in grassetto grande");
     QVERIFY2(corsivi >= 5, "parole in corsivo");
+}
+
+void tst_dati_accanto::trenta_registrazioni_a_colonne_fisse()
+{
+    for (std::string_view voce : elenco_registrazioni) {
+        const registrazione r = leggi_registrazione(percorso_registrazione(cartella_programma, voce));
+        QCOMPARE(QString::fromStdString(r.origine.formato), QString("colonne fisse"));
+    }
+}
+
+void tst_dati_accanto::guida_e_immagine_non_sono_registrazioni_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("guida") << "help.rtf";
+    QTest::newRow("immagine") << "immagine.bmp";
+}
+
+void tst_dati_accanto::guida_e_immagine_non_sono_registrazioni()
+{
+    QFETCH(QString, nome);
+    const std::string percorso = QDir(ONDALIA_BIN_DIR).filePath(nome).toStdString();
+    QVERIFY_THROWS_EXCEPTION(errore_lettura, leggi_registrazione(percorso));
 }
 
 QTEST_MAIN(tst_dati_accanto)

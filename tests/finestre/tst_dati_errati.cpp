@@ -89,8 +89,6 @@ void tst_dati_errati::file_strani_si_leggono_data()
     const QByteArray dieci_mega(10 * 1024 * 1024, '9');
 
     QTest::newRow("file vuoto") << QByteArray() << 0 << false << 0 << 0.0 << 0.0;
-    // 17 lines, 15 of data; every field holds control characters or punctuation.
-    QTest::newRow("file binario") << tutti_i_byte() << 90 << false << 90 << 0.0 << 0.0;
     QTest::newRow("una sola riga di 10 MB") << dieci_mega << 0 << false << 0 << 0.0 << 0.0;
     QTest::newRow("riga di dati di 10 MB") << con_intestazione(riga_sei_campioni + dieci_mega)
                                            << 6 << false << 6 << 0.06 << 0.60;
@@ -136,6 +134,14 @@ void tst_dati_errati::file_illeggibili_lasciano_il_record_data()
     f.close();
     f.setPermissions(QFileDevice::Permissions());
     QTest::newRow("file senza permesso di lettura") << chiuso << "accesso negato" << punti_prima;
+
+    // 17 lines, 15 of data; every field holds control characters or punctuation: not a record.
+    const QString binario = cartella_.filePath("binario");
+    QFile b(binario);
+    if (!b.open(QIODevice::WriteOnly) || b.write(tutti_i_byte()) <= 0)
+        qFatal("fixture non scrivibile");
+    b.close();
+    QTest::newRow("file binario") << binario << "non è in un formato di registrazione riconosciuto" << punti_prima;
 
     // Opens, and its first read fails: the loaded record stays whole.
     QTest::newRow("file che si apre ma non si legge") << "/proc/self/mem" << "errore di lettura" << punti_prima;

@@ -1,6 +1,7 @@
 // Any bytes as a recording file, read back against the fixed-column rule.
 #include "controllo.h"
 #include "core/numeri.h"
+#include "core/registrazione.h"
 #include "finestre/stato_ondalia.h"
 
 #include <algorithm>
@@ -55,6 +56,17 @@ bool stessi_bit(double a, double b)
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
+// Whatever format takes the bytes, it gives as many times as accelerations,
+// or refuses them with errore_lettura.
+void controlla_ogni_formato(std::string_view contenuto)
+{
+    try {
+        const registrazione r = leggi_contenuto("fuzz", contenuto);
+        controlla(r.tempo.size() == r.acc_suolo.size(), "tempi e accelerazioni in numero diverso");
+    } catch (const errore_lettura&) {
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -73,7 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n)
     auto& u = unit_ondalia;
     u.num_punti = 7;
     u.num_pagine = 3;
-    const std::string esito = leggi_accelerogramma(percorso_file);
+    opzioni_lettura colonne_fisse;
+    colonne_fisse.formato = "colonne fisse";
+    const std::string esito = leggi_accelerogramma(percorso_file, colonne_fisse);
 
     const auto righe = righe_del_testo(std::string_view(reinterpret_cast<const char*>(dati), n));
     const std::size_t nel_file = righe.size() > 2 ? 6 * (righe.size() - 2) : 0;
@@ -89,5 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n)
         controlla(stessi_bit(u.acc_suolo[i], colonne(riga, 12 * k - 5, 12 * k)),
                   "l'accelerazione non viene dalle sue colonne");
     }
+    controlla_ogni_formato(std::string_view(reinterpret_cast<const char*>(dati), n));
     return 0;
 }

@@ -1,0 +1,123 @@
+// COSMOS strong-motion format v1.20 (.V2, .v2c): text header whose length line 1
+// gives, integer and real header blocks, comments, then the data block. Every block
+// starts with a line that gives its count and its Fortran format; values are read by
+// their declared width, since fields may touch ("5.0000000-999.00000").
+#include "core/formati.h"
+#include "core/lettura_testo.h"
+
+#include <limits>
+
+namespace {
+
+// The value the format writes for an unknown parameter.
+constexpr double ignoto = -999.0;
+// 1-based places in the real header.
+constexpr std::size_t reale_passo_ms = 62;
+constexpr std::size_t reale_massimo = 64;
+
+struct blocco {
+    std::size_t valori = 0;
+    std::size_t righe = 0;
+    campi_fortran campi;
+};
+
+std::string_view riga_o_vuota(const std::vector<std::string_view>& righe, std::size_t k)
+{
+    return k < righe.size() ? righe[k] : std::string_view{};
+}
+
+// "100 Real-header values follow on  17 lines, Format= (6F13.6)"
+blocco leggi_blocco(const std::string& percorso, const std::vector<std::string_view>& righe, std::size_t k)
+{
+    const std::string_view riga = riga_o_vuota(righe, k);
+    const auto valori = conteggio(numero_in_testa(riga));
+    const auto linee = conteggio(numero_in_testa(dopo(riga, " on ")));
+    const auto campi = formato_fortran(dopo(riga, "Format"));
+    if (!valori || !linee || !campi)
+        rifiuta_riga(percorso, k + 1, "manca l'intestazione di un blocco COSMOS (valori, righe e formato).");
+    return {*valori, *linee, *campi};
+}
+
+double reale(const std::vector<double>& reali, std::size_t posto)
+{
+    return posto <= reali.size() ? reali[posto - 1] : ignoto;
+}
+
+// The divisor into g from the text of "units=cm/sec2(04)", or from its code.
+double divisore_di(const std::string& percorso, std::string_view unita, std::optional<double> codice)
+{
+    if (const auto divisore = divisore_in_g(unita))
+        return *divisore;
+    if (codice == 2.0)
+        return 1.0;
+    if (codice == 4.0 || codice == 10.0)
+        return 981.0;
+    return divisore_o_rifiuta(percorso, unita);
+}
+
+std::size_t fine_dati(const std::vector<std::string_view>& righe, std::size_t k)
+{
+    while (k < righe.size() && !inizia_con(senza_spazi(righe[k]), "End-of-data"))
+        ++k;
+    return k;
+}
+
+bool riconosce(std::string_view contenuto)
+{
+    const auto righe = righe_di(contenuto, 1);
+    return !righe.empty() && contiene(righe[0], "(Format v") && contiene(righe[0], "text lines");
+}
+
+registrazione leggi(const std::string& percorso, std::string_view contenuto, const opzioni_lettura&)
+{
+    const auto righe = righe_di(contenuto);
+    const std::string_view titolo = riga_o_vuota(righe, 0);
+    controlla_accelerazione(percorso, titolo.substr(0, trova(titolo, "(Format")));
+    const auto righe_testo = conteggio(numero_in_testa(dopo(titolo, " with ")));
+    if (!righe_testo)
+        rifiuta_riga(percorso, 1, "manca il numero delle righe di testo dell'intestazione.");
+
+    std::size_t k = *righe_testo;
+    k += 1 + leggi_blocco(percorso, righe, k).righe;
+    const blocco intestazione_reale = leggi_blocco(percorso, righe, k);
+    const auto reali = numeri_a_campi(percorso, righe, k + 1, k + 1 + intestazione_reale.righe,
+                                      intestazione_reale.campi, intestazione_reale.valori);
+    k += 1 + intestazione_reale.righe;
+    if (contiene(riga_o_vuota(righe, k), "Comment"))
+        k += 1 + conteggio(numero_in_testa(righe[k])).value_or(0);
+
+    // "7000  acceleration pts, approx   70 secs, units=cm/sec2(04),Format=(8F10.5)"
+    const std::string_view dati = riga_o_vuota(righe, k);
+    const auto pezzi = parole(dati);
+    const std::string_view grandezza = pezzi.size() > 1 ? pezzi[1] : std::string_view{};
+    controlla_accelerazione(percorso, grandezza);
+    const auto dichiarati = conteggio(numero_in_testa(dati));
+    const auto campi = formato_fortran(dopo(dati, "Format"));
+    if (!inizia_con(grandezza, "acc") || !dichiarati || !campi)
+        rifiuta_riga(percorso, k + 1, "manca l'intestazione del blocco delle accelerazioni.");
+    const std::string_view unita_codice = dopo(dati, "units=");
+    const std::string_view unita = senza_spazi(unita_codice.substr(0, unita_codice.find_first_of("(,")));
+    const std::string_view codice = dopo(unita_codice, "(");
+    const double divisore = divisore_di(percorso, unita, numero_in_testa(codice));
+
+    auto valori = numeri_a_campi(percorso, righe, k + 1, fine_dati(righe, k + 1), *campi, *dichiarati);
+    const double passo_ms = reale(reali, reale_passo_ms);
+    registrazione r = registrazione_da(percorso, std::move(valori), passo_ms == ignoto ? 0.0 : passo_ms / 1000.0,
+                                       divisore);
+
+    const std::string_view evento = riga_o_vuota(righe, 1);
+    r.origine.evento = senza_spazi(evento.substr(0, 40));
+    r.origine.data = senza_spazi(evento.substr(std::min<std::size_t>(40, evento.size())));
+    r.origine.stazione = dopo(riga_o_vuota(righe, 4), "Code:");
+    // "Sta Cha:  1: 340 deg (Rcrdr Chan  1) Location: ..."
+    const std::string_view direzione = dopo(dopo(dopo(riga_o_vuota(righe, 8), "Sta Cha"), ":"), ":");
+    r.origine.componente = senza_spazi(direzione.substr(0, direzione.find('(')));
+    r.origine.unita = unita;
+    const double massimo = reale(reali, reale_massimo);
+    r.origine.pga_dichiarata = massimo == ignoto ? std::numeric_limits<double>::quiet_NaN() : massimo;
+    return r;
+}
+
+} // namespace
+
+const formato_registrazione formato_cosmos{"COSMOS V2", &riconosce, &leggi};

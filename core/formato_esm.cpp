@@ -1,0 +1,107 @@
+// ESM and ITACA ASCII: a header of "KEY: value" lines, as many as the version writes,
+// then one value a line.
+#include "core/formati.h"
+#include "core/lettura_testo.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+struct voce {
+    std::string_view chiave;
+    std::string_view valore;
+};
+
+bool carattere_di_chiave(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '/' || c == '^';
+}
+
+// Where a further "KEY:" starts after a blank in the value of a line, or npos.
+std::size_t prossima_chiave(std::string_view valore)
+{
+    for (std::size_t i = 1; i < valore.size(); ++i) {
+        if ((valore[i - 1] != ' ' && valore[i - 1] != '\t') || valore[i] < 'A' || valore[i] > 'Z')
+            continue;
+        std::size_t fine = i;
+        while (fine < valore.size() && carattere_di_chiave(valore[fine]))
+            ++fine;
+        if (fine - i >= 2 && fine < valore.size() && valore[fine] == ':')
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+// The pairs of one header line; ESM 3.0 writes two of them on a few lines.
+void aggiungi_voci(std::string_view riga, std::vector<voce>& voci)
+{
+    for (;;) {
+        const std::size_t due_punti = riga.find(':');
+        if (due_punti == std::string_view::npos)
+            return;
+        const std::string_view resto = riga.substr(due_punti + 1);
+        const std::size_t altra = prossima_chiave(resto);
+        voci.push_back({senza_spazi(riga.substr(0, due_punti)), senza_spazi(resto.substr(0, altra))});
+        if (altra == std::string_view::npos)
+            return;
+        riga = resto.substr(altra);
+    }
+}
+
+bool riga_di_numeri(std::string_view riga)
+{
+    const auto pezzi = parole(riga);
+    return !pezzi.empty() && std::ranges::all_of(pezzi, [](std::string_view p) { return numero(p).has_value(); });
+}
+
+std::string_view valore(const std::vector<voce>& voci, std::string_view chiave)
+{
+    const auto trovata = std::ranges::find(voci, chiave, &voce::chiave);
+    return trovata == voci.end() ? std::string_view{} : trovata->valore;
+}
+
+bool riconosce(std::string_view contenuto)
+{
+    const auto righe = righe_di(contenuto, 1);
+    return !righe.empty() && inizia_con(righe[0], "EVENT_NAME:");
+}
+
+registrazione leggi(const std::string& percorso, std::string_view contenuto, const opzioni_lettura&)
+{
+    const auto righe = righe_di(contenuto);
+    std::vector<voce> voci;
+    std::size_t prima = 0;
+    for (; prima < righe.size() && !riga_di_numeri(righe[prima]); ++prima)
+        aggiungi_voci(righe[prima], voci);
+
+    controlla_accelerazione(percorso, valore(voci, "DATA_TYPE"));
+    const std::string_view unita = valore(voci, "UNITS");
+    const double divisore = divisore_o_rifiuta(percorso, unita);
+    const std::string_view ndata = valore(voci, "NDATA");
+    const auto dichiarati = conteggio(numero(ndata));
+    if (!ndata.empty() && !dichiarati)
+        rifiuta(percorso, "dichiara NDATA \"" + std::string(ndata) + "\", che non è un numero di campioni.");
+    if (dichiarati)
+        controlla_dichiarati(percorso, *dichiarati);
+    auto valori = numeri_liberi(percorso, righe, prima);
+    if (dichiarati)
+        controlla_conteggio(percorso, *dichiarati, valori.size());
+
+    const double passo = numero(valore(voci, "SAMPLING_INTERVAL_S")).value_or(0.0);
+    registrazione r = registrazione_da(percorso, std::move(valori), passo, divisore);
+    r.origine.evento = valore(voci, "EVENT_NAME");
+    r.origine.data = valore(voci, "EVENT_DATE_YYYYMMDD");
+    r.origine.stazione = valore(voci, "STATION_CODE");
+    // The older ITACA files name the component instead of the stream.
+    const std::string_view stream = valore(voci, "STREAM");
+    r.origine.componente = stream.empty() ? valore(voci, "COMPONENT") : stream;
+    r.origine.unita = unita;
+    r.origine.pga_dichiarata =
+        numero(valore(voci, "PGA_CM/S^2")).value_or(std::numeric_limits<double>::quiet_NaN());
+    return r;
+}
+
+} // namespace
+
+const formato_registrazione formato_esm{"ESM/ITACA", &riconosce, &leggi};

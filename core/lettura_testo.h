@@ -1,0 +1,94 @@
+#pragma once
+// What the readers of the text formats share: lines, words, numbers read with the
+// C locale's rules, Fortran fields and the refusals.
+#include "core/registrazione.h"
+
+#include <cstddef>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The lines of a file without their ends (LF or CR LF), a UTF-8 BOM left out and the
+// last line kept whether or not it ends; at most `massimo` lines. Line k is number k + 1.
+std::vector<std::string_view> righe_di(std::string_view contenuto,
+                                       std::size_t massimo = std::numeric_limits<std::size_t>::max());
+
+// The text without blanks, tabs and carriage returns at either end.
+std::string_view senza_spazi(std::string_view testo);
+
+// Comparisons of ASCII letters that ignore case.
+bool inizia_con(std::string_view testo, std::string_view prefisso);
+std::size_t trova(std::string_view testo, std::string_view cercato);
+bool contiene(std::string_view testo, std::string_view cercato);
+
+// The text after the first `cercato` (any case), without blanks; empty when absent.
+std::string_view dopo(std::string_view testo, std::string_view cercato);
+
+// The pieces of a line between runs of separators (blanks and tabs unless told).
+std::vector<std::string_view> parole(std::string_view riga, std::string_view separatori = " \t\r");
+
+// The first word of the text without the point or comma closing it: "cm/sec2. (8f10.6)"
+// gives "cm/sec2".
+std::string_view prima_parola(std::string_view testo);
+
+// The text cut where a run of two or more blanks starts: "Concord  CGS" gives "Concord".
+std::string_view fino_a_due_spazi(std::string_view testo);
+
+// The whole text as one number (blanks around it allowed); nothing for blanks alone.
+std::optional<double> numero(std::string_view testo);
+
+// The number the text starts with, after blanks: "100Hz" gives 100, ".0200 SEC" 0.02.
+std::optional<double> numero_in_testa(std::string_view testo);
+
+// A count: a whole number from 0 up, as a number of samples or lines is written.
+std::optional<std::size_t> conteggio(std::optional<double> valore);
+
+// The shortest text that reads back as v, with a decimal point.
+std::string testo_numero(double v);
+
+// How many values a line holds and how wide each is, from a Fortran format such as
+// "(8F10.5)", "(10I8)" or "(1E15.6)" found in the text.
+struct campi_fortran {
+    std::size_t per_riga = 0;
+    std::size_t larghezza = 0;
+};
+std::optional<campi_fortran> formato_fortran(std::string_view testo);
+
+// The divisor that turns an acceleration in `unita` into g (9.81 m/s^2 = 1 g):
+// 1 for g, 981 for cm/s^2 and gal, 9.81 for m/s^2; nothing for an unknown unit.
+std::optional<double> divisore_in_g(std::string_view unita);
+
+// Refusals: one sentence naming the file, and the line where it helps.
+[[noreturn]] void rifiuta(const std::string& percorso, std::string_view motivo);
+[[noreturn]] void rifiuta_riga(const std::string& percorso, std::size_t riga, std::string_view motivo);
+[[noreturn]] void rifiuta_non_numero(const std::string& percorso, std::size_t riga, std::string_view pezzo);
+void controlla_conteggio(const std::string& percorso, std::size_t dichiarati, std::size_t letti);
+void controlla_dichiarati(const std::string& percorso, std::size_t dichiarati);
+[[noreturn]] void rifiuta_troppi(const std::string& percorso);
+[[noreturn]] void rifiuta_spettro(const std::string& percorso);
+[[noreturn]] void rifiuta_non_accelerazione(const std::string& percorso, std::string_view grandezza);
+
+// Refuses a file whose `descrizione` (a data type, a units line) speaks of a response
+// spectrum, of velocities or of displacements instead of accelerations.
+void controlla_accelerazione(const std::string& percorso, std::string_view descrizione);
+
+// The divisor into g of the unit the file states; an unknown unit is refused.
+double divisore_o_rifiuta(const std::string& percorso, std::string_view unita);
+
+// Every number on the lines from `prima` on, between blanks; a piece that is not a
+// number is refused with its line.
+std::vector<double> numeri_liberi(const std::string& percorso,
+                                  const std::vector<std::string_view>& righe, std::size_t prima);
+
+// `quanti` numbers in fixed-width fields on the lines from `prima` up to `fine` (excluded);
+// blank fields are skipped. Refused when the lines end first, with both counts.
+std::vector<double> numeri_a_campi(const std::string& percorso, const std::vector<std::string_view>& righe,
+                            std::size_t prima, std::size_t fine, campi_fortran campi, std::size_t quanti);
+
+// The record of the samples `valori` (in the unit that `divisore` turns into g) at step
+// `passo` seconds: sample i at i * passo. Refused without samples, with too many, or
+// with a step that is missing, zero or negative.
+registrazione registrazione_da(const std::string& percorso, std::vector<double> valori, double passo,
+                               double divisore);
