@@ -59,6 +59,7 @@ private slots:
     void colori_di_ogni_dispositivo_data();
     void colori_di_ogni_dispositivo();
     void contatore_numera_linee_e_testi();
+    void oltre_65536_entita_letto_da_ezdxf();
     void ogni_pagina_dxf_ricrea_il_file();
 
     void lista_linea_e_testo();
@@ -246,7 +247,22 @@ void tst_dispositivi_file::contatore_numera_linee_e_testi()
     for (qsizetype i = 0; i + 1 < l.size(); ++i)
         if (l[i] == "  5")
             numeri << l[i + 1];
-    QCOMPARE(numeri, (QList<QByteArray>{"65535", "0", "1"}));
+    QCOMPARE(numeri, (QList<QByteArray>{"65535", "65536", "65537"}));
+}
+
+void tst_dispositivi_file::oltre_65536_entita_letto_da_ezdxf()
+{
+    constexpr int linee = 70000;
+    const QString dxf = pagina_su_file(uscita_dxf, percorso("molte.dxf").toStdString(), [] {
+        for (int i = 0; i < linee; ++i)
+            segmento(i % 500, 0, i % 500, 300);
+        scrivi("fine", 10, 10);
+    });
+    QString errore;
+    const QMap<QString, int> conti = entita_dxf(dxf, errore);
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    QCOMPARE(conti.value("LINE"), linee);
+    QCOMPARE(conti.value("TEXT"), 1);
 }
 
 void tst_dispositivi_file::ogni_pagina_dxf_ricrea_il_file()
