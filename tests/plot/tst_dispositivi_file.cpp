@@ -66,6 +66,7 @@ private slots:
     void lista_riga_tagliata_a_130();
 
     void dxf_non_creabile_avvisa_e_ferma_il_disegno();
+    void dxf_su_dev_null_si_chiude();
     void plotter_su_file_senza_separatori();
     void plotter_porta_2_non_fa_nulla();
     void plotter_o_lista_non_creabili_fermano_la_pagina_data();
@@ -324,6 +325,21 @@ void tst_dispositivi_file::dxf_non_creabile_avvisa_e_ferma_il_disegno()
     const QList<QByteArray> l = righe(percorso("dopo.dxf"));
     QCOMPARE(l.value(0), QByteArray("LINE"));
     QVERIFY2(!l.contains("ENDSEC"), "senza intestazione nessuna chiusura della sezione");
+}
+
+void tst_dispositivi_file::dxf_su_dev_null_si_chiude()
+{
+    // /dev/null cannot be synced to a disk: that is no failure.
+    imposta_nome_file("/dev/null");
+    WGEN.uscita = uscita_dxf;
+    imposta_uscita();
+    traccia(1, 1);
+    try {
+        chiudi_file_uscita();
+    } catch (const errore_file& e) {
+        QFAIL(e.what());
+    }
+    QVERIFY(messaggi.isEmpty());
 }
 
 void tst_dispositivi_file::plotter_su_file_senza_separatori()
