@@ -30,7 +30,7 @@ struct stato_Wgraf1g : opzioni_dispositivo {
     std::uint8_t mappa_salvata = 0;
     double pos_x = 0.0, pos_y = 0.0;                          // device units, unrounded
     std::uint16_t colore = 1;
-    std::uint16_t contatore = 0;                              // file devices' entities
+    std::uint64_t contatore = 0;                              // file devices' entities
 
     std::uint8_t porta_plotter = 0;      // 0, 1 serial line (not built), 3 ".plo" file
     std::string nome_file;               // up to 130 characters

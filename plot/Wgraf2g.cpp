@@ -22,6 +22,8 @@ constexpr int massime_tacche = 65535; // the tick counter is 16 bits wide
 constexpr std::size_t lunghezza_nome = 10;
 constexpr std::size_t lunghezza_nome_x_disegnato = 8;
 constexpr std::size_t lunghezza_didascalia = 130;
+constexpr std::size_t larghezza_etichetta_y = 7;
+constexpr int decimali_normali = 2; // of labels whose step lies from 0.1 to 1
 
 bool continua_utf8(char c)
 {
@@ -90,7 +92,7 @@ int decimali(double passo)
     if (passo >= 1.0)
         return 0;
     constexpr std::array<double, 5> soglie = {0.1, 0.01, 0.001, 0.0001, 0.00001};
-    int d = 2;
+    int d = decimali_normali;
     for (const double soglia : soglie) {
         if (passo >= soglia)
             return d;
@@ -128,6 +130,20 @@ void tacca(double x1, double y1, double x2, double y2)
 {
     sposta(x1, y1);
     segmento(x1, y1, x2, y2);
+}
+
+// The label of a value that is not 0 with d decimals: no blanks, and no
+// zeros after the last significant decimal.
+std::string testo_numero(double v, int d)
+{
+    const double modulo = std::fabs(v);
+    std::string testo = 0.0001 < modulo && modulo < 999999 ? formato_fisso(v, 8, d) : formato_fisso(v, 7, 0);
+    testo.erase(0, testo.find_first_not_of(' '));
+    if (d > 0 && testo.find('.') != std::string::npos) {
+        while (testo.back() == '0')
+            testo.pop_back();
+    }
+    return testo;
 }
 
 void disegna_assi()
@@ -255,7 +271,7 @@ void asse_y()
         } else if (i < n) {
             const std::string testo = formatta_valore(forma_valore::y, yw);
             tacca(v, yd, v - g.lunghezza_tacca, yd);
-            scrivi(testo.substr(1, 7), lx, yd + dy);
+            scrivi(testo.substr(1, larghezza_etichetta_y), lx, yd + dy);
         }
     }
     scrivi(g.nome_y, v - 7 * a - g.lunghezza_tacca - 1.5 * a, s.altezza_pagina - 1.5 * s.cella_y);
@@ -266,14 +282,19 @@ std::string formatta_valore(forma_valore forma, double v)
     const double p = forma == forma_valore::x ? Wgraf2g.passo_x : Wgraf2g.passo_y;
     std::string testo = "0";
     if (v != 0.0) {
-        const bool intero = std::trunc(v) == v;
-        const int d = intero ? 0 : decimali(p);
-        const double modulo = std::fabs(v);
-        testo = 0.0001 < modulo && modulo < 999999 ? formato_fisso(v, 8, d) : formato_fisso(v, 7, 0);
-        testo.erase(0, testo.find_first_not_of(' '));
-        if (!intero && testo.find('.') != std::string::npos) {
-            while (testo.back() == '0')
-                testo.pop_back();
+        int d = std::trunc(v) == v ? 0 : decimali(p);
+        testo = testo_numero(v, d);
+        // The y axis shows 7 characters of the label. A negative one wider
+        // than that gives up the zero before its point, then the decimals
+        // beyond the usual two: small steps never push its minus out. Wider
+        // still, it loses the minus as any other label would.
+        while (forma == forma_valore::y && v < 0.0 && testo.size() > larghezza_etichetta_y) {
+            if (testo.starts_with("-0."))
+                testo.erase(1, 1);
+            else if (d > decimali_normali)
+                testo = testo_numero(v, --d);
+            else
+                break;
         }
     }
     if (forma == forma_valore::y) {

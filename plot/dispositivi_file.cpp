@@ -37,12 +37,14 @@ std::string numero_lista(double v)
 }
 
 // The lines that a LINE and a TEXT record share, up to the point's z.
-void inizio_entita_dxf(const char* tipo, std::uint16_t n, int codice, double x, double y)
+void inizio_entita_dxf(const char* tipo, std::uint64_t n, int codice, double x, double y)
 {
     riga(tipo);
     riga("  8");
     riga("0");
     colore_dxf(codice);
+    // The handle: the count's decimal digits, which readers take as hex;
+    // different counts still give different handles.
     riga("  5");
     riga(std::to_string(n));
     riga(" 10");
@@ -122,7 +124,7 @@ void colore_dxf(int codice)
     riga("     " + std::to_string(numero_colore_dxf(codice)));
 }
 
-void linea_dxf(std::uint16_t n, int codice, double x1, double y1, double x2, double y2)
+void linea_dxf(std::uint64_t n, int codice, double x1, double y1, double x2, double y2)
 {
     richiedi_finiti({x1, y1, x2, y2});
     inizio_entita_dxf("LINE", n, codice, x1, y1);
@@ -135,7 +137,7 @@ void linea_dxf(std::uint16_t n, int codice, double x1, double y1, double x2, dou
     riga("  0");
 }
 
-void testo_dxf(const std::string& testo, std::uint16_t n, int codice, double x, double y,
+void testo_dxf(const std::string& testo, std::uint64_t n, int codice, double x, double y,
                double altezza, double angolo)
 {
     richiedi_finiti({x, y});
@@ -162,7 +164,7 @@ int colore_lista(int codice)
     return numero_colore_linea_lista(codice);
 }
 
-void linea_lista(std::uint16_t, int codice, double x1, double y1, double x2, double y2)
+void linea_lista(std::uint64_t, int codice, double x1, double y1, double x2, double y2)
 {
     richiedi_finiti({x1, y1, x2, y2});
     const std::string dati = "1," + std::to_string(colore_lista(codice)) + "," + numero_lista(x1) +
@@ -173,7 +175,7 @@ void linea_lista(std::uint16_t, int codice, double x1, double y1, double x2, dou
     riga("");
 }
 
-void testo_lista(const std::string& testo, std::uint16_t, int, double x, double y, double altezza,
+void testo_lista(const std::string& testo, std::uint64_t, int, double x, double y, double altezza,
                  double angolo)
 {
     richiedi_finiti({x, y});
@@ -189,7 +191,7 @@ void testo_lista(const std::string& testo, std::uint16_t, int, double x, double 
     riga("");
 }
 
-void linea_file(std::uint16_t n, int codice, double x1, double y1, double x2, double y2)
+void linea_file(std::uint64_t n, int codice, double x1, double y1, double x2, double y2)
 {
     if (WGEN.uscita == uscita_dxf)
         linea_dxf(n, codice, x1, y1, x2, y2);
@@ -197,7 +199,7 @@ void linea_file(std::uint16_t n, int codice, double x1, double y1, double x2, do
         linea_lista(n, codice, x1, y1, x2, y2);
 }
 
-void testo_file(const std::string& testo, std::uint16_t n, int codice, double x, double y,
+void testo_file(const std::string& testo, std::uint64_t n, int codice, double x, double y,
                 double altezza, double angolo)
 {
     const std::string corto = testo.substr(0, 130);

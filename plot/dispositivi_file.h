@@ -20,22 +20,22 @@ void avvia_plotter();
 // DXF file.
 void apri_dxf();
 void intestazione_dxf();
-void linea_dxf(std::uint16_t n, int codice, double x1, double y1, double x2, double y2);
-void testo_dxf(const std::string& testo, std::uint16_t n, int codice, double x, double y,
+void linea_dxf(std::uint64_t n, int codice, double x1, double y1, double x2, double y2);
+void testo_dxf(const std::string& testo, std::uint64_t n, int codice, double x, double y,
                double altezza, double angolo);
 void numero_dxf(double v);
 void colore_dxf(int codice);
 
 // Line list.
 void apri_lista();
-void linea_lista(std::uint16_t n, int codice, double x1, double y1, double x2, double y2);
-void testo_lista(const std::string& testo, std::uint16_t n, int codice, double x, double y,
+void linea_lista(std::uint64_t n, int codice, double x1, double y1, double x2, double y2);
+void testo_lista(const std::string& testo, std::uint64_t n, int codice, double x, double y,
                  double altezza, double angolo);
 int colore_lista(int codice);
 
 // One record for the current file device.
-void linea_file(std::uint16_t n, int codice, double x1, double y1, double x2, double y2);
-void testo_file(const std::string& testo, std::uint16_t n, int codice, double x, double y,
+void linea_file(std::uint64_t n, int codice, double x1, double y1, double x2, double y2);
+void testo_file(const std::string& testo, std::uint64_t n, int codice, double x, double y,
                 double altezza, double angolo);
 
 // Finishes and closes file_uscita (a DXF file gets its section end and

@@ -2,6 +2,8 @@
 
 #include "plot/errori.h"
 
+#include <cerrno>
+#include <unistd.h>
 #include <utility>
 
 file_testo::file_testo(file_testo&& altro) noexcept
@@ -50,6 +52,10 @@ bool file_testo::chiudi()
     if (file_ == nullptr)
         return true;
     bool riuscito = std::fwrite(chiusura_.data(), 1, chiusura_.size(), file_) == chiusura_.size();
+    riuscito = std::fflush(file_) == 0 && riuscito;
+    // Some disks (network, quotas) tell of a failed write only when the data
+    // reach them; a pipe or a device has nothing to sync.
+    riuscito = (fsync(fileno(file_)) == 0 || errno == EINVAL) && riuscito;
     riuscito = std::fclose(file_) == 0 && riuscito;
     file_ = nullptr;
     chiusura_.clear();

@@ -24,7 +24,8 @@ public:
 
     // Bytes written just before the file is closed (the end of a drawing).
     void imposta_chiusura(std::string byte) { chiusura_ = std::move(byte); }
-    // Writes the closing bytes and closes; false when either failed.
+    // Writes the closing bytes, syncs the file to its disk and closes; false
+    // when any of them failed.
     bool chiudi();
 
 private:

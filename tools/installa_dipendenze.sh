@@ -10,6 +10,7 @@ pacchetti=(
   poppler-utils xvfb xauth imagemagick
   python3 python3-ezdxf hp2xx
   fonts-liberation fonts-dejavu-core
+  locales-all
 )
 
 mancanti=()

@@ -279,6 +279,11 @@ void tst_assi::etichette_asse_y_allineate_in_7_data()
     QTest::newRow("passo 0.00025: cinque decimali") << 0.0 << 0.004
         << QStringList{"      0", " 0.0005", "  0.001", " 0.0015", "  0.002", " 0.0025", "  0.003", " 0.0035", "  0.004"}
         << 9;
+    QTest::newRow("-0.00044 … 0.00044: il meno resta, lo zero no") << -0.00044 << 0.00044
+        << QStringList{"-.00045", "-.00035", "-.00025", "-.00015", "     -0", "      0", "0.00015", "0.00025", "0.00035"}
+        << 9;
+    QTest::newRow("-0.00022 … 0.0001: anche un decimale in meno") << -0.00022 << 0.0001
+        << QStringList{"-.00023", "-.00018", "-.00013", "     -0", "     -0", "      0", "      0"} << 7;
     QTest::newRow("milioni negativi perdono il segno a 8 caratteri") << -3000000.0 << 0.0
         << QStringList{"3250000", "2750000", "2250000", "1750000", "1250000", "-750000", "-250000"} << 7;
 }
@@ -386,6 +391,13 @@ void tst_assi::testo_delle_etichette_data()
     QTest::newRow("passo 0.00025: il sesto decimale non c'e'") << false << 0.00025 << 0.000123456 << "0.00012";
     QTest::newRow("passo 0.000025: sei decimali") << false << 0.000025 << 0.00015 << "0.00015";
     QTest::newRow("passo 0.0000025: sette decimali") << false << 0.0000025 << 0.0001025 << "0.0001025";
+    QTest::newRow("asse y: -0.00045 perde lo zero, non il meno") << true << 0.00005 << -0.00045 << " -.00045";
+    QTest::newRow("asse x: -0.00045 intero") << false << 0.00005 << -0.00045 << "-0.00045";
+    QTest::newRow("asse y: 0.00045 com'era") << true << 0.00005 << 0.00045 << " 0.00045";
+    QTest::newRow("asse y: -0.000226 perde zero e sesto decimale") << true << 0.000025 << -0.000226 << " -.00023";
+    QTest::newRow("asse y: -123.125 perde il terzo decimale") << true << 0.025 << -123.125 << " -123.13";
+    QTest::newRow("asse y: -1234.125 a due decimali perde il meno") << true << 0.025 << -1234.125 << "-1234.13";
+    QTest::newRow("asse y: -12345.75 com'era") << true << 0.05 << -12345.75 << "12345.75";
     QTest::newRow("milioni") << false << 250000.0 << 3250000.0 << "3250000";
     QTest::newRow("milioni non interi: senza decimali") << false << 250000.0 << 1234567.5 << "1234568";
     QTest::newRow("asse y: 9 caratteri perdono il primo") << true << 250000.0 << -12345678.0 << "12345678";

@@ -59,12 +59,14 @@ private slots:
     void colori_di_ogni_dispositivo_data();
     void colori_di_ogni_dispositivo();
     void contatore_numera_linee_e_testi();
+    void oltre_65536_entita_letto_da_ezdxf();
     void ogni_pagina_dxf_ricrea_il_file();
 
     void lista_linea_e_testo();
     void lista_riga_tagliata_a_130();
 
     void dxf_non_creabile_avvisa_e_ferma_il_disegno();
+    void dxf_su_dev_null_si_chiude();
     void plotter_su_file_senza_separatori();
     void plotter_porta_2_non_fa_nulla();
     void plotter_o_lista_non_creabili_fermano_la_pagina_data();
@@ -246,7 +248,22 @@ void tst_dispositivi_file::contatore_numera_linee_e_testi()
     for (qsizetype i = 0; i + 1 < l.size(); ++i)
         if (l[i] == "  5")
             numeri << l[i + 1];
-    QCOMPARE(numeri, (QList<QByteArray>{"65535", "0", "1"}));
+    QCOMPARE(numeri, (QList<QByteArray>{"65535", "65536", "65537"}));
+}
+
+void tst_dispositivi_file::oltre_65536_entita_letto_da_ezdxf()
+{
+    constexpr int linee = 70000;
+    const QString dxf = pagina_su_file(uscita_dxf, percorso("molte.dxf").toStdString(), [] {
+        for (int i = 0; i < linee; ++i)
+            segmento(i % 500, 0, i % 500, 300);
+        scrivi("fine", 10, 10);
+    });
+    QString errore;
+    const QMap<QString, int> conti = entita_dxf(dxf, errore);
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    QCOMPARE(conti.value("LINE"), linee);
+    QCOMPARE(conti.value("TEXT"), 1);
 }
 
 void tst_dispositivi_file::ogni_pagina_dxf_ricrea_il_file()
@@ -308,6 +325,21 @@ void tst_dispositivi_file::dxf_non_creabile_avvisa_e_ferma_il_disegno()
     const QList<QByteArray> l = righe(percorso("dopo.dxf"));
     QCOMPARE(l.value(0), QByteArray("LINE"));
     QVERIFY2(!l.contains("ENDSEC"), "senza intestazione nessuna chiusura della sezione");
+}
+
+void tst_dispositivi_file::dxf_su_dev_null_si_chiude()
+{
+    // /dev/null cannot be synced to a disk: that is no failure.
+    imposta_nome_file("/dev/null");
+    WGEN.uscita = uscita_dxf;
+    imposta_uscita();
+    traccia(1, 1);
+    try {
+        chiudi_file_uscita();
+    } catch (const errore_file& e) {
+        QFAIL(e.what());
+    }
+    QVERIFY(messaggi.isEmpty());
 }
 
 void tst_dispositivi_file::plotter_su_file_senza_separatori()
