@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <sys/stat.h>
 
@@ -56,16 +55,24 @@ std::string testo_errore_sistema(int numero)
 {
     switch (numero) {
     case ENOENT: return "il file non esiste";
-    case EACCES:
-    case EPERM: return "accesso negato";
-    case EISDIR: return "è una cartella, non un file";
+    case ENOSPC: return "spazio su disco esaurito";
+    case EDQUOT: return "spazio concesso sul disco esaurito (quota)";
+    case EFBIG: return "file troppo grande";
+    case EROFS: return "il disco è in sola lettura";
+    case ELOOP: return "troppi collegamenti simbolici nel percorso (forse un ciclo)";
+    case EXDEV: return "il file non si può spostare su un altro disco";
+    case ETXTBSY: return "il file è un programma in esecuzione";
+    case EBUSY: return "il file o il disco è in uso";
+    case EACCES: return "accesso negato";
+    case EPERM: return "operazione non permessa";
     case ENOTDIR: return "una parte del percorso non è una cartella";
+    case EISDIR: return "è una cartella, non un file";
     case ENAMETOOLONG: return "nome troppo lungo";
-    case EIO: return "errore di lettura del disco";
+    case EIO: return "errore di lettura o scrittura del disco";
+    case ENOMEM: return "memoria insufficiente";
     case EMFILE:
     case ENFILE: return "troppi file aperti";
-    case ENOMEM: return "memoria insufficiente";
-    default: return std::string("errore di sistema ") + std::to_string(numero) + " (" +
-                    std::strerror(numero) + ")";
+    // Never the system's own text: it is English whatever the user reads.
+    default: return "errore di sistema " + std::to_string(numero);
     }
 }

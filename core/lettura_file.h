@@ -6,5 +6,5 @@
 // read; a folder is refused before anything is read.
 std::string leggi_file(const std::string& percorso);
 
-// Italian text for a system error number.
+// Italian text for a system error number, for the end of a message line.
 std::string testo_errore_sistema(int numero);

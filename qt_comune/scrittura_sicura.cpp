@@ -1,6 +1,6 @@
 #include "qt_comune/scrittura_sicura.h"
 
-#include "qt_comune/errori_sistema.h"
+#include "core/lettura_file.h"
 
 #include <algorithm>
 #include <atomic>
@@ -155,7 +155,7 @@ std::string leggi_collegamento(const std::string& percorso, const std::string& d
     std::string dove(PATH_MAX, '\0');
     const ssize_t n = readlink(percorso.c_str(), dove.data(), dove.size());
     if (n < 0 || static_cast<std::size_t>(n) == dove.size())
-        throw errore(destinazione, descrivi_errno(n < 0 ? errno : ENAMETOOLONG));
+        throw errore(destinazione, testo_errore_sistema(n < 0 ? errno : ENAMETOOLONG));
     dove.resize(static_cast<std::size_t>(n));
     return dove;
 }
@@ -183,7 +183,7 @@ std::string bersaglio(std::string percorso, const std::string& destinazione)
         const std::string dove = leggi_collegamento(percorso, destinazione);
         percorso = dove.starts_with('/') ? dove : unisci(cartella, dove);
     }
-    throw errore(destinazione, descrivi_errno(ELOOP));
+    throw errore(destinazione, testo_errore_sistema(ELOOP));
 }
 
 // 12 letters of 5 random bits each.
@@ -287,7 +287,7 @@ std::string motivo_incompleto(int descrittore, genere_file genere)
 {
     struct statvfs disco {};
     if (fstatvfs(descrittore, &disco) == 0 && disco.f_bavail == 0)
-        return descrivi_errno(ENOSPC);
+        return testo_errore_sistema(ENOSPC);
     return "il file " + nome_genere(genere) + " scritto è incompleto";
 }
 
@@ -382,13 +382,13 @@ std::string scrittura_sicura::prepara(const std::string& destinazione, genere_fi
     std::error_code errore_percorso;
     const std::string assoluto = std::filesystem::absolute(destinazione, errore_percorso).string();
     if (destinazione.empty() || errore_percorso)
-        throw errore(destinazione, descrivi_errno(destinazione.empty() ? ENOENT : errore_percorso.value()));
+        throw errore(destinazione, testo_errore_sistema(destinazione.empty() ? ENOENT : errore_percorso.value()));
     struct stat s {};
     const bool esiste = stat(assoluto.c_str(), &s) == 0;
     if (!esiste && errno != ENOENT)
-        throw errore(destinazione, descrivi_errno(errno));
+        throw errore(destinazione, testo_errore_sistema(errno));
     if (esiste && S_ISDIR(s.st_mode))
-        throw errore(destinazione, descrivi_errno(EISDIR));
+        throw errore(destinazione, testo_errore_sistema(EISDIR));
     if (esiste && !S_ISREG(s.st_mode) && !S_ISCHR(s.st_mode) && !S_ISFIFO(s.st_mode))
         throw errore(destinazione, "non è un file né un dispositivo in cui si possa scrivere");
 
@@ -400,7 +400,7 @@ std::string scrittura_sicura::prepara(const std::string& destinazione, genere_fi
         return voci_.back().percorso;
     }
     if (nome_di(v.finale).size() > NAME_MAX)
-        throw errore(destinazione, descrivi_errno(ENAMETOOLONG));
+        throw errore(destinazione, testo_errore_sistema(ENAMETOOLONG));
     const std::string cartella = cartella_di(v.finale);
     v.percorso = nome_nuovo(cartella, estensione.empty() ? estensione_di(destinazione) : std::string(estensione),
                             v.registrato, [&](const std::string& nome) {
@@ -410,14 +410,14 @@ std::string scrittura_sicura::prepara(const std::string& destinazione, genere_fi
     if (v.percorso.empty()) {
         const int numero = errno;
         throw errore(destinazione, numero == ENOENT ? "la cartella \"" + mostrabile(cartella) + "\" non esiste"
-                                                    : descrivi_errno(numero));
+                                                    : testo_errore_sistema(numero));
     }
     voci_.push_back(std::move(v));
     if (esiste && !eredita_permessi(voci_.back().descrittore, s)) {
         const int numero = errno;
         voci_.back().togli();
         voci_.pop_back();
-        throw errore(destinazione, descrivi_errno(numero));
+        throw errore(destinazione, testo_errore_sistema(numero));
     }
     return voci_.back().percorso;
 }
@@ -437,7 +437,7 @@ void scrittura_sicura::scrivi(const std::string& percorso, std::string_view byte
     const int descrittore = in_posto ? open(v.percorso.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC)
                                      : v.descrittore;
     if (descrittore < 0)
-        throw errore(v.destinazione, descrivi_errno(errno));
+        throw errore(v.destinazione, testo_errore_sistema(errno));
     bool riuscita = in_posto || (ftruncate(descrittore, 0) == 0 && lseek(descrittore, 0, SEEK_SET) == 0);
     riuscita = riuscita && scrivi_tutto(descrittore, byte);
     int numero = errno;
@@ -446,7 +446,7 @@ void scrittura_sicura::scrivi(const std::string& percorso, std::string_view byte
         numero = errno;
     }
     if (!riuscita)
-        throw errore(v.destinazione, descrivi_errno(numero));
+        throw errore(v.destinazione, testo_errore_sistema(numero));
 }
 
 void scrittura_sicura::verifica(const std::string& percorso)
@@ -463,7 +463,7 @@ void scrittura_sicura::controlla(voce& v)
             nostro.st_ino != al_nome.st_ino || nostro.st_dev != al_nome.st_dev)
             throw errore(v.destinazione, "il file provvisorio è stato tolto o sostituito durante la scrittura");
         if (fsync(v.descrittore) != 0)
-            throw errore(v.destinazione, descrivi_errno(errno));
+            throw errore(v.destinazione, testo_errore_sistema(errno));
         if (!forma_completa(v.descrittore, nostro.st_size, v.genere))
             throw errore(v.destinazione, motivo_incompleto(v.descrittore, v.genere));
     }
@@ -501,7 +501,7 @@ void scrittura_sicura::metti_al_posto()
             const int numero = errno;
             for (std::size_t j = 0; j < i; ++j)
                 voci_[j].rimetti(copie[j]);
-            throw errore(v.destinazione, descrivi_errno(numero));
+            throw errore(v.destinazione, testo_errore_sistema(numero));
         }
         v.rinominato = true;
         dimentica(v.registrato);

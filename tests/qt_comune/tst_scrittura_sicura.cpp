@@ -1,4 +1,4 @@
-#include "qt_comune/errori_sistema.h"
+#include "core/lettura_file.h"
 #include "qt_comune/scrittura_sicura.h"
 
 #include <QDir>
@@ -277,10 +277,10 @@ void tst_scrittura_sicura::errno_in_italiano_data()
 void tst_scrittura_sicura::errno_in_italiano()
 {
     QFETCH(int, numero);
-    const std::string testo = descrivi_errno(numero);
+    const std::string testo = testo_errore_sistema(numero);
     QVERIFY2(!testo.starts_with("errore di sistema"), testo.c_str());
     QVERIFY(testo != strerror(numero));
-    QCOMPARE(descrivi_errno(4321), std::string("errore di sistema 4321"));
+    QCOMPARE(testo_errore_sistema(4321), std::string("errore di sistema 4321"));
 }
 
 void tst_scrittura_sicura::file_completi_prendono_il_posto_dei_vecchi_data()
@@ -320,7 +320,7 @@ void tst_scrittura_sicura::scrittura_fallita_lascia_il_vecchio_data()
     QTest::addColumn<bool>("disco_pieno");
     QTest::addColumn<int>("tipo");
     QTest::addColumn<QString>("motivo");
-    const QString pieno = QString::fromStdString(descrivi_errno(ENOSPC));
+    const QString pieno = QString::fromStdString(testo_errore_sistema(ENOSPC));
     QTest::newRow("disco pieno, pdf") << true << int(scrittore::pdf) << pieno;
     QTest::newRow("disco pieno, png") << true << int(scrittore::png) << pieno;
     QTest::newRow("disco pieno, svg") << true << int(scrittore::svg) << pieno;
@@ -539,7 +539,7 @@ void tst_scrittura_sicura::insieme_tutto_o_niente_data()
     QTest::addColumn<bool>("vecchi");
     QTest::addColumn<bool>("cartella_al_posto"); // else the third file lacks its end
     QTest::addColumn<QString>("motivo");
-    const QString cartella = QString::fromStdString(descrivi_errno(EISDIR));
+    const QString cartella = QString::fromStdString(testo_errore_sistema(EISDIR));
     QTest::newRow("terzo incompleto, vecchi file") << true << false << "il file PDF scritto è incompleto";
     QTest::newRow("terzo incompleto, file nuovi") << false << false << "il file PDF scritto è incompleto";
     QTest::newRow("terzo non rinominabile, vecchi file") << true << true << cartella;
@@ -607,14 +607,14 @@ void tst_scrittura_sicura::destinazioni_rifiutate_data()
     QTest::addColumn<QString>("motivo"); // %1: the folder
     QTest::newRow("cartella che non c'e'") << "" << "manca/grafico.pdf" << "la cartella \"%1/manca\" non esiste";
     QTest::newRow("a capo nel nome") << "" << "man\nca/grafico.pdf" << "la cartella \"%1/man?ca\" non esiste";
-    QTest::newRow("una cartella") << "cartella" << "sotto" << QString::fromStdString(descrivi_errno(EISDIR));
-    QTest::newRow("dentro un file") << "file" << "sotto/grafico.pdf" << QString::fromStdString(descrivi_errno(ENOTDIR));
-    QTest::newRow("ciclo di collegamenti") << "ciclo" << "a" << QString::fromStdString(descrivi_errno(ELOOP));
+    QTest::newRow("una cartella") << "cartella" << "sotto" << QString::fromStdString(testo_errore_sistema(EISDIR));
+    QTest::newRow("dentro un file") << "file" << "sotto/grafico.pdf" << QString::fromStdString(testo_errore_sistema(ENOTDIR));
+    QTest::newRow("ciclo di collegamenti") << "ciclo" << "a" << QString::fromStdString(testo_errore_sistema(ELOOP));
     QTest::newRow("socket") << "socket" << "presa"
                             << "non è un file né un dispositivo in cui si possa scrivere";
-    QTest::newRow("nome troppo lungo") << "" << QString(300, 'n') << QString::fromStdString(descrivi_errno(ENAMETOOLONG));
+    QTest::newRow("nome troppo lungo") << "" << QString(300, 'n') << QString::fromStdString(testo_errore_sistema(ENAMETOOLONG));
     QTest::newRow("disco in sola lettura") << "sola lettura" << "piccolo/grafico.pdf"
-                                           << QString::fromStdString(descrivi_errno(EROFS));
+                                           << QString::fromStdString(testo_errore_sistema(EROFS));
 }
 
 void tst_scrittura_sicura::destinazioni_rifiutate()
