@@ -28,20 +28,41 @@ std::string_view prossima_riga(std::string_view& resto)
     return riga;
 }
 
-// Stores the six samples of one data line; false when the record is full.
-bool memorizza_riga(registrazione& r, std::string_view riga)
+bool riga_vuota(std::string_view riga) { return riga.find_first_not_of(" \t") == std::string_view::npos; }
+
+// The part of a data line from sample k (0-based) on, within its 72 columns.
+std::string_view campioni_da(std::string_view riga, int k)
+{
+    const std::size_t inizio = static_cast<std::size_t>(k) * 2 * larghezza_campo;
+    if (inizio >= riga.size())
+        return {};
+    return riga.substr(inizio, 2 * campi_per_riga * larghezza_campo - inizio);
+}
+
+// Blank fields and blank lines past the last sample kept are no samples left out.
+bool solo_spazi(std::string_view resto_della_riga, std::string_view righe_dopo)
+{
+    if (!riga_vuota(resto_della_riga))
+        return false;
+    while (!righe_dopo.empty())
+        if (!riga_vuota(campioni_da(prossima_riga(righe_dopo), 0)))
+            return false;
+    return true;
+}
+
+// Stores the six samples of one data line; the index of the first sample
+// left out when the record is full, else campi_per_riga.
+int memorizza_riga(registrazione& r, std::string_view riga)
 {
     for (int k = 0; k < campi_per_riga; ++k) {
         if (r.num_punti() >= capacita_colonne_fisse)
-            return false;
+            return k;
         const std::size_t inizio = static_cast<std::size_t>(k) * 2 * larghezza_campo;
         r.tempo.push_back(leggi_campo(riga, inizio));
         r.acc_suolo.push_back(leggi_campo(riga, inizio + larghezza_campo));
     }
-    return true;
+    return campi_per_riga;
 }
-
-bool riga_vuota(std::string_view riga) { return riga.find_first_not_of(" \t") == std::string_view::npos; }
 
 // A data line of the format: blank, or at least one of its twelve fields a number.
 bool riga_di_dati(std::string_view riga)
@@ -78,8 +99,10 @@ registrazione leggi(const std::string& percorso, std::string_view contenuto, con
         const std::string_view riga = prossima_riga(contenuto);
         if (++righe <= 2)
             continue;
-        if (!memorizza_riga(r, riga)) {
-            r.avviso = avviso_troncato(percorso);
+        const int lasciato = memorizza_riga(r, riga);
+        if (lasciato < campi_per_riga) {
+            if (!solo_spazi(campioni_da(riga, lasciato), contenuto))
+                r.avviso = avviso_troncato(percorso);
             break;
         }
     }

@@ -1,7 +1,6 @@
 #include "core/elenco.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 const std::array<std::string_view, 30> elenco_registrazioni = {
@@ -27,11 +26,12 @@ std::filesystem::path cartella_dati(const std::filesystem::path& cartella_progra
 
 namespace {
 
+// ASCII letters only, whatever the locale: under tr_TR, tolower('I') is not 'i'.
+char minuscola(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool uguali_senza_maiuscole(std::string_view a, std::string_view b)
 {
-    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
+    return std::ranges::equal(a, b, [](char x, char y) { return minuscola(x) == minuscola(y); });
 }
 
 } // namespace

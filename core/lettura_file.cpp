@@ -5,7 +5,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -13,11 +16,12 @@ struct chiudi_file {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// A folder opens here like a file and fails only at the first read.
-bool e_cartella(std::FILE* file)
+// Far more than any record the readers take (two million samples of a few dozen bytes).
+constexpr std::size_t massimo_byte = std::size_t{256} << 20;
+
+std::string messaggio(const std::string& percorso, const std::string& motivo)
 {
-    struct stat dati {};
-    return fstat(fileno(file), &dati) == 0 && S_ISDIR(dati.st_mode);
+    return "Impossibile leggere il file \"" + percorso + "\": " + motivo + ".";
 }
 
 std::string messaggio(const char* azione, const std::string& percorso, int numero)
@@ -26,14 +30,34 @@ std::string messaggio(const char* azione, const std::string& percorso, int numer
            testo_errore_sistema(numero) + ".";
 }
 
+// Opened without waiting for a writer, so that a FIFO cannot block the
+// program; only a regular file is read, since a device or a FIFO may never end.
 std::unique_ptr<std::FILE, chiudi_file> apri_in_lettura(const std::string& percorso)
 {
-    std::unique_ptr<std::FILE, chiudi_file> file(std::fopen(percorso.c_str(), "rb"));
-    if (!file)
+    const int descrittore = open(percorso.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descrittore < 0)
         throw errore_lettura(messaggio("aprire", percorso, errno));
-    if (e_cartella(file.get()))
+    std::unique_ptr<std::FILE, chiudi_file> file(fdopen(descrittore, "rb"));
+    if (!file) {
+        const int numero = errno;
+        close(descrittore);
+        throw errore_lettura(messaggio("aprire", percorso, numero));
+    }
+    struct stat dati {};
+    if (fstat(descrittore, &dati) != 0)
+        throw errore_lettura(messaggio("aprire", percorso, errno));
+    if (S_ISDIR(dati.st_mode))
         throw errore_lettura(messaggio("aprire", percorso, EISDIR));
+    if (!S_ISREG(dati.st_mode))
+        throw errore_lettura(messaggio(percorso, "non è un file ma un dispositivo, una coda o un socket"));
+    fcntl(descrittore, F_SETFL, fcntl(descrittore, F_GETFL) & ~O_NONBLOCK);
     return file;
+}
+
+std::string troppo_grande(const std::string& percorso)
+{
+    return messaggio(percorso, "è più grande di " + std::to_string(massimo_byte >> 20) +
+                                   " MB, troppo per una registrazione");
 }
 
 } // namespace
@@ -44,8 +68,15 @@ std::string leggi_file(const std::string& percorso)
     std::string contenuto;
     char blocco[65536];
     std::size_t letti = 0;
-    while ((letti = std::fread(blocco, 1, sizeof blocco, file.get())) > 0)
-        contenuto.append(blocco, letti);
+    try {
+        while ((letti = std::fread(blocco, 1, sizeof blocco, file.get())) > 0) {
+            if (contenuto.size() + letti > massimo_byte)
+                throw errore_lettura(troppo_grande(percorso));
+            contenuto.append(blocco, letti);
+        }
+    } catch (const std::bad_alloc&) {
+        throw errore_lettura(messaggio("leggere", percorso, ENOMEM));
+    }
     if (std::ferror(file.get()))
         throw errore_lettura(messaggio("leggere", percorso, errno));
     return contenuto;

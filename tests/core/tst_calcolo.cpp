@@ -39,7 +39,8 @@ private slots:
     void record_di_ventimila_campioni_calcolato_per_intero();
     void stesso_ingresso_stessa_risposta();
     void massa_ferma_sotto_accelerazione_costante();
-    void lettore_a_colonne_fisse_si_ferma_a_5000();
+    void colonne_fisse_avvisano_solo_se_lasciano_campioni_data();
+    void colonne_fisse_avvisano_solo_se_lasciano_campioni();
 };
 
 void tst_calcolo_core::record_di_ventimila_campioni_calcolato_per_intero()
@@ -86,15 +87,32 @@ void tst_calcolo_core::massa_ferma_sotto_accelerazione_costante()
     }
 }
 
-void tst_calcolo_core::lettore_a_colonne_fisse_si_ferma_a_5000()
+void tst_calcolo_core::colonne_fisse_avvisano_solo_se_lasciano_campioni_data()
 {
-    std::string contenuto = "intestazione\nseconda\n";
-    const std::string riga = "  0.01 0.100  0.02 0.100  0.03 0.100  0.04 0.100  0.05 0.100  0.06 0.100\n";
-    for (int i = 0; i < 900; ++i)
-        contenuto += riga;
+    QTest::addColumn<QByteArray>("dati");
+    QTest::addColumn<int>("punti");
+    QTest::addColumn<bool>("avviso");
+    const QByteArray riga = "  0.01 0.100  0.02 0.100  0.03 0.100  0.04 0.100  0.05 0.100  0.06 0.100\n";
+    const QByteArray due = "  0.07 0.100  0.08 0.100\n";
+    // 833 lines of six samples and one of two make exactly 5000.
+    QTest::newRow("5000 esatti") << riga.repeated(833) + due << 5000 << false;
+    QTest::newRow("5000 e righe vuote") << riga.repeated(833) + due + QByteArray("\n").repeated(900) << 5000 << false;
+    QTest::newRow("900 righe vuote") << QByteArray("\n").repeated(900) << 5000 << false;
+    QTest::newRow("5001") << riga.repeated(833) + due + "  0.09 0.100\n" << 5000 << true;
+    QTest::newRow("campione oltre nella stessa riga") << riga.repeated(834) << 5000 << true;
+    QTest::newRow("campione dopo righe vuote") << riga.repeated(833) + due + "\n\n" + due << 5000 << true;
+}
+
+void tst_calcolo_core::colonne_fisse_avvisano_solo_se_lasciano_campioni()
+{
+    QFETCH(QByteArray, dati);
+    QFETCH(int, punti);
+    QFETCH(bool, avviso);
+    const std::string contenuto = "intestazione\nseconda\n" + dati.toStdString();
     const registrazione r = formato_colonne_fisse.leggi("/dati/lunga", contenuto, {});
-    QCOMPARE(r.num_punti(), capacita_colonne_fisse);
-    QCOMPARE(QString::fromStdString(r.avviso), QString::fromStdString(avviso_troncato("/dati/lunga")));
+    QCOMPARE(int(r.num_punti()), punti);
+    QCOMPARE(QString::fromStdString(r.avviso),
+             avviso ? QString::fromStdString(avviso_troncato("/dati/lunga")) : QString());
 }
 
 QTEST_APPLESS_MAIN(tst_calcolo_core)

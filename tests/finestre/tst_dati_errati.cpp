@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 #include <cmath>
 
 namespace {
@@ -142,6 +143,14 @@ void tst_dati_errati::file_illeggibili_lasciano_il_record_data()
         qFatal("fixture non scrivibile");
     b.close();
     QTest::newRow("file binario") << binario << "non è in un formato di registrazione riconosciuto" << punti_prima;
+
+    // Endless or blocking: refused before anything is read.
+    QTest::newRow("/dev/zero") << "/dev/zero" << "non è un file" << punti_prima;
+    QTest::newRow("/dev/full") << "/dev/full" << "non è un file" << punti_prima;
+    const QString coda = cartella_.filePath("coda");
+    if (mkfifo(coda.toLocal8Bit().constData(), 0600) != 0)
+        qFatal("coda non creata");
+    QTest::newRow("coda senza scrittore") << coda << "non è un file" << punti_prima;
 
     // Opens, and its first read fails: the loaded record stays whole.
     QTest::newRow("file che si apre ma non si legge") << "/proc/self/mem" << "errore di lettura" << punti_prima;
