@@ -1,6 +1,7 @@
 #include "plot/Wgraf2g.h"
 
 #include "plot/WGEN.h"
+#include "plot/dispositivo.h"
 #include "plot/Wgraf1g.h"
 #include "core/formato.h"
 
@@ -307,6 +308,12 @@ std::string formatta_valore(forma_valore forma, double v)
 void traccia_curva(std::int32_t n, vettore_curva xs, vettore_curva ys, std::uint16_t colore)
 {
     scegli_colore(colore);
+    const dispositivo& d = dispositivo_di(WGEN.uscita);
+    d.ritaglio_curve(true);
+    struct fine_ritaglio {
+        const dispositivo& d;
+        ~fine_ritaglio() { d.ritaglio_curve(false); }
+    } fine{d};
     for (std::int32_t i = 1; i <= n; ++i) {
         Wgraf1g.mappa_attiva = 1;
         const int inizio = i == 1 ? 1 : i - 1;

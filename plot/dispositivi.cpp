@@ -23,6 +23,14 @@ tela& tela_stampante()
     return *WGEN.tela_stampante;
 }
 
+void ritaglia_pagina(tela& t, bool attivo)
+{
+    if (attivo)
+        t.ritaglia(0, 0, Wgraf1g.larghezza_pagina, Wgraf1g.altezza_pagina);
+    else
+        t.togli_ritaglio();
+}
+
 void colora(tela& t, int codice)
 {
     if (const auto rgb = colore_tela(codice)) {
@@ -72,6 +80,7 @@ public:
         g.margine_y = 10;
         tela_finestra().dimensione_font(8);
     }
+    void ritaglio_curve(bool attivo) const override { ritaglia_pagina(tela_finestra(), attivo); }
     double y_dispositivo(double y) const override { return Wgraf1g.altezza_pagina - y; }
     void muovi(double x, double y) const override { tela_finestra().muovi_a(tronca(x), tronca(y)); }
     void linea(double, double, double x, double y) const override { tela_finestra().linea_a(tronca(x), tronca(y)); }
@@ -107,6 +116,7 @@ public:
         g.margine_y = 0.1 * w;
         tela_stampante().dimensione_font(10);
     }
+    void ritaglio_curve(bool attivo) const override { ritaglia_pagina(tela_stampante(), attivo); }
     void cornice_pagina() const override
     {
         tela_stampante().rettangolo(1, 1, Wgraf1g.larghezza_pagina - 1, Wgraf1g.altezza_pagina);

@@ -25,6 +25,9 @@ public:
     virtual void linea(double x0, double y0, double x, double y) const = 0;
     // `riga` (UTF-8, with its leading blank) at the world point (x, y).
     virtual void testo(const std::string& riga, double x, double y) const = 0;
+    // Curves stay on the page while `attivo`: after an unstable run a curve
+    // beyond its axes would cover the window's buttons.
+    virtual void ritaglio_curve(bool) const {}
     // Colour code already stored in Wgraf1g.colore; `codice` is the one asked for.
     virtual void colore(int codice) const = 0;
 };

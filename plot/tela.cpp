@@ -2,3 +2,6 @@
 
 tela::~tela() = default;
 pagina_stampante::~pagina_stampante() = default;
+
+void tela::ritaglia(int, int, int, int) {}
+void tela::togli_ritaglio() {}

@@ -31,6 +31,10 @@ public:
     virtual void dimensione_font(int punti) = 0;
     virtual void colore_font(colore_rgb colore) = 0;
     virtual colore_rgb colore_sfondo_desktop() const = 0;
+    // Until togli_ritaglio nothing is drawn outside the rectangle; a canvas
+    // that cannot clip ignores both.
+    virtual void ritaglia(int x1, int y1, int x2, int y2);
+    virtual void togli_ritaglio();
 };
 
 // The printable part of the printer's page, in printer dots.

@@ -61,6 +61,18 @@ void tela_qpainter::rettangolo(int x1, int y1, int x2, int y2)
     pittore_.drawRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
 }
 
+void tela_qpainter::ritaglia(int x1, int y1, int x2, int y2)
+{
+    disegna_tratto();
+    pittore_.setClipRect(QRect(QPoint(x1, y1), QPoint(x2, y2)));
+}
+
+void tela_qpainter::togli_ritaglio()
+{
+    disegna_tratto();
+    pittore_.setClipping(false);
+}
+
 void tela_qpainter::scrivi_testo(int x, int y, const std::string& utf8)
 {
     disegna_tratto();

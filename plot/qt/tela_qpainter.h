@@ -30,6 +30,8 @@ public:
     void dimensione_font(int punti) override;
     void colore_font(colore_rgb colore) override;
     colore_rgb colore_sfondo_desktop() const override;
+    void ritaglia(int x1, int y1, int x2, int y2) override;
+    void togli_ritaglio() override;
 
 private:
     void disegna_tratto();

@@ -1,5 +1,6 @@
 #include "plot/WGEN.h"
 #include "plot/Wgraf1g.h"
+#include "plot/Wgraf2g.h"
 #include "plot/qt/pagina_qprinter.h"
 #include "plot/qt/tela_qpainter.h"
 
@@ -58,6 +59,8 @@ int altezza_inchiostro(double dpi)
 class tst_tela_qpainter : public QObject {
     Q_OBJECT
 private slots:
+    void curva_fuori_scala_resta_nella_pagina_data();
+    void curva_fuori_scala_resta_nella_pagina();
     void testo_dall_angolo_in_alto_a_sinistra_su_fondo_bianco();
     void linea_dalla_posizione_della_penna();
     void rettangolo_contornato_e_riempito_di_bianco();
@@ -162,6 +165,43 @@ void tst_tela_qpainter::pagina_della_stampante_in_punti()
     QVERIFY2(Wgraf1g.larghezza_pagina > 4000, "A4 a 600 punti per pollice");
     pittore.end();
     WGEN = stato_WGEN{};
+}
+
+void tst_tela_qpainter::curva_fuori_scala_resta_nella_pagina_data()
+{
+    QTest::addColumn<double>("picco");
+    QTest::newRow("dentro gli assi") << 0.5;
+    QTest::newRow("mille volte oltre") << 1000.0;
+}
+
+void tst_tela_qpainter::curva_fuori_scala_resta_nella_pagina()
+{
+    // The graph window's page of 640 x 480: the page is 630 x 370, the buttons below.
+    QFETCH(double, picco);
+    QImage im = immagine(640, 480);
+    im.fill(Qt::white);
+    {
+        QPainter pittore(&im);
+        tela_qpainter t(pittore);
+        WGEN = stato_WGEN{};
+        Wgraf1g = stato_Wgraf1g{};
+        Wgraf2g = stato_Wgraf2g{};
+        WGEN.tela_finestra = &t;
+        WGEN.larghezza_finestra = 640;
+        WGEN.altezza_finestra = 480;
+        imposta_uscita();
+        apri_grafico("t", "a", 1, 0.0, -1.0, 10.0, 1.0);
+        vettore_curva xs, ys;
+        for (int i = 1; i <= 11; ++i) {
+            xs[i] = i - 1;
+            ys[i] = (i % 2 == 0 ? picco : -picco);
+        }
+        traccia_curva(11, xs, ys, colore_rosso);
+        WGEN.tela_finestra = nullptr;
+    }
+    const QRect rosso_disegnato = riquadro_del_colore(im, rosso);
+    QVERIFY(!rosso_disegnato.isEmpty());
+    QVERIFY2(rosso_disegnato.bottom() <= 370, qPrintable(QString::number(rosso_disegnato.bottom())));
 }
 
 QTEST_MAIN(tst_tela_qpainter)
