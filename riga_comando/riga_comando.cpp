@@ -311,6 +311,16 @@ constexpr int larghezza_schema = 22;
 constexpr std::string_view intestazione_confronto =
     "schema                 picco[mm]     t[s]  errore[%]    ω·Δt  verdetto";
 
+// Without stiffness ω·Δt is 0 whatever the step: the limit is on the step itself.
+std::string limite_di(const verdetto& v, bool elastico)
+{
+    if (elastico && std::isfinite(v.limite))
+        return ", limite " + formato_fisso(v.limite, 0, 3);
+    if (!elastico && std::isfinite(v.passo_massimo))
+        return ", passo massimo " + testo_breve(v.passo_massimo) + " s";
+    return ", nessun limite";
+}
+
 std::string riga_confronto(const registrazione& dati, parametri p, schema_integrazione schema,
                            const picco& esatto)
 {
@@ -324,8 +334,7 @@ std::string riga_confronto(const registrazione& dati, parametri p, schema_integr
     std::string riga(nome_schema(schema));
     riga.resize(larghezza_schema, ' ');
     riga += colonna(massimo.valore, 10) + colonna(massimo.t, 9) + colonna(errore, 11) + colonna(v.omega_dt, 8) +
-            "  " + (v.stabile ? "stabile" : "instabile") +
-            (std::isfinite(v.limite) ? ", limite " + formato_fisso(v.limite, 0, 3) : ", nessun limite");
+            "  " + (v.stabile ? "stabile" : "instabile") + limite_di(v, p.costante_elastica > 0.0);
     if (x.instabile)
         riga += "; fermato a t = " + testo_breve(dati.tempo[x.esaminati - 1]) + " s";
     return riga + "\n";

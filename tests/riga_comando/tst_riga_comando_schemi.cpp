@@ -68,6 +68,7 @@ private slots:
     void schema_del_programma_uguale_senza_e_con_il_nome_data();
     void schema_del_programma_uguale_senza_e_con_il_nome();
     void schema_che_diverge_si_ferma_con_il_motivo();
+    void confronta_sei_schemi_con_i_loro_limiti_data();
     void confronta_sei_schemi_con_i_loro_limiti();
     void confronta_picchi_come_i_riepiloghi();
     void confronta_uno_schema_con_l_esatto_data();
@@ -240,9 +241,32 @@ void tst_riga_comando_schemi::schema_che_diverge_si_ferma_con_il_motivo()
     QVERIFY(e.uscita.contains("\n----\nnumero punti: 1200 tempo max:"));
 }
 
+void tst_riga_comando_schemi::confronta_sei_schemi_con_i_loro_limiti_data()
+{
+    QTest::addColumn<QStringList>("parametri");
+    QTest::addColumn<double>("omega_dt");
+    QTest::addColumn<QStringList>("verdetti");
+    // m = 100, k = 1e5, c = 100: ω·Δt = √1000 · 0.01, ξ = 1/(2√1000); the limits in closed form.
+    const double xi = 1.0 / (2 * std::sqrt(1000.0));
+    QTest::newRow("valori predefiniti")
+        << QStringList{} << std::sqrt(1000.0) * 0.01
+        << QStringList{"stabile, limite " + QString::number(2 / (std::sqrt(1 + xi * xi) + xi), 'f', 3),
+                       "instabile, limite " + QString::number(2 * xi, 'f', 3), "stabile, limite 2.000",
+                       "stabile, nessun limite", "stabile, limite " + QString::number(std::sqrt(12.0), 'f', 3),
+                       "stabile, nessun limite"};
+    // Without stiffness both Euler schemes need c·Δt/m <= 2: Δt <= 2 s for c/m = 1/s.
+    QTest::newRow("senza rigidezza") << QStringList{"--rigidezza", "0"} << 0.0
+                                     << QStringList{"stabile, passo massimo 2 s", "stabile, passo massimo 2 s",
+                                                    "stabile, nessun limite", "stabile, nessun limite",
+                                                    "stabile, nessun limite", "stabile, nessun limite"};
+}
+
 void tst_riga_comando_schemi::confronta_sei_schemi_con_i_loro_limiti()
 {
-    const esito_processo e = esegui_qui({"confronta", sisma()});
+    QFETCH(QStringList, parametri);
+    QFETCH(double, omega_dt);
+    QFETCH(QStringList, verdetti);
+    const esito_processo e = esegui_qui(QStringList{"confronta"} + parametri + QStringList{sisma()});
     QCOMPARE(e.stato, 0);
     QCOMPARE(e.errori, QString());
     const QStringList linee = e.uscita.split('\n');
@@ -251,20 +275,11 @@ void tst_riga_comando_schemi::confronta_sei_schemi_con_i_loro_limiti()
     const QList<riga_confronto> righe = righe_confronto(e.uscita);
     QCOMPARE(righe.size(), 6);
     QCOMPARE(linee.size(), 2 + 6 + 1);
-
-    // m = 100, k = 1e5, c = 100: ω·Δt = √1000 · 0.01, ξ = 1/(2√1000); the limits in closed form.
-    const double omega_dt = std::sqrt(1000.0) * 0.01, xi = 1.0 / (2 * std::sqrt(1000.0));
-    const QList<std::pair<QString, QString>> attesi{
-        {"eulero-semi-implicito", "stabile, limite " + QString::number(2 / (std::sqrt(1 + xi * xi) + xi), 'f', 3)},
-        {"eulero-esplicito", "instabile, limite " + QString::number(2 * xi, 'f', 3)},
-        {"differenze-centrali", "stabile, limite 2.000"},
-        {"newmark-media", "stabile, nessun limite"},
-        {"newmark-lineare", "stabile, limite " + QString::number(std::sqrt(12.0), 'f', 3)},
-        {"esatto", "stabile, nessun limite"},
-    };
+    const QStringList schemi{"eulero-semi-implicito", "eulero-esplicito", "differenze-centrali",
+                             "newmark-media",         "newmark-lineare",  "esatto"};
     for (int i = 0; i < 6; ++i) {
-        QCOMPARE(righe[i].schema, attesi[i].first);
-        QCOMPARE(righe[i].verdetto, attesi[i].second);
+        QCOMPARE(righe[i].schema, schemi[i]);
+        QCOMPARE(righe[i].verdetto, verdetti[i]);
         QCOMPARE(righe[i].omega_dt, QString::number(omega_dt, 'f', 3));
     }
     QCOMPARE(righe[5].errore, QString("0.000"));
