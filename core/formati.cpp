@@ -15,22 +15,10 @@ const std::pair<std::string_view, const formato_registrazione*> alias[] = {
 
 bool stesso_nome(std::string_view a, std::string_view b) { return a.size() == b.size() && inizia_con(a, b); }
 
-std::string nomi_dei_formati()
-{
-    std::string nomi;
-    for (const formato_registrazione& f : formati_registrazione())
-        nomi += (nomi.empty() ? "" : ", ") + std::string(f.nome);
-    return nomi;
-}
-
 const formato_registrazione& formato_chiesto(const std::string& percorso, std::string_view nome)
 {
-    for (const formato_registrazione& f : formati_registrazione())
-        if (stesso_nome(f.nome, nome))
-            return f;
-    for (const auto& [breve, formato] : alias)
-        if (stesso_nome(breve, nome))
-            return *formato;
+    if (const formato_registrazione* f = formato_di_nome(nome))
+        return *f;
     rifiuta(percorso, "è chiesto nel formato \"" + std::string(nome) + "\", che il programma non conosce (formati letti: " +
                           nomi_dei_formati() + ").");
 }
@@ -44,6 +32,25 @@ const formato_registrazione& formato_riconosciuto(const std::string& percorso, s
 }
 
 } // namespace
+
+const formato_registrazione* formato_di_nome(std::string_view nome)
+{
+    for (const formato_registrazione& f : formati_registrazione())
+        if (stesso_nome(f.nome, nome))
+            return &f;
+    for (const auto& [breve, formato] : alias)
+        if (stesso_nome(breve, nome))
+            return formato;
+    return nullptr;
+}
+
+std::string nomi_dei_formati()
+{
+    std::string nomi;
+    for (const formato_registrazione& f : formati_registrazione())
+        nomi += (nomi.empty() ? "" : ", ") + std::string(f.nome);
+    return nomi;
+}
 
 std::span<const formato_registrazione> formati_registrazione()
 {

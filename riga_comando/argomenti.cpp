@@ -1,5 +1,9 @@
 #include "riga_comando/argomenti.h"
 
+#include "core/formati.h"
+
+#include "core/registrazione.h"
+#include "core/schemi.h"
 #include "grafici/grafici.h"
 
 #include <algorithm>
@@ -7,6 +11,7 @@
 #include <cctype>
 #include <charconv>
 #include <functional>
+#include <span>
 
 namespace {
 
@@ -78,22 +83,104 @@ void leggi_finestra(std::string_view testo, richiesta& r)
     r.altezza_finestra = static_cast<int>(*a);
 }
 
+// "a, b e c" ("ed" before a name that starts with e), each name between quotes when `virgolette`.
+template <typename T, typename F>
+std::string elenco(const T& voci, F nome, bool virgolette = false)
+{
+    std::string testo;
+    std::size_t i = 0;
+    for (const auto& voce : voci) {
+        const std::string n(nome(voce));
+        if (++i > 1)
+            testo += i < std::size(voci) ? ", " : n.starts_with('e') ? " ed " : " e ";
+        testo += virgolette ? "\"" + n + "\"" : n;
+    }
+    return testo;
+}
+
+struct voce_comando {
+    std::string_view nome;
+    comando cosa;
+};
+
+constexpr std::array<voce_comando, 5> comandi{{
+    {"calcola", comando::calcola},
+    {"moto-libero", comando::moto_libero},
+    {"confronta", comando::confronta},
+    {"info", comando::info},
+    {"grafico", comando::grafico},
+}};
+
+comando comando_da(const std::string& nome)
+{
+    for (const voce_comando& c : comandi)
+        if (c.nome == nome)
+            return c.cosa;
+    throw errore_argomenti("comando sconosciuto \"" + nome + "\": i comandi sono " +
+                           elenco(comandi, [](const voce_comando& c) { return c.nome; }));
+}
+
+schema_integrazione schema_di(std::string_view nome)
+{
+    if (const auto s = schema_da_nome(nome))
+        return *s;
+    throw errore_argomenti("schema sconosciuto \"" + std::string(nome) + "\": gli schemi sono " +
+                           elenco(tutti_gli_schemi, nome_schema));
+}
+
+std::string formato_registrazione_di(std::string_view nome)
+{
+    if (formato_di_nome(nome))
+        return std::string(nome);
+    throw errore_argomenti("formato di registrazione sconosciuto \"" + std::string(nome) + "\": i formati sono " +
+                           elenco(formati_registrazione(), [](const formato_registrazione& f) { return f.nome; },
+                                  true) +
+                           ", o esm, peer, cosmos, csmip, knet, testo");
+}
+
+int canale_da(std::string_view testo)
+{
+    const auto n = intero(testo);
+    if (!n || *n < 1 || *n > 1000000)
+        throw errore_argomenti("il canale deve essere un numero intero da 1 in su, non \"" +
+                               std::string(testo) + "\"");
+    return static_cast<int>(*n);
+}
+
+// The commands that take an option, as bits.
+constexpr unsigned bit(comando c) { return 1u << static_cast<unsigned>(c); }
+constexpr unsigned calcolo =
+    bit(comando::calcola) | bit(comando::moto_libero) | bit(comando::confronta) | bit(comando::grafico);
+constexpr unsigned lettura =
+    bit(comando::calcola) | bit(comando::confronta) | bit(comando::info) | bit(comando::grafico);
+constexpr unsigned grafico = bit(comando::grafico);
+
 struct opzione {
     std::string_view nome;
-    bool solo_grafico;
+    unsigned comandi;
     bool con_valore;
     std::function<void(richiesta&, std::string_view)> applica;
 };
 
-const std::array<opzione, 8>& opzioni()
+std::span<const opzione> opzioni()
 {
-    static const std::array<opzione, 8> tabella = {{
-        {"--massa", false, true, [](richiesta& r, std::string_view v) { r.massa = v; }},
-        {"--rigidezza", false, true, [](richiesta& r, std::string_view v) { r.rigidezza = v; }},
-        {"--smorzamento", false, true, [](richiesta& r, std::string_view v) { r.smorzamento = v; }},
-        {"--pagina", true, true, [](richiesta& r, std::string_view v) { r.pagina = pagina_da(v); }},
-        {"--tutte", true, false, [](richiesta& r, std::string_view) { r.tutte = true; }},
-        {"--formato", true, true,
+    static const auto tabella = std::to_array<opzione>({
+        {"--massa", calcolo, true, [](richiesta& r, std::string_view v) { r.massa = v; }},
+        {"--rigidezza", calcolo, true, [](richiesta& r, std::string_view v) { r.rigidezza = v; }},
+        {"--smorzamento", calcolo, true, [](richiesta& r, std::string_view v) { r.smorzamento = v; }},
+        {"--schema", calcolo, true, [](richiesta& r, std::string_view v) { r.schema = schema_di(v); }},
+        {"--y0", calcolo, true, [](richiesta& r, std::string_view v) { r.y0 = v; }},
+        {"--v0", calcolo, true, [](richiesta& r, std::string_view v) { r.v0 = v; }},
+        {"--durata", bit(comando::moto_libero), true, [](richiesta& r, std::string_view v) { r.durata = v; }},
+        {"--passo", lettura | bit(comando::moto_libero), true,
+         [](richiesta& r, std::string_view v) { r.passo = v; }},
+        {"--formato-registrazione", lettura, true,
+         [](richiesta& r, std::string_view v) { r.formato_registrazione = formato_registrazione_di(v); }},
+        {"--unita", lettura, true, [](richiesta& r, std::string_view v) { r.unita = std::string(v); }},
+        {"--canale", lettura, true, [](richiesta& r, std::string_view v) { r.canale = canale_da(v); }},
+        {"--pagina", grafico, true, [](richiesta& r, std::string_view v) { r.pagina = pagina_da(v); }},
+        {"--tutte", grafico, false, [](richiesta& r, std::string_view) { r.tutte = true; }},
+        {"--formato", grafico, true,
          [](richiesta& r, std::string_view v) {
              const auto f = formato_di(v);
              if (!f)
@@ -101,9 +188,9 @@ const std::array<opzione, 8>& opzioni()
                                         "\": i formati sono pdf, png, svg, dxf, plo e lst");
              r.formato = *f;
          }},
-        {"-o", true, true, [](richiesta& r, std::string_view v) { r.uscita = v; }},
-        {"--finestra", true, true, [](richiesta& r, std::string_view v) { leggi_finestra(v, r); }},
-    }};
+        {"-o", grafico, true, [](richiesta& r, std::string_view v) { r.uscita = v; }},
+        {"--finestra", grafico, true, [](richiesta& r, std::string_view v) { leggi_finestra(v, r); }},
+    });
     return tabella;
 }
 
@@ -147,12 +234,7 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
     if (argomenti.empty() || chiede_aiuto(argomenti))
         return r;
     const std::string& nome_comando = argomenti.front();
-    if (nome_comando == "calcola")
-        r.cosa = comando::calcola;
-    else if (nome_comando == "grafico")
-        r.cosa = comando::grafico;
-    else
-        throw errore_argomenti("comando sconosciuto \"" + nome_comando + "\": i comandi sono calcola e grafico");
+    r.cosa = comando_da(nome_comando);
 
     std::vector<std::string_view> posizionali;
     bool formato_dato = false, pagina_data = false, solo_posizionali = false;
@@ -169,7 +251,7 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
         const auto uguale = a.starts_with("--") ? a.find('=') : std::string_view::npos;
         const std::string_view nome = a.substr(0, uguale);
         const opzione* o = trova_opzione(nome);
-        if (!o || (o->solo_grafico && r.cosa != comando::grafico))
+        if (!o || (o->comandi & bit(r.cosa)) == 0)
             throw errore_argomenti("opzione sconosciuta per " + nome_comando + ": " + std::string(nome));
         std::string_view valore;
         if (uguale != std::string_view::npos) {
@@ -199,6 +281,14 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
     if (r.cosa == comando::grafico && posizionali.size() > 1)
         throw errore_argomenti("una sola registrazione per volta: \"" + std::string(posizionali[1]) +
                                "\" è di troppo");
+    if (r.cosa == comando::moto_libero) {
+        if (!posizionali.empty())
+            throw errore_argomenti("il moto libero non legge registrazioni: \"" + std::string(posizionali[0]) +
+                                   "\" è di troppo");
+        if (r.durata.empty() || r.passo.empty())
+            throw errore_argomenti(std::string("manca ") + (r.durata.empty() ? "la durata" : "il passo") +
+                                   " del moto libero: ondalia moto-libero --durata S --passo DT");
+    }
     r.registrazioni.assign(posizionali.begin(), posizionali.end());
     return r;
 }
@@ -208,14 +298,24 @@ std::string testo_aiuto()
     std::string grafici;
     for (std::size_t i = 0; i < voci_grafici.size(); ++i)
         grafici += "  " + std::to_string(i + 1) + "  " + std::string(voci_grafici[i]) + "\n";
+    const std::string formati_lettura =
+        elenco(formati_registrazione(), [](const formato_registrazione& f) { return f.nome; }, true);
     return "Uso:\n"
            "  ondalia                      apre la finestra del programma\n"
-           "  ondalia calcola [PARAMETRI] [REGISTRAZIONE...]\n"
+           "  ondalia calcola [PARAMETRI] [LETTURA] [REGISTRAZIONE...]\n"
            "      scrive la tabella del moto come la mostra la finestra dopo \"Calcola\",\n"
            "      poi una riga \"----\" e le sedici righe del riepilogo; con più\n"
            "      registrazioni, una dopo l'altra\n"
+           "  ondalia moto-libero --durata S --passo DT [PARAMETRI]\n"
+           "      lo stesso per il moto libero, senza moto del suolo, dallo stato\n"
+           "      iniziale di --y0 e --v0: S secondi a passi di DT secondi\n"
+           "  ondalia confronta [PARAMETRI] [LETTURA] [REGISTRAZIONE...]\n"
+           "      una tabella per registrazione che mette gli schemi di integrazione\n"
+           "      a confronto con quello esatto (vedi \"Confronto\")\n"
+           "  ondalia info [LETTURA] [REGISTRAZIONE...]\n"
+           "      che cosa è stato letto da ogni registrazione (vedi \"Info\")\n"
            "  ondalia grafico N [--pagina P | --tutte] [--formato F] [-o FILE]\n"
-           "                  [--finestra LxA] [PARAMETRI] [REGISTRAZIONE]\n"
+           "                  [--finestra LxA] [PARAMETRI] [LETTURA] [REGISTRAZIONE]\n"
            "      calcola e disegna il grafico N in un file; scrive il nome di ogni file\n"
            "  ondalia --help               mostra questo aiuto\n"
            "\n"
@@ -223,12 +323,63 @@ std::string testo_aiuto()
            "  --massa M          massa m [kg], maggiore di zero (predefinita 100)\n"
            "  --rigidezza K      costante elastica k [N/m], non negativa (predefinita 100000)\n"
            "  --smorzamento C    costante viscosa c [N s/m], non negativa (predefinita 100)\n"
+           "  --y0 MM            spostamento iniziale [mm] (predefinito 0)\n"
+           "  --v0 V             velocità iniziale [m/s] (predefinita 0)\n"
+           "  --schema NOME      lo schema di integrazione; con confronta, il solo schema\n"
+           "                     da mettere accanto a quello esatto:\n"
+           "      eulero-semi-implicito  quello della finestra, predefinito: si ferma\n"
+           "                             quando |y| supera 1 m, con l'avviso dopo la tabella\n"
+           "      eulero-esplicito       Eulero esplicito\n"
+           "      differenze-centrali    differenze centrali\n"
+           "      newmark-media          Newmark, accelerazione media\n"
+           "      newmark-lineare        Newmark, accelerazione lineare\n"
+           "      esatto                 esatto per un'accelerazione del suolo lineare\n"
+           "                             tra un campione e il successivo\n"
+           "  Con uno schema diverso da eulero-semi-implicito, un passo oltre il limite di\n"
+           "  stabilità dello schema è detto sullo standard error prima della tabella, con\n"
+           "  ω·Δt e il suo limite; uno schema i cui valori non sono più numeri finiti si\n"
+           "  ferma: la tabella arriva fin lì e il motivo va sullo standard error.\n"
+           "\n"
+           "Moto libero:\n"
+           "  --durata S         durata [s], maggiore di zero\n"
+           "  --passo DT         passo [s], maggiore di zero (al più un milione di passi)\n"
+           "\n"
+           "Lettura delle registrazioni (LETTURA):\n"
+           "  --formato-registrazione NOME\n"
+           "                     il formato del file, invece di riconoscerlo dal contenuto:\n"
+           "                     " + formati_lettura + "\n"
+           "  --passo DT         passo [s] di un file di testo senza i tempi\n"
+           "  --unita U          unità delle accelerazioni di un file di testo (predefinita g)\n"
+           "  --canale N         il canale N, da 1, di un file di più canali\n"
            "\n"
            "REGISTRAZIONE: il nome di una delle trenta registrazioni dell'elenco (per esempio\n"
            "  03_Tolmezzo), cercata nella cartella del programma, oppure il percorso di un\n"
            "  file di accelerogramma (./03_Tolmezzo per un file della cartella corrente).\n"
            "  Senza: la registrazione predefinita, 01_codroipo, come all'avvio della\n"
            "  finestra (nella cartella ONDALIA_DATI, se indicata).\n"
+           "\n"
+           "Confronto: una riga \"file:\", le intestazioni e una riga per schema:\n"
+           "  schema             il nome dello schema\n"
+           "  picco[mm]          il massimo di |spostamento|, in mm\n"
+           "  t[s]               l'istante del picco\n"
+           "  errore[%]          picco meno picco dello schema esatto, in per cento di\n"
+           "                     quest'ultimo\n"
+           "  ω·Δt               ω = √(k/m) per il passo Δt (il più lungo, se i tempi non\n"
+           "                     sono equidistanti)\n"
+           "  verdetto           stabile o instabile, con il limite di ω·Δt dello schema\n"
+           "                     (senza rigidezza, il passo massimo; \"nessun limite\" se è\n"
+           "                     stabile a ogni passo); per uno schema che si è fermato,\n"
+           "                     anche l'istante dell'arresto\n"
+           "  Un \"-\" sta per un valore che non c'è: picco e errore di uno schema che si è\n"
+           "  fermato, errore quando il picco esatto è 0. Senza --schema ci sono tutti e sei\n"
+           "  gli schemi.\n"
+           "\n"
+           "Info: righe \"chiave: valore\" per file, formato, stazione, evento, data,\n"
+           "  componente, unità (delle accelerazioni nel file), passo [s] (\"non uniforme\",\n"
+           "  con il più corto e il più lungo, se i tempi non sono equidistanti), campioni,\n"
+           "  pga [g] e, se il file non è in g, pga [UNITÀ] nell'unità del file: quella\n"
+           "  dichiarata nell'intestazione se il file la dà, altrimenti il massimo di\n"
+           "  |accelerazione| dei campioni.\n"
            "\n"
            "Grafici:\n" +
            grafici +
@@ -249,6 +400,7 @@ std::string testo_aiuto()
            "Le opzioni accettano anche la forma --opzione=VALORE. Un file esistente viene\n"
            "sostituito solo quando quello nuovo è completo.\n"
            "\n"
-           "Esito: 0 quando tutto riesce, anche con un calcolo instabile (l'avviso va sullo\n"
-           "standard error); 1 con un errore, spiegato in una riga sullo standard error.\n";
+           "Esito: 0 quando tutto riesce, anche con un calcolo instabile o fermato (l'avviso\n"
+           "va sullo standard error); 1 con un errore, spiegato in una riga sullo standard\n"
+           "error.\n";
 }

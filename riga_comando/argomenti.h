@@ -1,4 +1,7 @@
 #pragma once
+#include "core/calcolo.h"
+
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -7,7 +10,13 @@
 #include <vector>
 
 // What the command line asks for.
-enum class comando { aiuto, calcola, grafico };
+enum class comando { aiuto, calcola, moto_libero, confronta, info, grafico };
+
+// The integration schemes in the order the command line lists them.
+inline constexpr std::array<schema_integrazione, 6> tutti_gli_schemi = {
+    schema_integrazione::eulero_semi_implicito, schema_integrazione::eulero_esplicito,
+    schema_integrazione::differenze_centrali,   schema_integrazione::newmark_media,
+    schema_integrazione::newmark_lineare,       schema_integrazione::esatto};
 
 // The output formats of a graph, as --formato names them.
 enum class formato_grafico { pdf, png, svg, dxf, plo, lst };
@@ -20,8 +29,24 @@ struct richiesta {
     std::string massa = "100";
     std::string rigidezza = "100000";
     std::string smorzamento = "100";
+    // The initial state as texts, read as the parameters are: y0 in mm, v0 in m/s.
+    std::string y0 = "0";
+    std::string v0 = "0";
+    // None: the program's own scheme; for confronta, every scheme.
+    std::optional<schema_integrazione> schema;
     // Recordings' list names or paths; none: the default recording.
     std::vector<std::string> registrazioni;
+
+    // How the records are read (opzioni_lettura): --formato-registrazione, --unita, --canale.
+    std::string formato_registrazione;
+    std::optional<std::string> unita;
+    int canale = 0;
+    // --passo as text: the step of a plain-text record, or of the free vibration;
+    // empty when not given.
+    std::string passo;
+
+    // moto-libero only: the duration in s as text.
+    std::string durata;
 
     // grafico only.
     int grafico = 0;  // 1 to 4, in the order of the graph choice

@@ -2,9 +2,13 @@
 
 #include "core/calcolo.h"
 #include "core/elenco.h"
+#include "core/formato.h"
 #include "core/lettura_file.h"
+#include "core/numeri.h"
 #include "core/registrazione.h"
+#include "core/schemi.h"
 #include "core/testi.h"
+#include "core/unita.h"
 #include "grafici/grafici.h"
 #include "plot/WGEN.h"
 #include "plot/Wgraf1g.h"
@@ -25,10 +29,16 @@
 #include <QPrinter>
 #include <QSvgGenerator>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -48,7 +58,7 @@ std::string a_byte(const QString& testo) { return QFile::encodeName(testo).toStd
 QString da_byte(const std::string& testo) { return QFile::decodeName(QByteArray::fromStdString(testo)); }
 QString estensione(formato_grafico formato) { return QString::fromLatin1(nome_formato(formato)); }
 
-// ---- The recording and the computation ----
+// ---- The recordings asked for ----
 
 // A list name becomes the list's path in the program's folder, whatever its
 // case; anything else is a path.
@@ -73,9 +83,55 @@ std::vector<std::string> percorsi_di(const richiesta& r)
     return percorsi;
 }
 
-registrazione carica(const std::string& percorso)
+// ---- Numbers of the options ----
+
+std::string_view senza_blank(std::string_view testo)
 {
-    registrazione r = leggi_registrazione(percorso);
+    const auto primo = testo.find_first_not_of(" \t");
+    if (primo == std::string_view::npos)
+        return {};
+    return testo.substr(primo, testo.find_last_not_of(" \t") - primo + 1);
+}
+
+// The number in an option's text, read as the grid reads its cells; `di_cosa`
+// names it for the message ("della massa").
+double numero_di(std::string_view testo, std::string_view di_cosa)
+{
+    const std::string_view numero = senza_blank(testo);
+    if (const auto valore = converti_numero(numero))
+        return *valore;
+    const bool virgola = numero.find(',') != std::string_view::npos;
+    throw errore_comando("Il valore " + std::string(di_cosa) + " non è un numero: \"" + std::string(numero) +
+                         "\"" + (virgola ? " (il separatore decimale è il punto)" : "") + ".");
+}
+
+// Six significant digits, whatever the locale: for steps and peaks of any size.
+std::string testo_breve(double valore)
+{
+    char cifre[32];
+    const auto esito = std::to_chars(cifre, cifre + sizeof cifre, valore, std::chars_format::general, 6);
+    return std::string(cifre, esito.ptr);
+}
+
+// ---- The recording and the computation ----
+
+opzioni_lettura opzioni_di(const richiesta& r)
+{
+    opzioni_lettura opzioni;
+    opzioni.formato = r.formato_registrazione;
+    opzioni.unita = r.unita.value_or(opzioni.unita);
+    opzioni.canale = r.canale;
+    if (!r.passo.empty()) {
+        opzioni.passo = numero_di(r.passo, "del passo");
+        if (!(opzioni.passo > 0.0) || !std::isfinite(opzioni.passo))
+            throw errore_comando("Il passo della registrazione deve essere un numero finito maggiore di zero.");
+    }
+    return opzioni;
+}
+
+registrazione carica(const std::string& percorso, const opzioni_lettura& opzioni)
+{
+    registrazione r = leggi_registrazione(percorso, opzioni);
     if (!r.avviso.empty())
         scrivi_su_errore(r.avviso);
     return r;
@@ -83,10 +139,68 @@ registrazione carica(const std::string& percorso)
 
 parametri parametri_di(const richiesta& r)
 {
+    // Each text a number first, so that a decimal comma gets its hint; then the values' rules.
+    numero_di(r.massa, "della massa");
+    numero_di(r.rigidezza, "della costante elastica");
+    numero_di(r.smorzamento, "della costante viscosa");
     const lettura_parametri lettura = leggi_parametri(r.massa, r.rigidezza, r.smorzamento);
     if (!lettura.valori)
         throw errore_comando(lettura.messaggio);
-    return *lettura.valori;
+    parametri p = *lettura.valori;
+    p.y0 = numero_di(r.y0, "dello spostamento iniziale") / 1000;
+    p.v0 = numero_di(r.v0, "della velocità iniziale");
+    p.schema = r.schema.value_or(schema_integrazione::eulero_semi_implicito);
+    return p;
+}
+
+// The longest step the schemes take: the record's own, or the longest between
+// successive increasing times; 0 with fewer than two samples.
+double passo_piu_lungo(const registrazione& r)
+{
+    if (r.passo > 0.0)
+        return r.passo;
+    double piu_lungo = 0.0;
+    for (std::size_t i = 1, ultimo = 0; i < r.num_punti(); ++i)
+        if (r.tempo[i] > r.tempo[ultimo]) {
+            piu_lungo = std::max(piu_lungo, r.tempo[i] - r.tempo[ultimo]);
+            ultimo = i;
+        }
+    return piu_lungo;
+}
+
+verdetto verdetto_di(const registrazione& dati, const parametri& p, schema_integrazione schema)
+{
+    return verdetto_stabilita(schema, p.costante_elastica / p.massa, p.costante_viscosa / p.massa,
+                              passo_piu_lungo(dati));
+}
+
+std::string avviso_stabilita(const registrazione& dati, const parametri& p, const verdetto& v)
+{
+    std::string testo = "Attenzione: il passo di " + testo_breve(passo_piu_lungo(dati)) +
+                        " s è oltre il limite di stabilità dello schema " + std::string(nome_schema(p.schema)) +
+                        " (" + testo_breve(v.passo_massimo) + " s)";
+    if (p.costante_elastica > 0.0)
+        testo += ": ω·Δt = " + formato_fisso(v.omega_dt, 0, 3) + ", limite " + formato_fisso(v.limite, 0, 3);
+    return testo + ".";
+}
+
+// The response by the scheme asked for. A scheme other than the program's own says
+// before any output that the record's step is beyond its stability limit.
+risposta calcola_con_avviso(const registrazione& dati, const parametri& p)
+{
+    if (p.schema != schema_integrazione::eulero_semi_implicito) {
+        const verdetto v = verdetto_di(dati, p, p.schema);
+        if (!v.stabile)
+            scrivi_su_errore(avviso_stabilita(dati, p, v));
+    }
+    return calcola(dati, p);
+}
+
+// After the output: why the computation stopped, if it did.
+void avvisa_arresto(const risposta& x)
+{
+    if (x.instabile)
+        scrivi_su_errore(x.motivo_arresto.empty() ? std::string(messaggio_instabile) : x.motivo_arresto);
 }
 
 void scrivi_su_uscita(const std::string& testo)
@@ -95,11 +209,145 @@ void scrivi_su_uscita(const std::string& testo)
         throw errore_comando("impossibile scrivere sullo standard output");
 }
 
-void scrivi_calcolo(const registrazione& r, const risposta& x)
+void calcola_e_scrivi(const richiesta& r, const registrazione& dati)
 {
-    std::string testo = tabella_moto(r, x) + "\n----\n";
-    for (const std::string& riga : righe_riepilogo(r, x))
+    const risposta x = calcola_con_avviso(dati, parametri_di(r));
+    std::string testo = tabella_moto(dati, x) + "\n----\n";
+    for (const std::string& riga : righe_riepilogo(dati, x))
         testo += riga + '\n';
+    scrivi_su_uscita(testo);
+    avvisa_arresto(x);
+}
+
+// ---- What was read ----
+
+std::string voce(std::string_view chiave, const std::string& valore, std::string_view se_vuoto = "non indicata")
+{
+    return std::string(chiave) + ": " + (valore.empty() ? std::string(se_vuoto) : valore) + "\n";
+}
+
+std::string testo_passo(const registrazione& r)
+{
+    if (r.passo > 0.0)
+        return testo_breve(r.passo) + " s";
+    if (r.num_punti() < 2)
+        return "non definito (meno di due campioni)";
+    double corto = r.tempo[1] - r.tempo[0], lungo = corto;
+    for (std::size_t i = 2; i < r.num_punti(); ++i) {
+        corto = std::min(corto, r.tempo[i] - r.tempo[i - 1]);
+        lungo = std::max(lungo, r.tempo[i] - r.tempo[i - 1]);
+    }
+    return "non uniforme (da " + testo_breve(corto) + " a " + testo_breve(lungo) + " s)";
+}
+
+// The peak ground acceleration in g and, for another unit, in the file's unit: the
+// one the header states when it does, else the largest |acceleration| of the samples.
+std::string voci_pga(const registrazione& r)
+{
+    constexpr std::string_view dichiarata = " (dichiarata nell'intestazione)", campioni = " (dai campioni)";
+    double pga = 0.0;
+    for (double a : r.acc_suolo)
+        pga = std::max(pga, std::fabs(a));
+    const std::string& unita = r.origine.unita;
+    const auto fattore = g_per_unita(unita);
+    const bool nota = !std::isnan(r.origine.pga_dichiarata);
+    std::string testo = "pga [g]: " + (nota && fattore ? testo_breve(r.origine.pga_dichiarata * *fattore) +
+                                                             std::string(dichiarata)
+                                                       : testo_breve(pga) + std::string(campioni)) + "\n";
+    if (unita.empty() || fattore == 1.0)
+        return testo;
+    const std::string valore = nota      ? testo_breve(r.origine.pga_dichiarata) + std::string(dichiarata)
+                               : fattore ? testo_breve(pga / *fattore) + std::string(campioni)
+                                         : "non calcolabile (unità sconosciuta)";
+    return testo + "pga [" + unita + "]: " + valore + "\n";
+}
+
+void scrivi_info(const richiesta&, const registrazione& r)
+{
+    const origine_registrazione& o = r.origine;
+    scrivi_su_uscita(voce("file", o.file) + voce("formato", o.formato) + voce("stazione", o.stazione) +
+                     voce("evento", o.evento, "non indicato") + voce("data", o.data) +
+                     voce("componente", o.componente) + voce("unità", o.unita) + voce("passo", testo_passo(r)) +
+                     voce("campioni", std::to_string(r.num_punti())) + voci_pga(r));
+}
+
+// ---- The schemes side by side ----
+
+// Largest |y| in mm and its time; NaN for a computation that stopped.
+struct picco {
+    double valore = std::numeric_limits<double>::quiet_NaN(), t = valore;
+};
+
+picco picco_di(const risposta& x)
+{
+    if (x.instabile)
+        return {};
+    if (x.spost.massimo >= -x.spost.minimo)
+        return {x.spost.massimo * 1000, x.spost.t_massimo};
+    return {-x.spost.minimo * 1000, x.spost.t_minimo};
+}
+
+// A number of the table, right-aligned in w characters after at least one blank:
+// 3 decimals, six digits from a billion up, "-" for NaN.
+std::string colonna(double valore, int w)
+{
+    const std::string testo = std::fabs(valore) < 1e9 ? formato_fisso(valore, 0, 3)
+                              : std::isnan(valore)   ? "-"
+                                                     : testo_breve(valore);
+    return std::string(static_cast<std::size_t>(std::max(1, w - static_cast<int>(testo.size()))), ' ') + testo;
+}
+
+std::vector<schema_integrazione> schemi_da_confrontare(const richiesta& r)
+{
+    if (!r.schema)
+        return {tutti_gli_schemi.begin(), tutti_gli_schemi.end()};
+    if (*r.schema == schema_integrazione::esatto)
+        return {schema_integrazione::esatto};
+    return {*r.schema, schema_integrazione::esatto};
+}
+
+// Widths: a scheme's name, then peak, time, error, ω·Δt, then the verdict.
+constexpr int larghezza_schema = 22;
+constexpr std::string_view intestazione_confronto =
+    "schema                 picco[mm]     t[s]  errore[%]    ω·Δt  verdetto";
+
+// Without stiffness ω·Δt is 0 whatever the step: the limit is on the step itself.
+std::string limite_di(const verdetto& v, bool elastico)
+{
+    if (elastico && std::isfinite(v.limite))
+        return ", limite " + formato_fisso(v.limite, 0, 3);
+    if (!elastico && std::isfinite(v.passo_massimo))
+        return ", passo massimo " + testo_breve(v.passo_massimo) + " s";
+    return ", nessun limite";
+}
+
+std::string riga_confronto(const registrazione& dati, parametri p, schema_integrazione schema,
+                           const picco& esatto)
+{
+    p.schema = schema;
+    const risposta x = calcola(dati, p);
+    const verdetto v = verdetto_di(dati, p, schema);
+    const picco massimo = picco_di(x);
+    // NaN, and so "-", when either stopped or the exact peak is 0.
+    const double errore = esatto.valore > 0.0 ? (massimo.valore - esatto.valore) / esatto.valore * 100
+                                              : std::numeric_limits<double>::quiet_NaN();
+    std::string riga(nome_schema(schema));
+    riga.resize(larghezza_schema, ' ');
+    riga += colonna(massimo.valore, 10) + colonna(massimo.t, 9) + colonna(errore, 11) + colonna(v.omega_dt, 8) +
+            "  " + (v.stabile ? "stabile" : "instabile") + limite_di(v, p.costante_elastica > 0.0);
+    if (x.instabile)
+        riga += "; fermato a t = " + testo_breve(dati.tempo[x.esaminati - 1]) + " s";
+    return riga + "\n";
+}
+
+void scrivi_confronto(const richiesta& r, const registrazione& dati)
+{
+    parametri p = parametri_di(r);
+    p.schema = schema_integrazione::esatto;
+    const picco esatto = picco_di(calcola(dati, p));
+    std::string testo = "file:" + dati.origine.file + "\n" + std::string(intestazione_confronto) + "\n";
+    for (schema_integrazione schema : schemi_da_confrontare(r))
+        testo += riga_confronto(dati, p, schema, esatto);
     scrivi_su_uscita(testo);
 }
 
@@ -325,7 +573,7 @@ void scrivi_file(const grafico_da_disegnare& g, const file_grafico& file, const 
     }
 }
 
-void esegui_grafico(const richiesta& r, const registrazione& dati, const risposta& x)
+void disegna_grafico(const richiesta& r, const registrazione& dati, const risposta& x)
 {
     if (!(x.lavoro > 0.0))
         throw errore_comando("nessun grafico: il lavoro della forza sismica è 0, e il programma lo "
@@ -358,18 +606,55 @@ void esegui_grafico(const richiesta& r, const registrazione& dati, const rispost
     scrivi_su_uscita(nomi);
 }
 
-// One recording, read, computed and written out as the command asks.
-void esegui_registrazione(const richiesta& r, const std::string& percorso)
+void calcola_e_disegna(const richiesta& r, const registrazione& dati)
 {
-    const registrazione dati = carica(percorso);
-    const risposta x = calcola(dati, parametri_di(r));
-    if (r.cosa == comando::calcola)
-        scrivi_calcolo(dati, x);
-    else
-        esegui_grafico(r, dati, x);
-    if (x.instabile)
-        scrivi_su_errore(std::string(messaggio_instabile));
+    const risposta x = calcola_con_avviso(dati, parametri_di(r));
+    disegna_grafico(r, dati, x);
+    avvisa_arresto(x);
 }
+
+// ---- The commands ----
+
+// 0 when the run succeeds; 1 after its error's line.
+int esito_di(const std::function<void()>& esecuzione)
+{
+    try {
+        esecuzione();
+        return 0;
+    } catch (const std::exception& e) {
+        scrivi_su_errore(e.what());
+        return 1;
+    }
+}
+
+// Each recording as a run of its own: an error stops that one only.
+int per_ogni_registrazione(const richiesta& r, void (*lavoro)(const richiesta&, const registrazione&))
+{
+    int esito = 0;
+    for (const std::string& percorso : percorsi_di(r))
+        esito |= esito_di([&] { lavoro(r, carica(percorso, opzioni_di(r))); });
+    return esito;
+}
+
+int esegui_calcola(const richiesta& r) { return per_ogni_registrazione(r, calcola_e_scrivi); }
+int esegui_grafico(const richiesta& r) { return per_ogni_registrazione(r, calcola_e_disegna); }
+int esegui_info(const richiesta& r) { return per_ogni_registrazione(r, scrivi_info); }
+int esegui_confronta(const richiesta& r) { return per_ogni_registrazione(r, scrivi_confronto); }
+
+int esegui_moto_libero(const richiesta& r)
+{
+    return esito_di([&] {
+        calcola_e_scrivi(r, moto_libero(numero_di(r.durata, "della durata"), numero_di(r.passo, "del passo")));
+    });
+}
+
+constexpr std::array<std::pair<comando, int (*)(const richiesta&)>, 5> esecuzioni{{
+    {comando::calcola, esegui_calcola},
+    {comando::moto_libero, esegui_moto_libero},
+    {comando::confronta, esegui_confronta},
+    {comando::info, esegui_info},
+    {comando::grafico, esegui_grafico},
+}};
 
 // Standard error carries ondalia's own lines only: Qt's notes (such as a
 // missing XDG_RUNTIME_DIR) stay out of it, its critical errors do not.
@@ -407,15 +692,8 @@ int esegui_riga_comando(int argc, char* argv[])
     // Qt sees only the program's name: the arguments are ondalia's.
     int argc_qt = 1;
     const std::unique_ptr<QCoreApplication> applicazione = crea_applicazione(r.cosa, argc_qt, argv);
-    // Each recording as a run of its own: an error stops that one only.
-    int esito = 0;
-    for (const std::string& percorso : percorsi_di(r)) {
-        try {
-            esegui_registrazione(r, percorso);
-        } catch (const std::exception& e) {
-            scrivi_su_errore(e.what());
-            esito = 1;
-        }
-    }
-    return esito;
+    for (const auto& [cosa, esegui] : esecuzioni)
+        if (cosa == r.cosa)
+            return esegui(r);
+    return 1;
 }

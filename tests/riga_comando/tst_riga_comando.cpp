@@ -8,77 +8,23 @@
 #include "lettori_esterni.h"
 #include "core/registrazione.h"
 #include "finestre/unit_ondalia.h"
+#include "programma.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QXmlStreamReader>
-#include <cmath>
-#include <numbers>
 
 namespace {
 
-const QString programma = QStringLiteral(ONDALIA_PROGRAMMA);
 const QString avviso_instabile = "ondalia: Il procedimento non è stabile!  il rapporto K/m<7000\n";
-
-// Two header lines, then `righe` lines of six samples 0.01 s apart: a ground
-// acceleration of 1.5 Hz and `ampiezza` g.
-QByteArray file_registrazione(int righe, double ampiezza)
-{
-    QByteArray testo = "prova\nsintetica\n";
-    for (int r = 0; r < righe; ++r) {
-        for (int k = 0; k < 6; ++k) {
-            const double t = (r * 6 + k) * 0.01;
-            testo += QString::asprintf("%6.2f%6.3f", t, ampiezza * std::sin(2 * std::numbers::pi * 1.5 * t)).toLatin1();
-        }
-        testo += '\n';
-    }
-    return testo;
-}
-
-void scrivi(const QString& percorso, const QByteArray& contenuto)
-{
-    QFile file(percorso);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(percorso));
-    file.write(contenuto);
-}
-
-// The environment of a machine without any display.
-QProcessEnvironment senza_display()
-{
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    for (const char* nome : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "ONDALIA_DATI"})
-        ambiente.remove(nome);
-    return ambiente;
-}
-
-struct esito_processo {
-    int stato = -1;
-    QString uscita;
-    QString errori;
-};
-
-esito_processo esegui(const QString& eseguibile, const QStringList& argomenti, const QString& cartella,
-                      const QProcessEnvironment& ambiente)
-{
-    QProcess p;
-    p.setProcessEnvironment(ambiente);
-    p.setWorkingDirectory(cartella);
-    p.start(eseguibile, argomenti);
-    esito_processo esito;
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
-        return esito;
-    esito.stato = p.exitCode();
-    esito.uscita = QString::fromUtf8(p.readAllStandardOutput());
-    esito.errori = QString::fromUtf8(p.readAllStandardError());
-    return esito;
-}
 
 // Every entry of the folder, hidden ones too: a temporary file left behind shows.
 QStringList contenuto(const QString& cartella)
@@ -118,6 +64,7 @@ private slots:
     void calcola_scrive_i_pannelli_della_finestra();
     void registrazione_per_nome_o_percorso_data();
     void registrazione_per_nome_o_percorso();
+    void piu_registrazioni_come_esecuzioni_separate_data();
     void piu_registrazioni_come_esecuzioni_separate();
     void grafico_in_ogni_formato_data();
     void grafico_in_ogni_formato();
@@ -247,23 +194,31 @@ void tst_riga_comando::registrazione_per_nome_o_percorso()
     QCOMPARE(e.uscita.section('\n', 0, 0), "file:" + sostituisci(file));
 }
 
+void tst_riga_comando::piu_registrazioni_come_esecuzioni_separate_data()
+{
+    QTest::addColumn<QStringList>("comando");
+    QTest::newRow("calcola") << QStringList{"calcola", "--massa", "3", "--rigidezza", "5e4"};
+    QTest::newRow("confronta") << QStringList{"confronta", "--massa", "3", "--rigidezza", "5e4"};
+    QTest::newRow("info") << QStringList{"info"};
+}
+
 void tst_riga_comando::piu_registrazioni_come_esecuzioni_separate()
 {
+    QFETCH(QStringList, comando);
     const QString codroipo = dati_->filePath("01_Codroipo");
     const QString zeri = dati_->filePath("zeri.txt");
     const QString mancante = dati_->filePath("mancante");
-    const QStringList parametri{"--massa", "3", "--rigidezza", "5e4"};
     esito_processo separate;
     for (const QString& file : {codroipo, mancante, zeri}) {
-        const esito_processo e = esegui_qui(QStringList{"calcola"} + parametri + QStringList{file});
+        const esito_processo e = esegui_qui(comando + QStringList{file});
         separate.uscita += e.uscita;
         separate.errori += e.errori;
     }
-    const esito_processo insieme = esegui_qui(QStringList{"calcola"} + parametri + QStringList{codroipo, mancante, zeri});
+    const esito_processo insieme = esegui_qui(comando + QStringList{codroipo, mancante, zeri});
     QCOMPARE(insieme.uscita, separate.uscita);
     QCOMPARE(insieme.errori, separate.errori);
     // Each table names its own file; the missing one is an error, and the exit status says so.
-    QCOMPARE(insieme.uscita.count("file:"), 2);
+    QCOMPARE(insieme.uscita.count(QRegularExpression("^file:", QRegularExpression::MultilineOption)), 2);
     QCOMPARE(insieme.stato, 1);
 }
 
@@ -394,7 +349,8 @@ void tst_riga_comando::errori_in_una_riga_con_stato_1_data()
     QTest::newRow("file mancante") << QStringList{"calcola", "manca.txt"}
                                    << "Impossibile aprire il file \"manca.txt\": il file non esiste.";
     QTest::newRow("numero con la virgola") << QStringList{"calcola", "--massa", "1,5"}
-                                           << "Il valore della massa non è un numero: \"1,5\".";
+                                           << "Il valore della massa non è un numero: \"1,5\" "
+                                              "(il separatore decimale è il punto).";
     QTest::newRow("massa zero") << QStringList{"calcola", "--massa", "0"} << "La massa deve essere maggiore di zero.";
     QTest::newRow("massa negativa nel grafico") << QStringList{"grafico", "1", "--massa=-3"}
                                                 << "La massa deve essere maggiore di zero.";
@@ -407,7 +363,8 @@ void tst_riga_comando::errori_in_una_riga_con_stato_1_data()
     QTest::newRow("valore mancante") << QStringList{"calcola", "--massa"}
                                      << "manca il valore dell'opzione --massa" + aiuto;
     QTest::newRow("comando sconosciuto") << QStringList{"disegna", "1"}
-                                         << "comando sconosciuto \"disegna\": i comandi sono calcola e grafico" + aiuto;
+                                         << "comando sconosciuto \"disegna\": i comandi sono calcola, moto-libero, "
+                                            "confronta, info e grafico" + aiuto;
     QTest::newRow("due registrazioni") << QStringList{"grafico", "1", "a", "b"}
                                        << "una sola registrazione per volta: \"b\" è di troppo" + aiuto;
     QTest::newRow("grafico senza numero") << QStringList{"grafico"}
@@ -429,6 +386,60 @@ void tst_riga_comando::errori_in_una_riga_con_stato_1_data()
     QTest::newRow("lavoro nullo") << QStringList{"grafico", "1", "@dati/zeri.txt"}
                                   << "nessun grafico: il lavoro della forza sismica è 0, e il programma lo tratta "
                                      "come un calcolo non eseguito (\"non hai eseguito il calcolo!\")";
+    QTest::newRow("schema sconosciuto")
+        << QStringList{"calcola", "--schema", "runge-kutta"}
+        << "schema sconosciuto \"runge-kutta\": gli schemi sono eulero-semi-implicito, eulero-esplicito, "
+           "differenze-centrali, newmark-media, newmark-lineare ed esatto" + aiuto;
+    QTest::newRow("spostamento iniziale con la virgola")
+        << QStringList{"calcola", "--y0", "0,5"}
+        << "Il valore dello spostamento iniziale non è un numero: \"0,5\" (il separatore decimale è il punto).";
+    QTest::newRow("velocità iniziale non numero") << QStringList{"confronta", "--v0", "veloce"}
+                                                  << "Il valore della velocità iniziale non è un numero: \"veloce\".";
+    QTest::newRow("rigidezza con la virgola nel grafico")
+        << QStringList{"grafico", "1", "--rigidezza", "1,5e5"}
+        << "Il valore della costante elastica non è un numero: \"1,5e5\" (il separatore decimale è il punto).";
+    QTest::newRow("moto libero senza durata") << QStringList{"moto-libero", "--passo", "0.01"}
+                                              << "manca la durata del moto libero: ondalia moto-libero "
+                                                 "--durata S --passo DT" + aiuto;
+    QTest::newRow("moto libero senza passo") << QStringList{"moto-libero", "--durata", "1"}
+                                             << "manca il passo del moto libero: ondalia moto-libero "
+                                                "--durata S --passo DT" + aiuto;
+    QTest::newRow("moto libero di durata zero")
+        << QStringList{"moto-libero", "--durata", "0", "--passo", "0.01"}
+        << "La durata del moto libero deve essere un numero finito maggiore di zero.";
+    QTest::newRow("moto libero di passo negativo")
+        << QStringList{"moto-libero", "--durata", "1", "--passo", "-0.01"}
+        << "Il passo del moto libero deve essere un numero finito maggiore di zero.";
+    QTest::newRow("moto libero, passo con la virgola")
+        << QStringList{"moto-libero", "--durata", "1", "--passo", "0,01"}
+        << "Il valore del passo non è un numero: \"0,01\" (il separatore decimale è il punto).";
+    QTest::newRow("moto libero troppo lungo")
+        << QStringList{"moto-libero", "--durata", "1e4", "--passo", "0.001"}
+        << "Il moto libero avrebbe più di un milione di campioni: allunga il passo o accorcia la durata.";
+    QTest::newRow("moto libero con una registrazione")
+        << QStringList{"moto-libero", "--durata", "1", "--passo", "0.01", "@dati/zeri.txt"}
+        << "il moto libero non legge registrazioni: \"@dati/zeri.txt\" è di troppo" + aiuto;
+    QTest::newRow("formato di registrazione sconosciuto")
+        << QStringList{"info", "--formato-registrazione", "sac"}
+        << "formato di registrazione sconosciuto \"sac\": i formati sono \"ESM/ITACA\", \"PEER NGA\", "
+           "\"COSMOS V2\", \"CSMIP V2\", \"K-NET\", \"testo a colonne\" e \"colonne fisse\", o esm, peer, "
+           "cosmos, csmip, knet, testo" + aiuto;
+    QTest::newRow("canale zero") << QStringList{"calcola", "--canale", "0"}
+                                 << "il canale deve essere un numero intero da 1 in su, non \"0\"" + aiuto;
+    QTest::newRow("passo della registrazione zero")
+        << QStringList{"info", "--passo", "0"}
+        << "Il passo della registrazione deve essere un numero finito maggiore di zero.";
+    QTest::newRow("parametri a info") << QStringList{"info", "--massa", "3"}
+                                      << "opzione sconosciuta per info: --massa" + aiuto;
+    QTest::newRow("schema a info") << QStringList{"info", "--schema", "esatto"}
+                                   << "opzione sconosciuta per info: --schema" + aiuto;
+    QTest::newRow("durata a calcola") << QStringList{"calcola", "--durata", "3"}
+                                      << "opzione sconosciuta per calcola: --durata" + aiuto;
+    QTest::newRow("canale al moto libero")
+        << QStringList{"moto-libero", "--durata", "1", "--passo", "0.01", "--canale", "1"}
+        << "opzione sconosciuta per moto-libero: --canale" + aiuto;
+    QTest::newRow("formato di grafico a confronta") << QStringList{"confronta", "--formato", "pdf"}
+                                                    << "opzione sconosciuta per confronta: --formato" + aiuto;
     QTest::newRow("cartella di uscita mancante")
         << QStringList{"grafico", "1", "-o", "manca/x.png"}
         << "impossibile scrivere \"manca/x.png\": la cartella \"@lavoro/manca\" non esiste";
@@ -440,7 +451,7 @@ void tst_riga_comando::errori_in_una_riga_con_stato_1()
     QFETCH(QString, messaggio);
     for (QString& a : argomenti)
         a.replace("@dati", dati_->path());
-    messaggio.replace("@lavoro", lavoro_->path());
+    messaggio.replace("@lavoro", lavoro_->path()).replace("@dati", dati_->path());
     const esito_processo e = esegui_qui(argomenti);
     QCOMPARE(e.stato, 1);
     QCOMPARE(e.errori, "ondalia: " + messaggio + "\n");
@@ -536,7 +547,10 @@ void tst_riga_comando::aiuto_in_italiano()
     QVERIFY(e.uscita.startsWith("Uso:\n"));
     for (const char* voce : {"ondalia calcola", "ondalia grafico N", "--massa M", "--rigidezza K", "--smorzamento C",
                              "--pagina P", "--tutte", "--formato F", "-o FILE", "--finestra LxA", "REGISTRAZIONE",
-                             "4  accelerazione spostamento"})
+                             "4  accelerazione spostamento", "ondalia moto-libero --durata S --passo DT",
+                             "ondalia confronta", "ondalia info", "--schema NOME", "--y0 MM", "--v0 V",
+                             "--formato-registrazione NOME", "--passo DT", "--unita U", "--canale N",
+                             "\"colonne fisse\"", "picco[mm]", "errore[%]", "ω·Δt", "verdetto"})
         QVERIFY2(e.uscita.contains(voce), voce);
 }
 
