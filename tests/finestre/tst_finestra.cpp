@@ -236,7 +236,8 @@ void tst_finestra::registrazione_scelta_mancante()
     QVERIFY2(errori_.first().contains("05_Buia") && errori_.first().contains("non esiste"), qPrintable(errori_.first()));
     QVERIFY(finestra_->ListBox1->isVisible());
     QCOMPARE(int(unit_ondalia.num_punti), 60);
-    QCOMPARE(QString::fromStdString(unit_ondalia.file_accelerogramma), dati_->filePath("05_Buia"));
+    // The refused file leaves the record that was loaded, with its name.
+    QCOMPARE(QString::fromStdString(unit_ondalia.file_accelerogramma), dati_->filePath("01_Codroipo"));
 }
 
 void tst_finestra::informazioni_mostra_immagine_e_guida()
@@ -293,7 +294,8 @@ void tst_finestra::registrazione_predefinita_mancante()
     apri();
     QCOMPARE(errori_.size(), 1);
     QVERIFY(errori_.first().contains("01_codroipo"));
-    QCOMPARE(QString::fromStdString(unit_ondalia.file_accelerogramma), dati_->filePath("01_codroipo"));
+    // Nothing was loaded, so no name either: "Calcola" asks for a record.
+    QVERIFY(unit_ondalia.file_accelerogramma.empty());
     QCOMPARE(int(unit_ondalia.num_punti), 0);
     QCOMPARE(finestra_->BitBtn1->text(), QString("Calcola"));
 }
