@@ -206,9 +206,14 @@ void Tondalia::crea_controlli_aggiunti()
     pulsante_csv = crea_pulsante(this, style()->standardIcon(QStyle::SP_DialogSaveButton), "Esporta CSV", {});
     pulsante_impostazioni =
         crea_pulsante(this, style()->standardIcon(QStyle::SP_FileDialogDetailedView), "Impostazioni", {});
+    pulsante_apri->setObjectName(QStringLiteral("pulsante_apri"));
+    pulsante_csv->setObjectName(QStringLiteral("pulsante_csv"));
+    pulsante_impostazioni->setObjectName(QStringLiteral("pulsante_impostazioni"));
     etichetta_registrazione = new QLabel(this);
+    etichetta_registrazione->setObjectName(QStringLiteral("etichetta_registrazione"));
     etichetta_registrazione->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     pannello_stabilita = new QLabel(this);
+    pannello_stabilita->setObjectName(QStringLiteral("pannello_stabilita"));
     pannello_stabilita->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (QLabel* etichetta : {etichetta_registrazione, pannello_stabilita})
         etichetta->setTextInteractionFlags(Qt::TextSelectableByMouse);
