@@ -87,12 +87,14 @@ QString testo_a_blocchi(const std::string& testo)
     return risultato;
 }
 
-// The folder where "apri file…" opens: the last one a file was picked from.
+// The folder where "apri file…" opens: the last one a file was picked from,
+// at first the recordings' own.
 const char* const chiave_cartella = "cartella_registrazioni";
 
-QString cartella_ricordata()
+QString cartella_ricordata(const std::filesystem::path& cartella_programma)
 {
-    return QSettings(QStringLiteral("ondalia"), QStringLiteral("ondalia")).value(chiave_cartella).toString();
+    const QString predefinita = QString::fromStdString(cartella_dati(cartella_programma).string());
+    return QSettings(QStringLiteral("ondalia"), QStringLiteral("ondalia")).value(chiave_cartella, predefinita).toString();
 }
 
 void ricorda_cartella(const QString& file)
@@ -427,7 +429,7 @@ void Tondalia::aggiorna_pannello()
 
 void Tondalia::apri_file()
 {
-    QFileDialog dialogo(this, QStringLiteral("Apri un accelerogramma"), cartella_ricordata());
+    QFileDialog dialogo(this, QStringLiteral("Apri un accelerogramma"), cartella_ricordata(cartella_programma));
     dialogo.setOption(QFileDialog::DontUseNativeDialog);
     dialogo.setFileMode(QFileDialog::ExistingFile);
     dialogo.setNameFilters({QStringLiteral("Accelerogrammi (*.asc *.ASC *.dat *.DAT *.at2 *.AT2 *.v2 *.V2 *.v2c "
@@ -495,7 +497,7 @@ void Tondalia::esporta_csv()
         return;
     }
     const QString italiano = QStringLiteral("CSV punto e virgola e virgola decimale (foglio di calcolo italiano) (*.csv)");
-    QFileDialog dialogo(this, QStringLiteral("Esporta CSV"), cartella_ricordata());
+    QFileDialog dialogo(this, QStringLiteral("Esporta CSV"), cartella_ricordata(cartella_programma));
     dialogo.setOption(QFileDialog::DontUseNativeDialog);
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     dialogo.setDefaultSuffix(QStringLiteral("csv"));

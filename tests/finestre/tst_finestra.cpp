@@ -567,10 +567,12 @@ void tst_finestra::apri_file_legge_come_la_lista_e_ricorda_la_cartella()
     QVERIFY(scritto.open(QIODevice::WriteOnly));
     scritto.write(file_registrazione(200));
     scritto.close();
+    QSettings("ondalia", "ondalia").remove("cartella_registrazioni");
     QStringList filtri;
     QString cartella_iniziale;
     al_dialogo<QFileDialog>([&](QFileDialog* d) {
         filtri = d->nameFilters();
+        cartella_iniziale = d->directory().absolutePath();
         d->selectFile(file);
         static_cast<QDialog*>(d)->accept();
     });
@@ -578,6 +580,8 @@ void tst_finestra::apri_file_legge_come_la_lista_e_ricorda_la_cartella()
     QVERIFY2(errori_.isEmpty(), qPrintable(errori_.join('\n')));
     QCOMPARE(QString::fromStdString(unit_ondalia.file_accelerogramma), file);
     QCOMPARE(int(unit_ondalia.num_punti), 1200);
+    // At first the recordings' folder, then the last one a file came from.
+    QCOMPARE(cartella_iniziale, QDir(dati_->path()).absolutePath());
     QCOMPARE(filtri.size(), 2);
     QVERIFY2(filtri[0].startsWith("Accelerogrammi (*.asc *.ASC") && filtri[0].contains("*.UD2)"), qPrintable(filtri[0]));
     QCOMPARE(filtri[1], QString("Tutti i file (*)"));
