@@ -14,35 +14,37 @@
 
 namespace {
 
-// 4998 samples, 0.01 s apart: the longest of the recordings.
-void carica_record()
+// n samples, 0.01 s apart; 4998 is the longest of the recordings, 42 000 a long
+// record of an archive (seven minutes at 100 Hz).
+void carica_record(int n = 4998)
 {
-    auto& u = unit_ondalia;
-    u.crea_serie();
-    for (int i = 1; i <= 4998; ++i) {
-        u.tempo[i] = (i - 1) * 0.01;
-        u.acc_suolo[i] = 0.3 * std::sin(i * 0.07) * std::exp(-std::pow((i - 1500) / 1200.0, 2));
+    registrazione r;
+    for (int i = 1; i <= n; ++i) {
+        r.tempo.push_back((i - 1) * 0.01);
+        r.acc_suolo.push_back(0.3 * std::sin(i * 0.07) * std::exp(-std::pow((i - 1500) / 1200.0, 2)));
     }
-    u.num_punti = 4998;
-    u.num_pagine = 5;
-    u.file_accelerogramma = "/dati/prova";
+    unit_ondalia.crea_serie();
+    metti_registrazione(r);
+    unit_ondalia.file_accelerogramma = "/dati/prova";
 }
 
 void calcola_nella_finestra(benchmark::State& stato)
 {
     Tondalia finestra;
     finestra.resize(1920, 1080);
-    carica_record();
+    // Shown first: the first activation's set-up creates the series afresh.
+    finestra.show();
+    QApplication::processEvents();
+    carica_record(static_cast<int>(stato.range(0)));
     finestra.StringGrid1->setRowCount(3);
     for (int r = 0; r < 3; ++r)
         finestra.StringGrid1->setItem(r, 1, new QTableWidgetItem(r == 1 ? "100000" : "100"));
-    finestra.show();
     for (auto _ : stato) {
         finestra.calcola_moto();
         QApplication::processEvents();
     }
 }
-BENCHMARK(calcola_nella_finestra)->Unit(benchmark::kMillisecond);
+BENCHMARK(calcola_nella_finestra)->Arg(4998)->Arg(42000)->Unit(benchmark::kMillisecond);
 
 struct finestra_grafico {
     finestra_grafico()

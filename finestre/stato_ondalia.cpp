@@ -2,6 +2,8 @@
 
 #include "finestre/stato_grafaria.h"
 
+#include <utility>
+
 stato_unit_ondalia unit_ondalia;
 
 namespace {
@@ -9,6 +11,8 @@ namespace {
 // The series of unit_ondalia that the response fills, with their sources.
 void copia_serie(stato_unit_ondalia& u, const risposta& x)
 {
+    for (serie* s : {&u.spostamento, &u.forza_inerzia, &u.forza_elastica, &u.forza_viscosa, &u.forza_sismica})
+        s->almeno(x.esaminati);
     for (std::size_t i = 0; i < x.esaminati; ++i) {
         if (!x.calcolato[i])
             continue;
@@ -64,9 +68,8 @@ void estremi_dal_stato(risposta& x, const stato_unit_ondalia& u)
 
 std::size_t pagine_per(std::size_t num_punti) { return num_punti / 1000 + 1; }
 
-std::string leggi_accelerogramma(const std::string& percorso, const opzioni_lettura& opzioni)
+void metti_registrazione(const registrazione& r)
 {
-    const registrazione r = leggi_registrazione(percorso, opzioni);
     auto& u = unit_ondalia;
     const std::size_t n = r.num_punti();
     u.tempo.almeno(n);
@@ -78,6 +81,14 @@ std::string leggi_accelerogramma(const std::string& percorso, const opzioni_lett
     u.num_punti = n;
     u.num_pagine = pagine_per(n);
     u.origine = r.origine;
+    u.file_accelerogramma = r.origine.file;
+    u.lavoro = 0.0;
+}
+
+std::string leggi_accelerogramma(const std::string& percorso, const opzioni_lettura& opzioni)
+{
+    const registrazione r = leggi_registrazione(percorso, opzioni);
+    metti_registrazione(r);
     return r.avviso;
 }
 
@@ -133,5 +144,7 @@ std::optional<esito_calcolo> calcola_moto(const parametri& p)
     Grafaria.pagina = 1;
     // The summary shows the unit's extremes, times kept included.
     estremi_dal_stato(x, u);
-    return esito_calcolo{tabella_moto(r, x), righe_riepilogo(r, x), x.instabile};
+    esito_calcolo esito{tabella_moto(r, x), righe_riepilogo(r, x), x.instabile, {}};
+    esito.x = std::move(x);
+    return esito;
 }

@@ -87,9 +87,15 @@ extern stato_unit_ondalia unit_ondalia;
 // Trunc(num_punti / 1000) + 1.
 std::size_t pagine_per(std::size_t num_punti);
 
-// Reads the record at `percorso` into tempo and acc_suolo of unit_ondalia and
-// sets num_punti, num_pagine and origine; returns the reader's warning (empty:
-// none). Throws errore_lettura when the file cannot be read: then nothing changes.
+// Makes r the loaded record of unit_ondalia: tempo and acc_suolo (grown when
+// longer), num_punti, num_pagine, origine, and file_accelerogramma from
+// r.origine.file. The last computation belonged to the record before, so
+// lavoro goes back to 0.
+void metti_registrazione(const registrazione& r);
+
+// Reads the record at `percorso` and puts it in unit_ondalia as
+// metti_registrazione does; returns the reader's warning (empty: none). Throws
+// errore_lettura when the file cannot be read: then nothing changes.
 std::string leggi_accelerogramma(const std::string& percorso, const opzioni_lettura& opzioni = {});
 
 struct esito_calcolo {
@@ -99,6 +105,8 @@ struct esito_calcolo {
     std::vector<std::string> riepilogo;
     // The loop stopped at a sample whose displacement went past 1 m or was not a number.
     bool instabile = false;
+    // The whole response, as the CSV export writes it.
+    risposta x;
 };
 
 // Computes the loaded record of unit_ondalia with the parameters p, which

@@ -2,7 +2,13 @@
 
 #include "core/elenco.h"
 #include "core/lettura_file.h"
+#include "core/schemi.h"
+#include "core/testo_csv.h"
 #include "finestre/Grafaria.h"
+#include "finestre/descrizione_registrazione.h"
+#include "finestre/dialogo_impostazioni.h"
+#include "finestre/esporta_csv.h"
+#include "finestre/pannello_stabilita.h"
 #include "finestre/stato_grafaria.h"
 #include "finestre/stato_ondalia.h"
 #include "qt_comune/avvisi.h"
@@ -12,21 +18,28 @@
 #include "qt_comune/stampa.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QButtonGroup>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTextCharFormat>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 Tondalia* ondalia = nullptr;
 
@@ -51,6 +64,42 @@ QPushButton* crea_pulsante(QWidget* padre, const QIcon& icona, const char* testo
     auto* pulsante = new QPushButton(icona, QString::fromLatin1(testo), padre);
     pulsante->setGeometry(posto);
     return pulsante;
+}
+
+// A command of the rows under the grid: the rows share font and height.
+void metti_pulsante(QPushButton* pulsante, const char* testo, QRect posto)
+{
+    pulsante->setFont(font_di("Times new roman", 14));
+    pulsante->setText(QString::fromUtf8(testo));
+    pulsante->setGeometry(posto);
+}
+
+// A document takes a block a line slowly, and a long record's table has tens
+// of thousands of lines: lines go 36 to a block, joined by line separators,
+// which toPlainText() gives back as '\n'.
+QString testo_a_blocchi(const std::string& testo)
+{
+    QString risultato = QString::fromStdString(testo);
+    int righe = 0;
+    for (QChar& c : risultato)
+        if (c == u'\n' && ++righe % 36 != 0)
+            c = QChar::LineSeparator;
+    return risultato;
+}
+
+// The folder where "apri file…" opens: the last one a file was picked from,
+// at first the recordings' own.
+const char* const chiave_cartella = "cartella_registrazioni";
+
+QString cartella_ricordata(const std::filesystem::path& cartella_programma)
+{
+    const QString predefinita = QString::fromStdString(cartella_dati(cartella_programma).string());
+    return QSettings(QStringLiteral("ondalia"), QStringLiteral("ondalia")).value(chiave_cartella, predefinita).toString();
+}
+
+void ricorda_cartella(const QString& file)
+{
+    QSettings(QStringLiteral("ondalia"), QStringLiteral("ondalia")).setValue(chiave_cartella, QFileInfo(file).absolutePath());
 }
 
 void metti_cella(QTableWidget* griglia, int riga, int colonna, const QString& testo)
@@ -150,6 +199,32 @@ void Tondalia::crea_controlli()
     connect(scelta_grafico, &QButtonGroup::idClicked, this, &Tondalia::RadioGroup1Click);
     connect(ListBox1, &QListWidget::itemClicked, this, &Tondalia::vai_scelta);
     connect(ListBox1, &QListWidget::itemActivated, this, &Tondalia::vai_scelta);
+    crea_controlli_aggiunti();
+}
+
+void Tondalia::crea_controlli_aggiunti()
+{
+    pulsante_apri = crea_pulsante(this, style()->standardIcon(QStyle::SP_DialogOpenButton), "apri file", {});
+    pulsante_csv = crea_pulsante(this, style()->standardIcon(QStyle::SP_DialogSaveButton), "Esporta CSV", {});
+    pulsante_impostazioni =
+        crea_pulsante(this, style()->standardIcon(QStyle::SP_FileDialogDetailedView), "Impostazioni", {});
+    pulsante_apri->setObjectName(QStringLiteral("pulsante_apri"));
+    pulsante_csv->setObjectName(QStringLiteral("pulsante_csv"));
+    pulsante_impostazioni->setObjectName(QStringLiteral("pulsante_impostazioni"));
+    etichetta_registrazione = new QLabel(this);
+    etichetta_registrazione->setObjectName(QStringLiteral("etichetta_registrazione"));
+    etichetta_registrazione->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    pannello_stabilita = new QLabel(this);
+    pannello_stabilita->setObjectName(QStringLiteral("pannello_stabilita"));
+    pannello_stabilita->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (QLabel* etichetta : {etichetta_registrazione, pannello_stabilita})
+        etichetta->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setAcceptDrops(true);
+
+    connect(pulsante_apri, &QPushButton::clicked, this, &Tondalia::apri_file);
+    connect(pulsante_csv, &QPushButton::clicked, this, &Tondalia::esporta_csv);
+    connect(pulsante_impostazioni, &QPushButton::clicked, this, &Tondalia::apri_impostazioni);
+    connect(StringGrid1, &QTableWidget::itemChanged, this, &Tondalia::aggiorna_pannello);
 }
 
 bool Tondalia::event(QEvent* evento)
@@ -184,7 +259,10 @@ void Tondalia::inizia()
     if (!carica_immagine())
         return;
     disponi_pulsanti(W, H);
+    disponi_terza_riga(W, H);
+    disponi_righe_informative();
     carica_accelerogramma();
+    aggiorna_pannello();
 }
 
 void Tondalia::disponi_griglia(int W, int H)
@@ -260,23 +338,46 @@ void Tondalia::disponi_pulsanti(int W, int H)
     const int h = tronca(0.06 * H);
     const int basso = tronca(0.785 * H);
     const int alto = basso - h - 5;
-    const struct {
-        QPushButton* pulsante;
-        const char* testo;
-        QRect posto;
-    } pulsanti[] = {
-        {BitBtn1, "Calcola", {2, basso, l, h}},
-        {BitBtn2, "Uscita", {2 + l + 10, basso, l, h}},
-        {BitBtn3, "accelerogramma", {2 + l + 10 + l + 10, basso, ll, h}},
-        {BitBtn4, "Grafici", {2, alto, l, h}},
-        {BitBtn5, "Stampa risultati", {2 + l + 5, alto, ll, h}},
-        {BitBtn6, "Informazioni", {2 + l + 5 + ll + 5, alto, l, h}},
-    };
-    for (const auto& p : pulsanti) {
-        p.pulsante->setFont(font_di("Times new roman", 14));
-        p.pulsante->setText(QString::fromLatin1(p.testo));
-        p.pulsante->setGeometry(p.posto);
+    metti_pulsante(BitBtn1, "Calcola", {2, basso, l, h});
+    metti_pulsante(BitBtn2, "Uscita", {2 + l + 10, basso, l, h});
+    metti_pulsante(BitBtn3, "accelerogramma", {2 + l + 10 + l + 10, basso, ll, h});
+    metti_pulsante(BitBtn4, "Grafici", {2, alto, l, h});
+    metti_pulsante(BitBtn5, "Stampa risultati", {2 + l + 5, alto, ll, h});
+    metti_pulsante(BitBtn6, "Informazioni", {2 + l + 5 + ll + 5, alto, l, h});
+}
+
+// Under the "Calcola" row, as far below it as it is below the "Grafici" row, its
+// buttons as wide as "Calcola": on a 1366 x 768 screen the row ends at 0.91 H,
+// left of the time table.
+void Tondalia::disponi_terza_riga(int W, int H)
+{
+    const int l = tronca(0.1 * W);
+    const int h = tronca(0.06 * H);
+    const int y = BitBtn1->y() + h + 5;
+    metti_pulsante(pulsante_apri, "apri file…", {2, y, l, h});
+    metti_pulsante(pulsante_csv, "Esporta CSV", {2 + l + 10, y, l, h});
+    metti_pulsante(pulsante_impostazioni, "Impostazioni", {2 + l + 10 + l + 10, y, l, h});
+}
+
+// The stability panel fills the gap between the summary pane and the "Grafici"
+// row (about 26 pixels at 768 lines) in the largest font up to 11 pixels whose
+// two lines fit; what was read goes under the time table, the free strip at the
+// bottom right.
+void Tondalia::disponi_righe_informative()
+{
+    const int sopra = RichEdit2->geometry().bottom() + 2;
+    const QRect pannello(RichEdit2->x(), sopra, RichEdit2->width(), BitBtn4->y() - 1 - sopra);
+    QFont piccolo = font();
+    for (int pixel = 11; pixel >= 6; --pixel) {
+        piccolo.setPixelSize(pixel);
+        if (2 * QFontMetrics(piccolo).lineSpacing() <= pannello.height())
+            break;
     }
+    pannello_stabilita->setFont(piccolo);
+    pannello_stabilita->setGeometry(pannello);
+
+    const int sotto = RichEdit1->geometry().bottom() + 4;
+    etichetta_registrazione->setGeometry(RichEdit1->x(), sotto, RichEdit1->width(), height() - sotto - 2);
 }
 
 QString Tondalia::percorso_dati(const char* fisso) const
@@ -289,12 +390,12 @@ void Tondalia::carica_accelerogramma()
     leggi(QString::fromStdString(percorso_fisso(registrazione_predefinita, cartella_programma)));
 }
 
+// A refused file leaves the loaded record, its name and the panes as they were.
 bool Tondalia::leggi(const QString& percorso)
 {
-    RichEdit1->clear();
-    unit_ondalia.file_accelerogramma = percorso.toStdString();
     try {
-        const std::string avviso = leggi_accelerogramma(unit_ondalia.file_accelerogramma);
+        const std::string avviso = leggi_accelerogramma(percorso.toStdString());
+        registrazione_cambiata();
         if (!avviso.empty())
             mostra_avviso(this, QString::fromStdString(avviso));
         return true;
@@ -302,6 +403,112 @@ bool Tondalia::leggi(const QString& percorso)
         mostra_errore(this, QString::fromUtf8(e.what()));
         return false;
     }
+}
+
+// The results were of the record before: the panes empty, the export refused.
+void Tondalia::registrazione_cambiata()
+{
+    RichEdit1->clear();
+    RichEdit2->clear();
+    risposta_.reset();
+    const registrazione r = registrazione_caricata();
+    passo_caricato_ = passo_di(r);
+    etichetta_registrazione->setText(QString::fromStdString(descrizione_registrazione(r)));
+    aggiorna_pannello();
+}
+
+void Tondalia::aggiorna_pannello()
+{
+    auto cella = [this](int riga) {
+        const QTableWidgetItem* voce = StringGrid1->item(riga, 1);
+        return voce ? voce->text().toStdString() : std::string();
+    };
+    pannello_stabilita->setText(
+        QString::fromStdString(testo_stabilita(cella(0), cella(1), cella(2), passo_caricato_)));
+}
+
+void Tondalia::apri_file()
+{
+    QFileDialog dialogo(this, QStringLiteral("Apri un accelerogramma"), cartella_ricordata(cartella_programma));
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    dialogo.setNameFilters({QStringLiteral("Accelerogrammi (*.asc *.ASC *.dat *.DAT *.at2 *.AT2 *.v2 *.V2 *.v2c "
+                                           "*.V2C *.txt *.csv *.NS *.EW *.UD *.NS1 *.EW1 *.UD1 *.NS2 *.EW2 *.UD2)"),
+                            QStringLiteral("Tutti i file (*)")});
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return;
+    const QString file = dialogo.selectedFiles().first();
+    ricorda_cartella(file);
+    leggi(file);
+}
+
+namespace {
+
+// The first local file among the dragged items; empty when there is none.
+QString file_trascinato(const QMimeData* dati)
+{
+    if (dati && dati->hasUrls())
+        for (const QUrl& indirizzo : dati->urls())
+            if (indirizzo.isLocalFile())
+                return indirizzo.toLocalFile();
+    return {};
+}
+
+} // namespace
+
+void Tondalia::dragEnterEvent(QDragEnterEvent* evento)
+{
+    if (!file_trascinato(evento->mimeData()).isEmpty())
+        evento->acceptProposedAction();
+}
+
+void Tondalia::dropEvent(QDropEvent* evento)
+{
+    const QString file = file_trascinato(evento->mimeData());
+    if (file.isEmpty())
+        return;
+    evento->acceptProposedAction();
+    leggi(file);
+}
+
+void Tondalia::carica_moto_libero(double durata, double passo)
+{
+    try {
+        metti_registrazione(moto_libero(durata, passo));
+    } catch (const std::invalid_argument& e) {
+        mostra_avviso(this, QString::fromUtf8(e.what()));
+        return;
+    }
+    registrazione_cambiata();
+}
+
+void Tondalia::apri_impostazioni()
+{
+    finestra_impostazioni dialogo(impostazioni, this);
+    connect(&dialogo, &finestra_impostazioni::chiesto_moto_libero, this, &Tondalia::carica_moto_libero);
+    if (dialogo.exec() == QDialog::Accepted)
+        impostazioni = dialogo.valori();
+}
+
+void Tondalia::esporta_csv()
+{
+    if (!risposta_) {
+        mostra_avviso(this, testo_di(messaggio_manca_calcolo));
+        return;
+    }
+    const QString italiano = QStringLiteral("CSV punto e virgola e virgola decimale (foglio di calcolo italiano) (*.csv)");
+    QFileDialog dialogo(this, QStringLiteral("Esporta CSV"), cartella_ricordata(cartella_programma));
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setDefaultSuffix(QStringLiteral("csv"));
+    dialogo.setNameFilters({QStringLiteral("CSV (*.csv)"), italiano});
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return;
+    const QString file = dialogo.selectedFiles().first();
+    const std::string testo = testo_csv(registrazione_caricata(), *risposta_, dialogo.selectedNameFilter() == italiano);
+    const QString errore = scrivi_file_sicuro(file, QByteArray::fromStdString(testo));
+    if (!errore.isEmpty())
+        mostra_errore(this, errore);
 }
 
 void Tondalia::BitBtn2Click() { close(); }
@@ -382,15 +589,20 @@ void Tondalia::calcola_moto()
     Image1->hide();
     ListBox1->hide();
     setWindowTitle(testo_di(titolo_calcolo));
-    const std::optional<esito_calcolo> esito = ::calcola_moto(*lettura.valori);
+    const parametri p = con_impostazioni(*lettura.valori, impostazioni);
+    std::optional<esito_calcolo> esito = ::calcola_moto(p);
     if (!esito) {
         mostra_avviso(this, testo_di(messaggio_manca_accelerogramma));
         return;
     }
     RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
-    RichEdit1->setPlainText(QString::fromStdString(esito->tabella));
+    // The help text's last format would otherwise dress the whole table.
+    RichEdit1->setCurrentCharFormat(QTextCharFormat());
+    RichEdit1->setPlainText(testo_a_blocchi(esito->tabella));
+    risposta_ = std::move(esito->x);
     if (esito->instabile)
-        mostra_avviso(this, testo_di(messaggio_instabile));
+        mostra_avviso_con_dettaglio(this, testo_di(messaggio_instabile),
+                                    QString::fromStdString(riga_limite(p, passo_caricato_)));
     QStringList riepilogo;
     for (const std::string& riga : esito->riepilogo)
         riepilogo << QString::fromStdString(riga);
@@ -399,6 +611,11 @@ void Tondalia::calcola_moto()
 
 void Tondalia::BitBtn5Click()
 {
+    // Nothing to print: no computation since the last record, nor "Informazioni".
+    if (RichEdit2->document()->isEmpty()) {
+        mostra_avviso(this, testo_di(messaggio_manca_calcolo));
+        return;
+    }
     const esito_stampa esito = stampa_documento(*RichEdit2->document(), QStringLiteral("ondalia_risultati"));
     if (!esito.messaggio.isEmpty())
         (esito.riuscita ? mostra_avviso : mostra_errore)(this, esito.messaggio);

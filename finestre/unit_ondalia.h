@@ -1,6 +1,10 @@
 #pragma once
+#include "core/calcolo.h"
+#include "finestre/impostazioni_calcolo.h"
+
 #include <QWidget>
 #include <filesystem>
+#include <optional>
 
 class QButtonGroup;
 class QGroupBox;
@@ -10,8 +14,9 @@ class QPushButton;
 class QTableWidget;
 class QTextEdit;
 
-// The main window: parameter grid, time-table and summary panes, the six
-// commands, the list of recordings, the graph choice and the oscillator picture.
+// The main window: parameter grid, time-table and summary panes, the nine
+// commands, the list of recordings, the graph choice and the oscillator picture;
+// under the time table what was read, under the summary the stability panel.
 class Tondalia : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +35,14 @@ public:
     QGroupBox* RadioGroup1;
     QButtonGroup* scelta_grafico;
     QListWidget* ListBox1;
+    QPushButton* pulsante_apri;          // "apri file…"
+    QPushButton* pulsante_csv;           // "Esporta CSV"
+    QPushButton* pulsante_impostazioni;  // "Impostazioni"
+    QLabel* etichetta_registrazione;     // what was read
+    QLabel* pannello_stabilita;          // period, damping and the step against the limit
+
+    // The scheme and initial state of "Calcola", chosen in "Impostazioni".
+    impostazioni_calcolo impostazioni;
 
     // Where the recordings are looked for; the executable's folder.
     std::filesystem::path cartella_programma;
@@ -49,15 +62,27 @@ public slots:
     void BitBtn6Click();
     void RadioGroup1Click(int indice);
     void vai_scelta();
+    void apri_file();
+    void esporta_csv();
+    void apri_impostazioni();
+    // Loads the free vibration of `durata` s sampled every `passo` s as the record.
+    void carica_moto_libero(double durata, double passo);
+    void aggiorna_pannello();
 
 protected:
     bool event(QEvent* evento) override;
+    void dragEnterEvent(QDragEnterEvent* evento) override;
+    void dropEvent(QDropEvent* evento) override;
 
 private:
     void crea_controlli();
+    void crea_controlli_aggiunti();
     void disponi_griglia(int W, int H);
     void disponi_area_sotto_griglia(int W, int H);
     void disponi_pulsanti(int W, int H);
+    void disponi_terza_riga(int W, int H);
+    void disponi_righe_informative();
+    void registrazione_cambiata();
     bool carica_immagine();
     void carica_accelerogramma();
     QString percorso_dati(const char* fisso) const;
@@ -66,6 +91,10 @@ private:
     int sotto_la_griglia() const;
 
     bool iniziato_ = false;
+    // Step of the loaded record, for the panel; 0 without one.
+    double passo_caricato_ = 0.0;
+    // The response of the last "Calcola", until another record is loaded.
+    std::optional<risposta> risposta_;
 };
 
 extern Tondalia* ondalia;

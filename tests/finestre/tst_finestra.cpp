@@ -1,10 +1,27 @@
+#include "core/calcolo.h"
+#include "core/schemi.h"
+#include "core/testi.h"
+#include "core/testo_csv.h"
 #include "finestre/Grafaria.h"
+#include "finestre/dialogo_impostazioni.h"
+#include "finestre/esporta_csv.h"
 #include "qt_comune/avvisi.h"
 #include "finestre/stato_ondalia.h"
 #include "finestre/unit_ondalia.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QProcess>
 #include <QTimer>
 #include <QGroupBox>
@@ -32,12 +49,53 @@ QByteArray file_registrazione(int righe, double passo_acc = 0.001)
     return testo;
 }
 
+// Runs `azione` on the modal dialog of type D that the next command opens; any
+// other modal window is closed, so the command comes back.
+template <typename D, typename F>
+void al_dialogo(F azione)
+{
+    QTimer::singleShot(0, [azione] {
+        QWidget* modale = QApplication::activeModalWidget();
+        if (auto* dialogo = qobject_cast<D*>(modale))
+            azione(dialogo);
+        else if (modale)
+            modale->close();
+    });
+}
+
+// Picks `file` in the next file dialog, with the name filter that starts with `filtro`.
+void scegli_nel_dialogo(const QString& file, const QString& filtro = {})
+{
+    al_dialogo<QFileDialog>([file, filtro](QFileDialog* d) {
+        for (const QString& f : d->nameFilters())
+            if (!filtro.isEmpty() && f.startsWith(filtro))
+                d->selectNameFilter(f);
+        d->selectFile(file);
+        static_cast<QDialog*>(d)->accept();
+    });
+}
+
+void trascina(QWidget* finestra, const QString& file)
+{
+    QMimeData dati;
+    dati.setUrls({QUrl::fromLocalFile(file)});
+    const QPointF punto(finestra->width() / 2.0, finestra->height() / 2.0);
+    QDragEnterEvent entrata(punto.toPoint(), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(finestra, &entrata);
+    QVERIFY(entrata.isAccepted());
+    QDropEvent rilascio(punto, Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(finestra, &rilascio);
+}
+
+QString testo_di(std::string_view testo) { return QString::fromUtf8(testo.data(), qsizetype(testo.size())); }
+
 } // namespace
 
 // The main window on a 1920 x 1080 screen, with its data in a temporary folder.
 class tst_finestra : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void disposizione_su_1920x1080_data();
@@ -61,6 +119,24 @@ private slots:
     void stessa_voce_scelta_due_volte();
     void informazioni_poi_stampa_risultati();
     void informazioni_poi_calcola();
+    void terza_riga_su_1920x1080();
+    void apri_file_legge_come_la_lista_e_ricorda_la_cartella();
+    void file_trascinato_letto();
+    void file_rifiutato_lascia_registrazione_e_pannelli_data();
+    void file_rifiutato_lascia_registrazione_e_pannelli();
+    void descrizione_della_registrazione_letta();
+    void pannello_segue_la_griglia();
+    void calcola_instabile_nomina_il_limite();
+    void impostazioni_raggiungono_il_calcolo();
+    void moto_libero_dalle_impostazioni();
+    void nuova_registrazione_annulla_i_risultati_data();
+    void nuova_registrazione_annulla_i_risultati();
+    void stampa_risultati_rifiutata_prima_del_calcolo();
+    void tabella_a_passo_fisso_dopo_informazioni();
+    void esporta_csv_del_calcolo_data();
+    void esporta_csv_del_calcolo();
+    void esporta_csv_fallito_in_una_riga();
+    void record_di_42000_campioni_nei_pannelli();
 
 private:
     void scrivi(const QString& nome, const QByteArray& contenuto);
@@ -72,7 +148,15 @@ private:
     std::unique_ptr<Tondalia> finestra_;
     QStringList messaggi_;
     QStringList errori_;
+    QStringList dettagli_;
+    QTemporaryDir configurazione_;
 };
+
+// The remembered folder goes to a configuration of the test's own.
+void tst_finestra::initTestCase()
+{
+    qputenv("XDG_CONFIG_HOME", configurazione_.path().toLocal8Bit());
+}
 
 void tst_finestra::init()
 {
@@ -85,12 +169,15 @@ void tst_finestra::init()
     imposta_registro_avvisi([this](tipo_avviso tipo, const QString& testo) {
         (tipo == tipo_avviso::errore ? errori_ : messaggi_) << testo;
     });
+    dettagli_.clear();
+    imposta_registro_dettagli([this](const QString& testo) { dettagli_ << testo; });
 }
 
 void tst_finestra::cleanup()
 {
     finestra_.reset();
     imposta_registro_avvisi({});
+    imposta_registro_dettagli({});
     qunsetenv("ONDALIA_DATI");
 }
 
@@ -236,7 +323,8 @@ void tst_finestra::registrazione_scelta_mancante()
     QVERIFY2(errori_.first().contains("05_Buia") && errori_.first().contains("non esiste"), qPrintable(errori_.first()));
     QVERIFY(finestra_->ListBox1->isVisible());
     QCOMPARE(int(unit_ondalia.num_punti), 60);
-    QCOMPARE(QString::fromStdString(unit_ondalia.file_accelerogramma), dati_->filePath("05_Buia"));
+    // The refused file leaves the record that was loaded, with its name.
+    QCOMPARE(QString::fromStdString(unit_ondalia.file_accelerogramma), dati_->filePath("01_Codroipo"));
 }
 
 void tst_finestra::informazioni_mostra_immagine_e_guida()
@@ -293,7 +381,8 @@ void tst_finestra::registrazione_predefinita_mancante()
     apri();
     QCOMPARE(errori_.size(), 1);
     QVERIFY(errori_.first().contains("01_codroipo"));
-    QCOMPARE(QString::fromStdString(unit_ondalia.file_accelerogramma), dati_->filePath("01_codroipo"));
+    // Nothing was loaded, so no name either: "Calcola" asks for a record.
+    QVERIFY(unit_ondalia.file_accelerogramma.empty());
     QCOMPARE(int(unit_ondalia.num_punti), 0);
     QCOMPARE(finestra_->BitBtn1->text(), QString("Calcola"));
 }
@@ -452,6 +541,343 @@ void tst_finestra::informazioni_poi_calcola()
     const QStringList riepilogo = finestra_->RichEdit2->toPlainText().split('\n');
     QCOMPARE(riepilogo.size(), 16);
     QVERIFY(riepilogo.first().startsWith("numero punti:"));
+}
+
+void tst_finestra::terza_riga_su_1920x1080()
+{
+    apri_con_dati();
+    // Under "Calcola" (y 847, 64 high) by the same 5 pixels, as wide as "Calcola".
+    QCOMPARE(finestra_->pulsante_apri->geometry(), QRect(2, 916, 192, 64));
+    QCOMPARE(finestra_->pulsante_csv->geometry(), QRect(204, 916, 192, 64));
+    QCOMPARE(finestra_->pulsante_impostazioni->geometry(), QRect(406, 916, 192, 64));
+    QCOMPARE(finestra_->pulsante_apri->text(), QString("apri file…"));
+    QCOMPARE(finestra_->pulsante_csv->text(), QString("Esporta CSV"));
+    QCOMPARE(finestra_->pulsante_impostazioni->text(), QString("Impostazioni"));
+    QCOMPARE(finestra_->pulsante_apri->font(), finestra_->BitBtn1->font());
+    // The panel in the 42 pixels between the summary pane (to 736) and "Grafici" (778).
+    QCOMPARE(finestra_->pannello_stabilita->geometry(), QRect(2, 737, 672, 40));
+}
+
+void tst_finestra::apri_file_legge_come_la_lista_e_ricorda_la_cartella()
+{
+    apri_con_dati();
+    QTemporaryDir altrove;
+    const QString file = altrove.filePath("03_Tolmezzo.dat");
+    QFile scritto(file);
+    QVERIFY(scritto.open(QIODevice::WriteOnly));
+    scritto.write(file_registrazione(200));
+    scritto.close();
+    QSettings("ondalia", "ondalia").remove("cartella_registrazioni");
+    QStringList filtri;
+    QString cartella_iniziale;
+    al_dialogo<QFileDialog>([&](QFileDialog* d) {
+        filtri = d->nameFilters();
+        cartella_iniziale = d->directory().absolutePath();
+        d->selectFile(file);
+        static_cast<QDialog*>(d)->accept();
+    });
+    QTest::mouseClick(finestra_->pulsante_apri, Qt::LeftButton);
+    QVERIFY2(errori_.isEmpty(), qPrintable(errori_.join('\n')));
+    QCOMPARE(QString::fromStdString(unit_ondalia.file_accelerogramma), file);
+    QCOMPARE(int(unit_ondalia.num_punti), 1200);
+    // At first the recordings' folder, then the last one a file came from.
+    QCOMPARE(cartella_iniziale, QDir(dati_->path()).absolutePath());
+    QCOMPARE(filtri.size(), 2);
+    QVERIFY2(filtri[0].startsWith("Accelerogrammi (*.asc *.ASC") && filtri[0].contains("*.UD2)"), qPrintable(filtri[0]));
+    QCOMPARE(filtri[1], QString("Tutti i file (*)"));
+    QCOMPARE(QSettings("ondalia", "ondalia").value("cartella_registrazioni").toString(), altrove.path());
+
+    al_dialogo<QFileDialog>([&](QFileDialog* d) {
+        cartella_iniziale = d->directory().absolutePath();
+        d->reject();
+    });
+    finestra_->apri_file();
+    QCOMPARE(cartella_iniziale, QDir(altrove.path()).absolutePath());
+    QCOMPARE(QString::fromStdString(unit_ondalia.file_accelerogramma), file);
+}
+
+void tst_finestra::file_trascinato_letto()
+{
+    scrivi_immagine();
+    scrivi("01_Codroipo", file_registrazione(10));
+    scrivi("trascinato.txt", file_registrazione(100));
+    apri();
+    trascina(finestra_.get(), dati_->filePath("trascinato.txt"));
+    QVERIFY2(errori_.isEmpty(), qPrintable(errori_.join('\n')));
+    QCOMPARE(QString::fromStdString(unit_ondalia.file_accelerogramma), dati_->filePath("trascinato.txt"));
+    QCOMPARE(int(unit_ondalia.num_punti), 600);
+    QVERIFY(finestra_->etichetta_registrazione->text().startsWith("trascinato.txt · "));
+}
+
+void tst_finestra::file_rifiutato_lascia_registrazione_e_pannelli_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("una cartella") << "cartella" << "è una cartella";
+    QTest::newRow("un file che non c'è") << "manca.dat" << "non esiste";
+}
+
+void tst_finestra::file_rifiutato_lascia_registrazione_e_pannelli()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, motivo);
+    apri_con_dati();
+    QVERIFY(QDir(dati_->path()).mkdir("cartella"));
+    finestra_->BitBtn1Click();
+    const QString tabella = finestra_->RichEdit1->toPlainText();
+    const QString riepilogo = finestra_->RichEdit2->toPlainText();
+    const QString descrizione = finestra_->etichetta_registrazione->text();
+    const QString pannello = finestra_->pannello_stabilita->text();
+    const double lavoro = unit_ondalia.lavoro;
+    QVERIFY(lavoro > 0.0);
+
+    trascina(finestra_.get(), dati_->filePath(nome));
+    QCOMPARE(errori_.size(), 1);
+    QVERIFY2(errori_.first().contains(nome) && errori_.first().contains(motivo), qPrintable(errori_.first()));
+    QCOMPARE(QString::fromStdString(unit_ondalia.file_accelerogramma), dati_->filePath("01_Codroipo"));
+    QCOMPARE(int(unit_ondalia.num_punti), 60);
+    QCOMPARE(unit_ondalia.lavoro, lavoro);
+    QCOMPARE(finestra_->RichEdit1->toPlainText(), tabella);
+    QCOMPARE(finestra_->RichEdit2->toPlainText(), riepilogo);
+    QCOMPARE(finestra_->etichetta_registrazione->text(), descrizione);
+    QCOMPARE(finestra_->pannello_stabilita->text(), pannello);
+}
+
+void tst_finestra::descrizione_della_registrazione_letta()
+{
+    apri_con_dati();
+    // Six samples a line, 0.01 s apart, accelerations 0 to 0.005 g.
+    QCOMPARE(finestra_->etichetta_registrazione->text(),
+             QString("01_Codroipo · formato colonne fisse · 60 campioni · passo 0.0100 s · PGA 0.00500 g"));
+    const QRect tabella = finestra_->RichEdit1->geometry();
+    QVERIFY(finestra_->etichetta_registrazione->y() > tabella.bottom());
+    QVERIFY(finestra_->rect().contains(finestra_->etichetta_registrazione->geometry()));
+}
+
+void tst_finestra::pannello_segue_la_griglia()
+{
+    apri_con_dati();
+    QTableWidget* griglia = finestra_->StringGrid1;
+    QCOMPARE(finestra_->pannello_stabilita->text(),
+             QString("T = 0.199 s   f = 5.03 Hz   ξ = 0.0158   Δt = 0.0100 s   ω·Δt = 0.316\nstabile"));
+    griglia->item(0, 1)->setText("1");
+    griglia->item(2, 1)->setText("0");
+    griglia->item(1, 1)->setText("40100");
+    QCOMPARE(finestra_->pannello_stabilita->text().split('\n').last(),
+             QString("instabile: passo massimo 0.00999 s, oppure k massimo 40000 N/m"));
+    griglia->item(1, 1)->setText("39900");
+    QCOMPARE(finestra_->pannello_stabilita->text().split('\n').last(), QString("stabile"));
+    griglia->item(0, 1)->setText("cento");
+    QCOMPARE(finestra_->pannello_stabilita->text().split('\n').first(), QString("non è un numero: massa"));
+}
+
+void tst_finestra::calcola_instabile_nomina_il_limite()
+{
+    apri_con_dati();
+    const QStringList celle = {"1", "1e9", "0"};
+    for (int r = 0; r < 3; ++r)
+        finestra_->StringGrid1->item(r, 1)->setText(celle[r]);
+    finestra_->BitBtn1Click();
+    QCOMPARE(messaggi_, QStringList{testo_di(messaggio_instabile)});
+    // ω = √1e9 1/s at Δt = 0.01 s; the program's own scheme is stable up to ω·Δt = 2.
+    QCOMPARE(dettagli_, QStringList{"ω·Δt = 316, limite di stabilità dello schema 2.00"});
+}
+
+void tst_finestra::impostazioni_raggiungono_il_calcolo()
+{
+    apri_con_dati();
+    const registrazione r = registrazione_caricata();
+    const parametri propri{100.0, 100000.0, 100.0};
+    finestra_->BitBtn1Click();
+    // The program's own scheme from rest, byte for byte the table of the computation itself.
+    QCOMPARE(finestra_->RichEdit1->toPlainText(), QString::fromStdString(tabella_moto(r, calcola(r, propri))));
+    const QString tabella_propria = finestra_->RichEdit1->toPlainText();
+
+    QStringList nomi;
+    int schede = 0;
+    al_dialogo<finestra_impostazioni>([&](finestra_impostazioni* d) {
+        for (int i = 0; i < d->schema->count(); ++i)
+            nomi << d->schema->itemText(i);
+        schede = d->schede->count();
+        d->schema->setCurrentText("esatto");
+        d->y0->setText("2.5");
+        d->v0->setText("-0.1");
+        static_cast<QDialog*>(d)->accept();
+    });
+    QTest::mouseClick(finestra_->pulsante_impostazioni, Qt::LeftButton);
+    QCOMPARE(nomi, QStringList({"eulero-semi-implicito", "eulero-esplicito", "differenze-centrali", "newmark-media",
+                                "newmark-lineare", "esatto"}));
+    QCOMPARE(schede, 1);
+    QCOMPARE(int(finestra_->impostazioni.schema), int(schema_integrazione::esatto));
+    finestra_->BitBtn1Click();
+    parametri esatto = propri;
+    esatto.schema = schema_integrazione::esatto;
+    esatto.y0 = 0.0025;
+    esatto.v0 = -0.1;
+    const QString tabella_esatta = finestra_->RichEdit1->toPlainText();
+    QVERIFY(tabella_esatta != tabella_propria);
+    QCOMPARE(tabella_esatta, QString::fromStdString(tabella_moto(r, calcola(r, esatto))));
+    // Sample 0 holds the initial state: 2.5 mm, -0.1 m/s.
+    QVERIFY2(tabella_esatta.split('\n')[2].startsWith("    0.000    0.000    2.500   -0.100"),
+             qPrintable(tabella_esatta.split('\n')[2]));
+}
+
+void tst_finestra::moto_libero_dalle_impostazioni()
+{
+    apri_con_dati();
+    al_dialogo<finestra_impostazioni>([](finestra_impostazioni* d) {
+        d->durata->setText("2");
+        d->passo->setText("0.01");
+        d->moto_libero->click();
+        d->y0->setText("10");
+        static_cast<QDialog*>(d)->accept();
+    });
+    finestra_->apri_impostazioni();
+    QCOMPARE(QString::fromStdString(unit_ondalia.file_accelerogramma), QString("moto libero"));
+    QCOMPARE(int(unit_ondalia.num_punti), 201);
+    QVERIFY2(finestra_->etichetta_registrazione->text().startsWith("moto libero · formato moto libero · 201 campioni"),
+             qPrintable(finestra_->etichetta_registrazione->text()));
+    finestra_->BitBtn1Click();
+    const QStringList tabella = finestra_->RichEdit1->toPlainText().split('\n');
+    QCOMPARE(tabella[0], QString("file:moto libero"));
+    QVERIFY2(tabella[2].startsWith("    0.000    0.000   10.000"), qPrintable(tabella[2]));
+}
+
+void tst_finestra::nuova_registrazione_annulla_i_risultati_data()
+{
+    QTest::addColumn<QString>("come");
+    QTest::newRow("dalla lista") << "lista";
+    QTest::newRow("apri file") << "apri";
+    QTest::newRow("trascinato") << "trascina";
+    QTest::newRow("moto libero") << "moto libero";
+}
+
+void tst_finestra::nuova_registrazione_annulla_i_risultati()
+{
+    QFETCH(QString, come);
+    scrivi_immagine();
+    scrivi("01_Codroipo", file_registrazione(10));
+    scrivi("03_Tolmezzo", file_registrazione(20));
+    apri();
+    finestra_->BitBtn1Click();
+    QVERIFY(unit_ondalia.lavoro > 0.0);
+    if (come == "lista") {
+        finestra_->ListBox1->setCurrentRow(2);
+        finestra_->vai_scelta();
+    } else if (come == "apri") {
+        scegli_nel_dialogo(dati_->filePath("03_Tolmezzo"));
+        finestra_->apri_file();
+    } else if (come == "trascina") {
+        trascina(finestra_.get(), dati_->filePath("03_Tolmezzo"));
+    } else {
+        finestra_->carica_moto_libero(1.0, 0.01);
+    }
+    QVERIFY2(errori_.isEmpty(), qPrintable(errori_.join('\n')));
+    QVERIFY(unit_ondalia.file_accelerogramma != dati_->filePath("01_Codroipo").toStdString());
+    QCOMPARE(unit_ondalia.lavoro, 0.0);
+    QVERIFY(finestra_->RichEdit1->toPlainText().isEmpty());
+    QVERIFY(finestra_->RichEdit2->toPlainText().isEmpty());
+    finestra_->BitBtn4Click();
+    finestra_->BitBtn5Click();
+    finestra_->esporta_csv();
+    QCOMPARE(messaggi_, QStringList(3, testo_di(messaggio_manca_calcolo)));
+    QVERIFY(!finestra_->RadioGroup1->isVisible());
+}
+
+void tst_finestra::stampa_risultati_rifiutata_prima_del_calcolo()
+{
+    QTemporaryDir pdf;
+    qputenv("ONDALIA_PDF", pdf.path().toLocal8Bit());
+    apri_con_dati();
+    QTest::mouseClick(finestra_->BitBtn5, Qt::LeftButton);
+    qunsetenv("ONDALIA_PDF");
+    QCOMPARE(messaggi_, QStringList{testo_di(messaggio_manca_calcolo)});
+    QVERIFY(errori_.isEmpty());
+    QVERIFY(QDir(pdf.path()).isEmpty());
+}
+
+void tst_finestra::tabella_a_passo_fisso_dopo_informazioni()
+{
+    scrivi_immagine();
+    scrivi("01_Codroipo", file_registrazione(10));
+    scrivi("help.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs40 {\\b Guida} in Arial\\par}");
+    apri();
+    finestra_->BitBtn6Click();
+    finestra_->BitBtn1Click();
+    const QTextDocument* documento = finestra_->RichEdit1->document();
+    QCOMPARE(documento->toPlainText().split('\n').size(), 1 + 2 + 60);
+    for (QTextBlock blocco = documento->begin(); blocco.isValid(); blocco = blocco.next()) {
+        QTextCursor cursore(blocco);
+        cursore.movePosition(QTextCursor::NextCharacter);
+        const QTextCharFormat formato = cursore.charFormat();
+        QVERIFY2(!formato.hasProperty(QTextFormat::FontFamilies), qPrintable(formato.fontFamilies().toString()));
+        QVERIFY(!formato.hasProperty(QTextFormat::FontPointSize));
+        QVERIFY(!formato.hasProperty(QTextFormat::FontWeight));
+    }
+    QCOMPARE(QFontInfo(finestra_->RichEdit1->font()).fixedPitch(), QFontInfo(QFont("courier new", 12)).fixedPitch());
+}
+
+void tst_finestra::esporta_csv_del_calcolo_data()
+{
+    QTest::addColumn<QString>("filtro");
+    QTest::addColumn<bool>("italiano");
+    QTest::newRow("virgola e punto") << "CSV (" << false;
+    QTest::newRow("foglio di calcolo italiano") << "CSV punto e virgola" << true;
+}
+
+void tst_finestra::esporta_csv_del_calcolo()
+{
+    QFETCH(QString, filtro);
+    QFETCH(bool, italiano);
+    apri_con_dati();
+    finestra_->esporta_csv();
+    QCOMPARE(messaggi_, QStringList{testo_di(messaggio_manca_calcolo)});
+    finestra_->BitBtn1Click();
+    const QString file = dati_->filePath("risposta.csv");
+    scegli_nel_dialogo(file, filtro);
+    QTest::mouseClick(finestra_->pulsante_csv, Qt::LeftButton);
+    QVERIFY2(errori_.isEmpty(), qPrintable(errori_.join('\n')));
+    QFile scritto(file);
+    QVERIFY(scritto.open(QIODevice::ReadOnly));
+    const registrazione r = registrazione_caricata();
+    const std::string atteso = testo_csv(r, calcola(r, parametri{100.0, 100000.0, 100.0}), italiano);
+    QCOMPARE(scritto.readAll(), QByteArray::fromStdString(atteso));
+    // Nothing is left beside it.
+    QCOMPARE(QDir(dati_->path()).entryList({"risposta*"}, QDir::Files), QStringList{"risposta.csv"});
+}
+
+void tst_finestra::esporta_csv_fallito_in_una_riga()
+{
+    QTemporaryDir cartella;
+    const QString esistente = cartella.filePath("vecchio.csv");
+    QCOMPARE(scrivi_file_sicuro(esistente, "primo"), QString());
+    QCOMPARE(scrivi_file_sicuro(esistente, "secondo"), QString());
+    QFile letto(esistente);
+    QVERIFY(letto.open(QIODevice::ReadOnly));
+    QCOMPARE(letto.readAll(), QByteArray("secondo"));
+    const QString altrove = cartella.filePath("manca/nuovo.csv");
+    const QString errore = scrivi_file_sicuro(altrove, "testo");
+    QVERIFY2(errore.startsWith("Impossibile scrivere il file \"" + altrove + "\":"), qPrintable(errore));
+    QVERIFY(!errore.contains('\n'));
+}
+
+// A long record of an archive: the panes hold every row, as the core writes them.
+void tst_finestra::record_di_42000_campioni_nei_pannelli()
+{
+    apri_con_dati();
+    finestra_->impostazioni.y0_mm = 10.0;
+    finestra_->carica_moto_libero(420.0, 0.01);
+    QCOMPARE(int(unit_ondalia.num_punti), 42001);
+    finestra_->BitBtn1Click();
+    QVERIFY2(messaggi_.isEmpty(), qPrintable(messaggi_.join('\n')));
+    const registrazione r = registrazione_caricata();
+    parametri p{100.0, 100000.0, 100.0};
+    p.y0 = 0.01;
+    const QString tabella = finestra_->RichEdit1->toPlainText();
+    QCOMPARE(tabella.size(), qsizetype(tabella_moto(r, calcola(r, p)).size()));
+    QVERIFY(tabella == QString::fromStdString(tabella_moto(r, calcola(r, p))));
+    QCOMPARE(tabella.count('\n'), 1 + 42001 + 42001 / 36);
+    QVERIFY(finestra_->RichEdit2->toPlainText().startsWith("numero punti:42001"));
 }
 
 QTEST_MAIN(tst_finestra)

@@ -59,6 +59,7 @@ private slots:
     void pagina_disegnata_sullo_schermo();
     void stampa_in_pdf_e_torna_allo_schermo();
     void stampa_fallita_torna_allo_schermo();
+    void record_di_42000_campioni_sfogliato_con_le_stesse_scale();
     void titolo_con_numeri_larghi_data();
     void titolo_con_numeri_larghi();
 
@@ -202,6 +203,31 @@ void tst_grafaria::stampa_fallita_torna_allo_schermo()
     QCOMPARE(WGEN.tela_stampante, nullptr);
 }
 
+// Forty-three pages, every one on the scales of the whole computation.
+void tst_grafaria::record_di_42000_campioni_sfogliato_con_le_stesse_scale()
+{
+    registrazione r;
+    for (int i = 0; i < 42000; ++i) {
+        r.tempo.push_back(i * 0.01);
+        r.acc_suolo.push_back(0.2 * std::sin(i * 0.05) * std::exp(-i * 0.0001));
+    }
+    r.origine.file = "/dati/lungo";
+    metti_registrazione(r);
+    QVERIFY(calcola_moto(parametri{100.0, 100000.0, 100.0}).has_value());
+    apri(grafico_forze);
+    QCOMPARE(finestra_->windowTitle(), QString("grafico pagina= 1/43"));
+    const double ymin = Wgraf1g.mondo_ymin;
+    const double ymax = Wgraf1g.mondo_ymax;
+    for (int pagina = 2; pagina <= 43; ++pagina) {
+        finestra_->BitBtn3Click();
+        QCOMPARE(Wgraf1g.mondo_ymin, ymin);
+        QCOMPARE(Wgraf1g.mondo_ymax, ymax);
+    }
+    QCOMPARE(finestra_->windowTitle(), QString("grafico pagina=43/43"));
+    QVERIFY(!finestra_->BitBtn3->isVisible());
+    QVERIFY2(avvisi_.isEmpty(), qPrintable(avvisi_.join('\n')));
+}
+
 void tst_grafaria::titolo_con_numeri_larghi_data()
 {
     QTest::addColumn<int>("pagina");
@@ -210,6 +236,7 @@ void tst_grafaria::titolo_con_numeri_larghi_data()
     QTest::newRow("una cifra") << 1 << 3 << "grafico pagina= 1/ 3";
     QTest::newRow("due cifre") << 12 << 15 << "grafico pagina=12/15";
     QTest::newRow("tre cifre") << 100 << 120 << "grafico pagina=100/120";
+    QTest::newRow("quattro cifre") << 1234 << 2001 << "grafico pagina=1234/2001";
 }
 
 void tst_grafaria::titolo_con_numeri_larghi()

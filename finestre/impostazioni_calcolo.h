@@ -1,0 +1,15 @@
+#pragma once
+#include "core/calcolo.h"
+
+// What "Impostazioni" chooses: how "Calcola" steps and from which state it
+// starts, and the free-vibration record it can load.
+struct impostazioni_calcolo {
+    schema_integrazione schema = schema_integrazione::eulero_semi_implicito;
+    double y0_mm = 0.0;  // initial displacement, mm as the dialog writes it
+    double v0 = 0.0;     // initial velocity, m/s
+    double durata_moto_libero = 10.0;  // s
+    double passo_moto_libero = 0.01;   // s
+};
+
+// The grid's m, k, c of `p` with the scheme and the initial state of `scelte`.
+parametri con_impostazioni(parametri p, const impostazioni_calcolo& scelte);
