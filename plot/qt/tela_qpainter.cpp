@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPalette>
 
@@ -10,6 +11,12 @@ namespace {
 QColor a_qcolor(colore_rgb c)
 {
     return QColor(c.r, c.g, c.b);
+}
+
+// Qt's SVG writer does not clip; asked to, it only writes empty groups.
+bool ritaglio_possibile(const QPainter& pittore)
+{
+    return pittore.paintEngine() && pittore.paintEngine()->type() != QPaintEngine::SVG;
 }
 
 } // namespace
@@ -63,12 +70,16 @@ void tela_qpainter::rettangolo(int x1, int y1, int x2, int y2)
 
 void tela_qpainter::ritaglia(int x1, int y1, int x2, int y2)
 {
+    if (!ritaglio_possibile(pittore_))
+        return;
     disegna_tratto();
     pittore_.setClipRect(QRect(QPoint(x1, y1), QPoint(x2, y2)));
 }
 
 void tela_qpainter::togli_ritaglio()
 {
+    if (!ritaglio_possibile(pittore_))
+        return;
     disegna_tratto();
     pittore_.setClipping(false);
 }
