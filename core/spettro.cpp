@@ -13,6 +13,7 @@ namespace {
 
 constexpr double g = 9.81;
 constexpr double due_pi = 2.0 * 3.14159265358979323846;
+constexpr double periodo_minimo = 0.001;  // s
 
 // Oscillators side by side, one array per quantity, so that the loop over
 // them is plain SSE2 arithmetic the compiler vectorises.
@@ -122,9 +123,11 @@ std::vector<double> forze(const registrazione& r)
 
 void controlla_elenchi(std::span<const double> periodi, std::span<const double> smorzamenti)
 {
+    // Below a millisecond an oscillator follows the ground as at T = 0, and
+    // its step would need ever more squarings of the exponential.
     for (const double t : periodi)
-        if (!(std::isfinite(t) && t >= 0.0))
-            throw errore_parametri("I periodi dello spettro devono essere numeri non negativi.");
+        if (!(t == 0.0 || (std::isfinite(t) && t >= periodo_minimo)))
+            throw errore_parametri("I periodi dello spettro devono essere 0 oppure almeno 0,001 s.");
     for (const double xi : smorzamenti)
         if (!(xi >= 0.0 && xi < 1.0))
             throw errore_parametri("Gli smorzamenti dello spettro devono essere compresi tra 0 e 1 (0,05 = 5 %).");

@@ -32,7 +32,7 @@ struct spettro {
 // first interval when it states none): each oscillator is stepped exactly for
 // a ground acceleration linear between samples (Nigam-Jennings). At T = 0,
 // Sa = PSa = the peak ground acceleration and the rest is 0. Periods must be
-// >= 0 and dampings in [0, 1). The periods are shared among `fili` threads
+// 0 or from 0.001 s on, dampings in [0, 1). The periods are shared among `fili` threads
 // (0: one per core); the numbers do not depend on it. Bad input throws
 // errore_parametri.
 spettro calcola_spettro(const registrazione& r, std::span<const double> periodi,

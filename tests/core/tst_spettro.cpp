@@ -239,10 +239,12 @@ void tst_spettro::periodi_e_smorzamenti_rifiutati()
     const registrazione r = record_irregolare(100);
     const std::vector<double> buoni{0.5};
     const std::vector<double> negativo{-0.1};
+    const std::vector<double> sotto_il_millisecondo{0.0005};
     const std::vector<double> uno_intero{1.0};
     const std::vector<double> nan{std::nan("")};
     QVERIFY_THROWS_EXCEPTION(errore_parametri, calcola_spettro(r, negativo, buoni));
     QVERIFY_THROWS_EXCEPTION(errore_parametri, calcola_spettro(r, nan, buoni));
+    QVERIFY_THROWS_EXCEPTION(errore_parametri, calcola_spettro(r, sotto_il_millisecondo, buoni));
     QVERIFY_THROWS_EXCEPTION(errore_parametri, calcola_spettro(r, buoni, uno_intero));
     QVERIFY_THROWS_EXCEPTION(errore_parametri, calcola_spettro(r, buoni, negativo));
     QVERIFY_THROWS_EXCEPTION(errore_parametri, calcola_spettro(r, buoni, nan));
