@@ -22,14 +22,15 @@ constexpr std::size_t blocco = 64;
 struct oscillatori {
     alignas(16) double yy[blocco], yv[blocco], vy[blocco], vv[blocco];
     alignas(16) double fy0[blocco], fy1[blocco], fv0[blocco], fv1[blocco];
-    alignas(16) double k[blocco], c[blocco];
+    alignas(16) double c_k[blocco];  // c/k: |y + (c/k)·v| is the absolute acceleration over k
     alignas(16) double y[blocco], v[blocco];
     alignas(16) double sd[blocco], sv[blocco], sa[blocco];
 };
 
 // Steps the first n oscillators through the whole record; forza[i] = g·a_g[i].
-// Some 23 SSE2 operations per pair of oscillators and step: the loop is bound
-// by the arithmetic, not by the loads.
+// Some 22 SSE2 operations per pair of oscillators and step: the loop is bound
+// by the arithmetic, not by the loads. The absolute acceleration k·y + c·v is
+// tracked divided by k, one product less.
 void integra(oscillatori& o, std::size_t n, const std::vector<double>& forza)
 {
     for (std::size_t i = 1; i < forza.size(); ++i) {
@@ -38,12 +39,12 @@ void integra(oscillatori& o, std::size_t n, const std::vector<double>& forza)
         for (std::size_t j = 0; j < n; ++j) {
             const double y = o.yy[j] * o.y[j] + o.yv[j] * o.v[j] + o.fy0[j] * f0 + o.fy1[j] * f1;
             const double v = o.vy[j] * o.y[j] + o.vv[j] * o.v[j] + o.fv0[j] * f0 + o.fv1[j] * f1;
-            const double acc = o.k[j] * y + o.c[j] * v;
+            const double acc_su_k = y + o.c_k[j] * v;
             o.y[j] = y;
             o.v[j] = v;
             o.sd[j] = std::max(o.sd[j], std::fabs(y));
             o.sv[j] = std::max(o.sv[j], std::fabs(v));
-            o.sa[j] = std::max(o.sa[j], std::fabs(acc));
+            o.sa[j] = std::max(o.sa[j], std::fabs(acc_su_k));
         }
     }
 }
@@ -69,8 +70,7 @@ void calcola_blocco(const std::vector<double>& forza, double passo, std::span<co
         o.fy1[n] = p.fy1;
         o.fv0[n] = p.fv0;
         o.fv1[n] = p.fv1;
-        o.k[n] = k;
-        o.c[n] = c;
+        o.c_k[n] = c / k;
         ++n;
     }
     integra(o, n, forza);
@@ -81,7 +81,8 @@ void calcola_blocco(const std::vector<double>& forza, double passo, std::span<co
             continue;
         }
         const double omega = due_pi / periodi[p];
-        uscita[p] = {o.sd[j], o.sv[j], o.sa[j] / g, omega * o.sd[j], omega * omega * o.sd[j] / g};
+        const double k = omega * omega;
+        uscita[p] = {o.sd[j], o.sv[j], k * o.sa[j] / g, omega * o.sd[j], k * o.sd[j] / g};
         ++j;
     }
 }
