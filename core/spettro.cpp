@@ -165,10 +165,12 @@ spettro calcola_spettro(const registrazione& r, std::span<const double> periodi,
     };
     if (fili == 0)
         fili = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::jthread> altri;
-    for (unsigned i = 1; i < std::min<std::size_t>(fili, compiti); ++i)
-        altri.emplace_back(lavora);
-    lavora();
+    {
+        std::vector<std::jthread> altri;
+        for (unsigned i = 1; i < std::min<std::size_t>(fili, compiti); ++i)
+            altri.emplace_back(lavora);
+        lavora();
+    }  // the other threads are joined here, before s is handed back
     return s;
 }
 
