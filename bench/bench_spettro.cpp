@@ -1,0 +1,64 @@
+#include "core/spettro.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+// n samples 0.01 s apart: twelve sines whose amplitudes, frequencies and
+// phases come from a fixed-seed linear congruential generator, under a ramp-up.
+registrazione record_sintetico(std::size_t n)
+{
+    std::uint64_t stato = 20240915;
+    const auto casuale = [&stato] {
+        stato = stato * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<double>(stato >> 11) / 9007199254740992.0;
+    };
+    struct onda {
+        double ampiezza, frequenza, fase;
+    };
+    std::vector<onda> onde(12);
+    for (onda& o : onde)
+        o = {0.05 + 0.1 * casuale(), 0.2 + 12.0 * casuale(), 6.28 * casuale()};
+    registrazione r;
+    r.passo = 0.01;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) * r.passo;
+        double a = 0.0;
+        for (const onda& o : onde)
+            a += o.ampiezza * std::sin(6.283185307179586 * o.frequenza * t + o.fase);
+        r.tempo.push_back(t);
+        r.acc_suolo.push_back(a * std::min(1.0, t / 2.0));
+    }
+    return r;
+}
+
+// 1000 periods x 5 dampings over 16 392 samples: 82 million oscillator steps.
+void spettro_1000_periodi_5_smorzamenti(benchmark::State& stato)
+{
+    const registrazione r = record_sintetico(16392);
+    const std::vector<double> periodi = periodi_log(0.02, 10.0, 1000);
+    const std::vector<double> smorzamenti{0.0, 0.02, 0.05, 0.10, 0.20};
+    for (auto _ : stato) {
+        spettro s = calcola_spettro(r, periodi, smorzamenti);
+        benchmark::DoNotOptimize(s.valori.data());
+    }
+}
+
+// What the graph window asks for: its periods at 5 %, a record of 5000 samples.
+void spettro_della_finestra(benchmark::State& stato)
+{
+    const registrazione r = record_sintetico(5000);
+    const std::vector<double> periodi = periodi_finestra();
+    const std::vector<double> smorzamenti{0.05};
+    for (auto _ : stato) {
+        spettro s = calcola_spettro(r, periodi, smorzamenti);
+        benchmark::DoNotOptimize(s.valori.data());
+    }
+}
+
+} // namespace
+
+BENCHMARK(spettro_1000_periodi_5_smorzamenti)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(spettro_della_finestra)->Unit(benchmark::kMillisecond)->UseRealTime();

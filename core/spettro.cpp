@@ -1,0 +1,243 @@
+#include "core/spettro.h"
+
+#include "core/formato.h"
+#include "core/passo_esatto.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr double g = 9.81;
+constexpr double due_pi = 2.0 * 3.14159265358979323846;
+constexpr double periodo_minimo = 0.001;  // s
+
+// Oscillators side by side, one array per quantity, so that the loop over
+// them is plain SSE2 arithmetic the compiler vectorises.
+constexpr std::size_t blocco = 64;
+
+struct oscillatori {
+    alignas(16) double yy[blocco], yv[blocco], vy[blocco], vv[blocco];
+    alignas(16) double fy0[blocco], fy1[blocco], fv0[blocco], fv1[blocco];
+    alignas(16) double c_k[blocco];  // c/k: |y + (c/k)·v| is the absolute acceleration over k
+    alignas(16) double y[blocco], v[blocco];
+    alignas(16) double sd[blocco], sv[blocco], sa[blocco];
+};
+
+// Steps the first n oscillators through the whole record; forza[i] = g·a_g[i].
+// Some 22 SSE2 operations per pair of oscillators and step: the loop is bound
+// by the arithmetic, not by the loads. The absolute acceleration k·y + c·v is
+// tracked divided by k, one product less.
+void integra(oscillatori& o, std::size_t n, const std::vector<double>& forza)
+{
+    for (std::size_t i = 1; i < forza.size(); ++i) {
+        const double f0 = forza[i - 1];
+        const double f1 = forza[i];
+        for (std::size_t j = 0; j < n; ++j) {
+            const double y = o.yy[j] * o.y[j] + o.yv[j] * o.v[j] + o.fy0[j] * f0 + o.fy1[j] * f1;
+            const double v = o.vy[j] * o.y[j] + o.vv[j] * o.v[j] + o.fv0[j] * f0 + o.fv1[j] * f1;
+            const double acc_su_k = y + o.c_k[j] * v;
+            o.y[j] = y;
+            o.v[j] = v;
+            o.sd[j] = std::max(o.sd[j], std::fabs(y));
+            o.sv[j] = std::max(o.sv[j], std::fabs(v));
+            o.sa[j] = std::max(o.sa[j], std::fabs(acc_su_k));
+        }
+    }
+}
+
+// One task: the periods [inizio, inizio + n) at one damping.
+void calcola_blocco(const std::vector<double>& forza, double passo, std::span<const double> periodi,
+                    double smorzamento, double pga, valori_spettro* uscita)
+{
+    oscillatori o{};
+    std::size_t n = 0;
+    for (const double periodo : periodi) {
+        if (periodo == 0.0)
+            continue;
+        const double omega = due_pi / periodo;
+        const double k = omega * omega;
+        const double c = 2.0 * smorzamento * omega;
+        const passo_esatto p = coefficienti_passo_esatto(k, c, passo);
+        o.yy[n] = p.yy;
+        o.yv[n] = p.yv;
+        o.vy[n] = p.vy;
+        o.vv[n] = p.vv;
+        o.fy0[n] = p.fy0;
+        o.fy1[n] = p.fy1;
+        o.fv0[n] = p.fv0;
+        o.fv1[n] = p.fv1;
+        o.c_k[n] = c / k;
+        ++n;
+    }
+    integra(o, n, forza);
+    std::size_t j = 0;
+    for (std::size_t p = 0; p < periodi.size(); ++p) {
+        if (periodi[p] == 0.0) {
+            uscita[p] = {0.0, 0.0, pga, 0.0, pga};
+            continue;
+        }
+        const double omega = due_pi / periodi[p];
+        const double k = omega * omega;
+        uscita[p] = {o.sd[j], o.sv[j], k * o.sa[j] / g, omega * o.sd[j], k * o.sd[j] / g};
+        ++j;
+    }
+}
+
+std::string numero(double v) { return formato_fisso(v, 0, 6); }
+
+// The record's step, checked uniform.
+double passo_uniforme(const registrazione& r)
+{
+    if (r.tempo.size() != r.acc_suolo.size())
+        throw errore_parametri("La registrazione ha tempi e accelerazioni in numero diverso.");
+    if (r.tempo.size() < 2)
+        throw errore_parametri("Per lo spettro servono almeno due campioni.");
+    const double passo = r.passo > 0.0 ? r.passo : r.tempo[1] - r.tempo[0];
+    if (!(std::isfinite(passo) && passo > 0.0))
+        throw errore_parametri("Il passo della registrazione non è un numero positivo.");
+    for (std::size_t i = 1; i < r.tempo.size(); ++i) {
+        const double intervallo = r.tempo[i] - r.tempo[i - 1];
+        if (!(std::fabs(intervallo - passo) <= 1e-6 * passo))
+            throw errore_parametri("Lo spettro richiede un passo costante: tra i campioni " +
+                                   formato_intero(static_cast<long long>(i), 0) + " e " +
+                                   formato_intero(static_cast<long long>(i + 1), 0) + " passano " +
+                                   numero(intervallo) + " s invece di " + numero(passo) + " s.");
+    }
+    return passo;
+}
+
+std::vector<double> forze(const registrazione& r)
+{
+    std::vector<double> forza(r.acc_suolo.size());
+    for (std::size_t i = 0; i < forza.size(); ++i) {
+        if (!std::isfinite(r.acc_suolo[i]))
+            throw errore_parametri("L'accelerazione del campione " + formato_intero(static_cast<long long>(i + 1), 0) +
+                                   " non è un numero.");
+        forza[i] = g * r.acc_suolo[i];
+    }
+    return forza;
+}
+
+void controlla_elenchi(std::span<const double> periodi, std::span<const double> smorzamenti)
+{
+    // Below a millisecond an oscillator follows the ground as at T = 0, and
+    // its step would need ever more squarings of the exponential.
+    for (const double t : periodi)
+        if (!(t == 0.0 || (std::isfinite(t) && t >= periodo_minimo)))
+            throw errore_parametri("I periodi dello spettro devono essere 0 oppure almeno 0,001 s.");
+    for (const double xi : smorzamenti)
+        if (!(xi >= 0.0 && xi < 1.0))
+            throw errore_parametri("Gli smorzamenti dello spettro devono essere compresi tra 0 e 1 (0,05 = 5 %).");
+}
+
+} // namespace
+
+spettro calcola_spettro(const registrazione& r, std::span<const double> periodi,
+                        std::span<const double> smorzamenti, unsigned fili)
+{
+    controlla_elenchi(periodi, smorzamenti);
+    const double passo = passo_uniforme(r);
+    const std::vector<double> forza = forze(r);
+    double pga = 0.0;
+    for (const double a : r.acc_suolo)
+        pga = std::max(pga, std::fabs(a));
+
+    spettro s;
+    s.periodi.assign(periodi.begin(), periodi.end());
+    s.smorzamenti.assign(smorzamenti.begin(), smorzamenti.end());
+    s.valori.resize(periodi.size() * smorzamenti.size());
+
+    // Tasks are fixed blocks of periods, whatever the number of threads.
+    const std::size_t blocchi_per_smorzamento = (periodi.size() + blocco - 1) / blocco;
+    const std::size_t compiti = blocchi_per_smorzamento * smorzamenti.size();
+    std::atomic<std::size_t> prossimo{0};
+    const auto lavora = [&] {
+        for (std::size_t t = prossimo++; t < compiti; t = prossimo++) {
+            const std::size_t d = t / blocchi_per_smorzamento;
+            const std::size_t inizio = (t % blocchi_per_smorzamento) * blocco;
+            const std::span<const double> parte = periodi.subspan(inizio, std::min(blocco, periodi.size() - inizio));
+            calcola_blocco(forza, passo, parte, smorzamenti[d], pga, &s.valori[d * periodi.size() + inizio]);
+        }
+    };
+    if (fili == 0)
+        fili = std::max(1u, std::thread::hardware_concurrency());
+    {
+        std::vector<std::jthread> altri;
+        for (unsigned i = 1; i < std::min<std::size_t>(fili, compiti); ++i)
+            altri.emplace_back(lavora);
+        lavora();
+    }  // the other threads are joined here, before s is handed back
+    return s;
+}
+
+std::vector<double> periodi_log(double da, double a, std::size_t n)
+{
+    if (!(std::isfinite(da) && std::isfinite(a) && da > 0.0 && da < a && n >= 2))
+        throw errore_parametri("Per i periodi in scala logaritmica servono 0 < da < a e almeno due punti.");
+    std::vector<double> periodi(n);
+    const double rapporto = std::log(a / da);
+    for (std::size_t i = 0; i < n; ++i)
+        periodi[i] = da * std::exp(rapporto * static_cast<double>(i) / static_cast<double>(n - 1));
+    periodi.back() = a;
+    return periodi;
+}
+
+std::vector<double> periodi_finestra()
+{
+    std::vector<double> periodi = periodi_log(0.02, 4.0, 300);
+    periodi.insert(periodi.begin(), 0.0);
+    return periodi;
+}
+
+spettro spettro_medio(std::span<const spettro> spettri)
+{
+    if (spettri.empty())
+        throw errore_parametri("Per lo spettro medio serve almeno una registrazione.");
+    spettro medio = spettri.front();
+    for (const spettro& s : spettri.subspan(1)) {
+        if (s.periodi != medio.periodi || s.smorzamenti != medio.smorzamenti)
+            throw errore_parametri("Gli spettri da mediare hanno periodi o smorzamenti diversi.");
+        for (std::size_t i = 0; i < medio.valori.size(); ++i) {
+            medio.valori[i].sd += s.valori[i].sd;
+            medio.valori[i].sv += s.valori[i].sv;
+            medio.valori[i].sa += s.valori[i].sa;
+            medio.valori[i].psv += s.valori[i].psv;
+            medio.valori[i].psa += s.valori[i].psa;
+        }
+    }
+    const double n = static_cast<double>(spettri.size());
+    for (valori_spettro& v : medio.valori)
+        v = {v.sd / n, v.sv / n, v.sa / n, v.psv / n, v.psa / n};
+    return medio;
+}
+
+verifica_insieme verifica_media(const spettro& medio, std::size_t smorzamento, const spettro_norma& norma,
+                                double da, double a)
+{
+    if (smorzamento >= medio.smorzamenti.size())
+        throw errore_parametri("Lo smorzamento scelto per la verifica non è tra quelli dello spettro.");
+    verifica_insieme esito;
+    bool trovato = false;
+    for (std::size_t p = 0; p < medio.periodi.size(); ++p) {
+        const double periodo = medio.periodi[p];
+        if (!(periodo >= da && periodo <= a))
+            continue;
+        const double se = ordinata(norma, periodo);
+        if (!(se > 0.0))
+            throw errore_parametri("Lo spettro di norma è nullo nell'intervallo da verificare.");
+        const double rapporto = medio.valore(smorzamento, p).psa / se;
+        if (!trovato || rapporto < esito.rapporto_peggiore) {
+            esito.periodo_peggiore = periodo;
+            esito.rapporto_peggiore = rapporto;
+        }
+        trovato = true;
+    }
+    if (!trovato)
+        throw errore_parametri("Nessun periodo dello spettro medio cade nell'intervallo da verificare.");
+    esito.ok = esito.rapporto_peggiore >= 0.9;
+    return esito;
+}
