@@ -11,25 +11,11 @@ namespace {
 
 // ---- Parameters ----
 
-std::string_view senza_blank(std::string_view testo)
-{
-    const auto primo = testo.find_first_not_of(" \t");
-    if (primo == std::string_view::npos)
-        return {};
-    const auto ultimo = testo.find_last_not_of(" \t");
-    return testo.substr(primo, ultimo - primo + 1);
-}
-
 // The value of one cell, or the message about it in `messaggio`.
 std::optional<double> leggi_cella(std::string_view cella, std::string_view nome,
                                   std::string& messaggio)
 {
-    const std::string_view testo = senza_blank(cella);
-    const auto valore = converti_numero(testo);
-    if (!valore)
-        messaggio = "Il valore della " + std::string(nome) + " non è un numero: \"" +
-                    std::string(testo) + "\".";
-    return valore;
+    return leggi_valore(cella, "della " + std::string(nome), messaggio);
 }
 
 std::string rifiuto(const parametri& p)
@@ -136,6 +122,20 @@ risposta eulero_semi_implicito(const registrazione& r, const parametri& p)
 }
 
 } // namespace
+
+std::optional<double> leggi_valore(std::string_view testo, std::string_view di_cosa, std::string& messaggio)
+{
+    const auto primo = testo.find_first_not_of(" \t");
+    const std::string_view numero =
+        primo == std::string_view::npos ? std::string_view{} : testo.substr(primo, testo.find_last_not_of(" \t") - primo + 1);
+    const auto valore = converti_numero(numero);
+    if (!valore) {
+        const bool virgola = numero.find(',') != std::string_view::npos;
+        messaggio = "Il valore " + std::string(di_cosa) + " non è un numero: \"" + std::string(numero) + "\"" +
+                    (virgola ? " (il separatore decimale è il punto)" : "") + ".";
+    }
+    return valore;
+}
 
 lettura_parametri leggi_parametri(std::string_view cella_massa, std::string_view cella_elastica,
                                   std::string_view cella_viscosa)

@@ -42,6 +42,12 @@ struct lettura_parametri {
     std::string messaggio;
 };
 
+// A number as the grid's cells hold it, blanks around it ignored, an empty
+// text 0; none, and the message in `messaggio`, when it is not a number.
+// `di_cosa` names it in the message: "della massa". A decimal comma gets the
+// hint that the separator is the point.
+std::optional<double> leggi_valore(std::string_view testo, std::string_view di_cosa, std::string& messaggio);
+
 // Reads the value cells of the grid rows 0, 1, 2. Blanks around a number are
 // ignored and an empty cell is 0; a text that is not a number, m <= 0, k < 0
 // and c < 0 are refused with a message naming the parameter.

@@ -85,24 +85,14 @@ std::vector<std::string> percorsi_di(const richiesta& r)
 
 // ---- Numbers of the options ----
 
-std::string_view senza_blank(std::string_view testo)
-{
-    const auto primo = testo.find_first_not_of(" \t");
-    if (primo == std::string_view::npos)
-        return {};
-    return testo.substr(primo, testo.find_last_not_of(" \t") - primo + 1);
-}
-
 // The number in an option's text, read as the grid reads its cells; `di_cosa`
 // names it for the message ("della massa").
 double numero_di(std::string_view testo, std::string_view di_cosa)
 {
-    const std::string_view numero = senza_blank(testo);
-    if (const auto valore = converti_numero(numero))
+    std::string messaggio;
+    if (const auto valore = leggi_valore(testo, di_cosa, messaggio))
         return *valore;
-    const bool virgola = numero.find(',') != std::string_view::npos;
-    throw errore_comando("Il valore " + std::string(di_cosa) + " non è un numero: \"" + std::string(numero) +
-                         "\"" + (virgola ? " (il separatore decimale è il punto)" : "") + ".");
+    throw errore_comando(messaggio);
 }
 
 // Six significant digits, whatever the locale: for steps and peaks of any size.

@@ -458,7 +458,7 @@ void tst_calcolo::parametri_rifiutati_data()
     QTest::addColumn<QString>("viscosa");
     QTest::addColumn<QString>("messaggio");
     QTest::newRow("virgola") << "1,5" << "100000" << "100"
-                             << "Il valore della massa non è un numero: \"1,5\".";
+                             << "Il valore della massa non è un numero: \"1,5\" (il separatore decimale è il punto).";
     QTest::newRow("primo errore") << "100" << " abc " << "x"
                                   << "Il valore della costante elastica non è un numero: \"abc\".";
     QTest::newRow("fuori scala") << "100" << "100000" << "1e999"

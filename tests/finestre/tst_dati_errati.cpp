@@ -189,7 +189,8 @@ void tst_dati_errati::campi_strani_data()
     const auto non_numero = [](const char* testo) {
         return QString("Il valore della massa non è un numero: \"%1\".").arg(testo);
     };
-    QTest::newRow("virgola decimale") << QByteArray("  0,05") << 0.0 << non_numero("0,05");
+    QTest::newRow("virgola decimale") << QByteArray("  0,05") << 0.0
+                                      << "Il valore della massa non è un numero: \"0,05\" (il separatore decimale è il punto).";
     QTest::newRow("1e999") << QByteArray(" 1e999") << 0.0 << non_numero("1e999");
     QTest::newRow("nan") << QByteArray("   nan") << 0.0 << non_numero("nan");
     QTest::newRow("-0") << QByteArray("    -0") << -0.0
