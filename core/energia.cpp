@@ -9,7 +9,9 @@ energia calcola_energia(const registrazione& r, const risposta& ris, const param
     energia e;
     const double m = p.massa, k = p.costante_elastica, c = p.costante_viscosa;
     e.iniziale = 0.5 * m * p.v0 * p.v0 + 0.5 * k * p.y0 * p.y0;
-    const std::size_t fine = std::min({ris.esaminati, ris.calcolato.size(), r.num_punti()});
+    // No series is read past its end, however short.
+    const std::size_t fine = std::min({ris.esaminati, ris.calcolato.size(), r.num_punti(), r.acc_suolo.size(),
+                                       ris.y.size(), ris.v.size()});
     std::size_t n = 0;
     for (std::size_t i = 0; i < fine; ++i)
         if (ris.calcolato[i])

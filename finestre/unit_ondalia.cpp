@@ -505,7 +505,8 @@ void Tondalia::esporta_csv()
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return;
     const QString file = dialogo.selectedFiles().first();
-    const std::string testo = testo_csv(registrazione_caricata(), *risposta_, dialogo.selectedNameFilter() == italiano);
+    const std::string testo = testo_csv(registrazione_caricata(), *risposta_, parametri_risposta_,
+                                        dialogo.selectedNameFilter() == italiano);
     const QString errore = scrivi_file_sicuro(file, QByteArray::fromStdString(testo));
     if (!errore.isEmpty())
         mostra_errore(this, errore);
@@ -600,6 +601,7 @@ void Tondalia::calcola_moto()
     RichEdit1->setCurrentCharFormat(QTextCharFormat());
     RichEdit1->setPlainText(testo_a_blocchi(esito->tabella));
     risposta_ = std::move(esito->x);
+    parametri_risposta_ = p;
     if (esito->instabile)
         mostra_avviso_con_dettaglio(this, testo_di(messaggio_instabile),
                                     QString::fromStdString(riga_limite(p, passo_caricato_)));

@@ -95,6 +95,8 @@ private:
     double passo_caricato_ = 0.0;
     // The response of the last "Calcola", until another record is loaded.
     std::optional<risposta> risposta_;
+    // The parameters it was computed with, for the energies of the CSV export.
+    parametri parametri_risposta_;
 };
 
 extern Tondalia* ondalia;

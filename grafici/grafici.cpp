@@ -7,15 +7,6 @@
 
 namespace {
 
-// Entries 1 to n of a curve: sample primo + j (1-based) of the series, times scala.
-vettore_curva copia(const std::vector<double>& s, const fetta_pagina& f, double scala = 1.0)
-{
-    vettore_curva v;
-    for (int j = 1; j <= f.n; ++j)
-        v[j] = s.at(static_cast<std::size_t>(f.primo + j - 1)) * scala;
-    return v;
-}
-
 void imposta_spazi(std::uint8_t assi_y)
 {
     Wgraf2g.spazio_assi_y = assi_y;
@@ -23,6 +14,14 @@ void imposta_spazi(std::uint8_t assi_y)
 }
 
 } // namespace
+
+vettore_curva curva_pagina(const std::vector<double>& s, const fetta_pagina& f, double scala)
+{
+    vettore_curva v;
+    for (int j = 1; j <= f.n; ++j)
+        v[j] = s.at(static_cast<std::size_t>(f.primo + j - 1)) * scala;
+    return v;
+}
 
 fetta_pagina fetta(const std::vector<double>& tempo, std::size_t pagina)
 {
@@ -53,16 +52,16 @@ void grafico_accelerazione(const registrazione& r, const risposta& x, std::size_
     imposta_spazi(1);
     const fetta_pagina f = fetta(r.tempo, pagina);
     apri_grafico("t", "a", colore_blu, f.x_inizio, x.acc.minimo, f.x_fine, x.acc.massimo);
-    traccia_curva(f.n, copia(r.tempo, f), copia(r.acc_suolo, f), colore_blu);
+    traccia_curva(f.n, curva_pagina(r.tempo, f), curva_pagina(r.acc_suolo, f), colore_blu);
 }
 
 void grafico_elastica(const registrazione& r, const risposta& x, std::size_t pagina)
 {
     imposta_spazi(2);
     const fetta_pagina f = fetta(r.tempo, pagina);
-    const vettore_curva tempi = copia(r.tempo, f);
-    const vettore_curva elastiche = copia(x.forza_elastica, f);
-    const vettore_curva accelerazioni = copia(r.acc_suolo, f);
+    const vettore_curva tempi = curva_pagina(r.tempo, f);
+    const vettore_curva elastiche = curva_pagina(x.forza_elastica, f);
+    const vettore_curva accelerazioni = curva_pagina(r.acc_suolo, f);
     apri_grafico("t", "a", colore_blu, f.x_inizio, x.acc.minimo, f.x_fine, x.acc.massimo);
     traccia_curva(f.n, tempi, accelerazioni, colore_blu);
     secondo_asse_y(2, "N", colore_rosso, x.fel.minimo, x.fel.massimo);
@@ -74,11 +73,11 @@ void grafico_forze(const registrazione& r, const risposta& x, std::size_t pagina
     imposta_spazi(1);
     const fetta_pagina f = fetta(r.tempo, pagina);
     apri_grafico("t", "F[N]", colore_blu, f.x_inizio, x.forza_min, f.x_fine, x.forza_max);
-    const vettore_curva tempi = copia(r.tempo, f);
-    traccia_curva(f.n, tempi, copia(x.forza_inerzia, f), colore_blu);
-    traccia_curva(f.n, tempi, copia(x.forza_elastica, f), colore_rosso);
-    traccia_curva(f.n, tempi, copia(x.forza_viscosa, f), colore_verde);
-    traccia_curva(f.n, tempi, copia(x.forza_sismica, f), colore_nero);
+    const vettore_curva tempi = curva_pagina(r.tempo, f);
+    traccia_curva(f.n, tempi, curva_pagina(x.forza_inerzia, f), colore_blu);
+    traccia_curva(f.n, tempi, curva_pagina(x.forza_elastica, f), colore_rosso);
+    traccia_curva(f.n, tempi, curva_pagina(x.forza_viscosa, f), colore_verde);
+    traccia_curva(f.n, tempi, curva_pagina(x.forza_sismica, f), colore_nero);
     didascalia("FORZE:blu=inerzia rosso=elastica,verde=viscosa,nero=sismica");
 }
 
@@ -86,9 +85,9 @@ void grafico_spostamento(const registrazione& r, const risposta& x, std::size_t 
 {
     imposta_spazi(2);
     const fetta_pagina f = fetta(r.tempo, pagina);
-    const vettore_curva tempi = copia(r.tempo, f);
-    const vettore_curva spostamenti = copia(x.spostamento, f, 1000.0);
-    const vettore_curva accelerazioni = copia(r.acc_suolo, f);
+    const vettore_curva tempi = curva_pagina(r.tempo, f);
+    const vettore_curva spostamenti = curva_pagina(x.spostamento, f, 1000.0);
+    const vettore_curva accelerazioni = curva_pagina(r.acc_suolo, f);
     apri_grafico("t", "a", colore_blu, f.x_inizio, x.acc.minimo, f.x_fine, x.acc.massimo);
     traccia_curva(f.n, tempi, accelerazioni, colore_blu);
     secondo_asse_y(2, "s[mm]", colore_rosso, x.spost.minimo * 1000.0, x.spost.massimo * 1000.0);

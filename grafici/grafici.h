@@ -1,6 +1,7 @@
 #pragma once
 #include "core/calcolo.h"
 #include "core/registrazione.h"
+#include "plot/Wgraf2g.h"
 
 #include <array>
 #include <cstddef>
@@ -22,6 +23,15 @@ inline constexpr int campioni_per_pagina = 1000;
 // samples shows the record's last time step, or 0 ... 1 for a record of
 // fewer than two samples.
 fetta_pagina fetta(const std::vector<double>& tempo, std::size_t pagina);
+
+// Entries 1 to f.n of a curve: entries f.primo to f.primo + f.n - 1 of s, times scala.
+vettore_curva curva_pagina(const std::vector<double>& s, const fetta_pagina& f, double scala = 1.0);
+
+// Colour codes of the graphs beyond those the plotting library names.
+inline constexpr int colore_azzurro = 3;
+inline constexpr int colore_fucsia = 5;
+inline constexpr int colore_marrone = 6;
+inline constexpr int colore_grigio = 7;
 
 // The four graphs of a computed response; each draws one page through the
 // plotting library on the device already prepared.

@@ -5,10 +5,11 @@
 #include "core/registrazione.h"
 #include "core/schemi.h"
 #include "grafici/grafici.h"
+#include "grafici/grafico_spettro.h"
+#include "riga_comando/grafici_aggiunti.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <functional>
 #include <span>
@@ -23,13 +24,19 @@ constexpr std::array<formato_grafico, 6> formati = {formato_grafico::pdf, format
 // page image that still fits in memory.
 constexpr int finestra_minima_l = 320, finestra_minima_a = 240, finestra_massima = 16384;
 
+// ASCII letters only, whatever the locale.
+char minuscola(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool nome_uguale(std::string_view a, std::string_view b)
+{
+    return std::ranges::equal(a, b, [](char x, char y) { return minuscola(x) == minuscola(y); });
+}
+
 std::optional<formato_grafico> formato_di(std::string_view nome)
 {
-    for (formato_grafico f : formati) {
-        const std::string_view n = nome_formato(f);
-        if (std::ranges::equal(nome, n, [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
+    for (formato_grafico f : formati)
+        if (nome_uguale(nome, nome_formato(f)))
             return f;
-    }
     return std::nullopt;
 }
 
@@ -54,8 +61,9 @@ std::optional<long> intero(std::string_view testo)
 int grafico_da(std::string_view testo)
 {
     const auto n = intero(testo);
-    if (!n || *n < 1 || *n > 4)
-        throw errore_argomenti("il grafico deve essere 1, 2, 3 o 4, non \"" + std::string(testo) + "\"");
+    if (!n || *n < 1 || *n > numero_grafici)
+        throw errore_argomenti("il grafico deve essere un numero da 1 a " + std::to_string(numero_grafici) +
+                               ", non \"" + std::string(testo) + "\"");
     return static_cast<int>(*n);
 }
 
@@ -92,7 +100,7 @@ std::string elenco(const T& voci, F nome, bool virgolette = false)
     for (const auto& voce : voci) {
         const std::string n(nome(voce));
         if (++i > 1)
-            testo += i < std::size(voci) ? ", " : n.starts_with('e') ? " ed " : " e ";
+            testo += i < std::size(voci) ? ", " : minuscola(n.front()) == 'e' ? " ed " : " e ";
         testo += virgolette ? "\"" + n + "\"" : n;
     }
     return testo;
@@ -103,12 +111,13 @@ struct voce_comando {
     comando cosa;
 };
 
-constexpr std::array<voce_comando, 5> comandi{{
+constexpr std::array<voce_comando, 6> comandi{{
     {"calcola", comando::calcola},
     {"moto-libero", comando::moto_libero},
     {"confronta", comando::confronta},
     {"info", comando::info},
     {"grafico", comando::grafico},
+    {"spettro", comando::spettro},
 }};
 
 comando comando_da(const std::string& nome)
@@ -147,13 +156,71 @@ int canale_da(std::string_view testo)
     return static_cast<int>(*n);
 }
 
+// A name of `nomi` (in any case) and its value; an error listing the names otherwise.
+template <typename T, std::size_t n>
+T voce_di(const std::array<std::pair<std::string_view, T>, n>& nomi, std::string_view nome, std::string_view che_cosa)
+{
+    for (const auto& [testo, valore] : nomi)
+        if (nome_uguale(nome, testo))
+            return valore;
+    throw errore_argomenti(std::string(che_cosa) + " sconosciuta \"" + std::string(nome) + "\": " +
+                           elenco(nomi, [](const auto& v) { return v.first; }));
+}
+
+constexpr std::array<std::pair<std::string_view, norma_spettro>, 4> norme{{
+    {"ntc2018", norma_spettro::ntc2018},
+    {"ntc2018-verticale", norma_spettro::ntc2018_verticale},
+    {"ec8-1", norma_spettro::ec8_1},
+    {"ec8-2", norma_spettro::ec8_2},
+}};
+
+constexpr std::array<std::pair<std::string_view, categoria_sottosuolo>, 5> sottosuoli{{
+    {"A", categoria_sottosuolo::A},
+    {"B", categoria_sottosuolo::B},
+    {"C", categoria_sottosuolo::C},
+    {"D", categoria_sottosuolo::D},
+    {"E", categoria_sottosuolo::E},
+}};
+
+constexpr std::array<std::pair<std::string_view, categoria_topografica>, 4> topografie{{
+    {"T1", categoria_topografica::T1},
+    {"T2", categoria_topografica::T2},
+    {"T3", categoria_topografica::T3},
+    {"T4", categoria_topografica::T4},
+}};
+
+void leggi_formato(richiesta& r, std::string_view v)
+{
+    r.csv = r.cosa == comando::spettro && nome_uguale(v, "csv");
+    if (r.csv)
+        return;
+    const auto f = formato_di(v);
+    if (!f)
+        throw errore_argomenti("formato sconosciuto \"" + std::string(v) + "\": i formati sono " +
+                               (r.cosa == comando::spettro ? "csv, " : "") + "pdf, png, svg, dxf, plo e lst");
+    r.formato = *f;
+}
+
+// --csv and --csv-it name the same file in two forms: one of them only.
+void leggi_csv(richiesta& r, std::string_view file, bool italiano)
+{
+    if (!r.file_csv.empty() && r.csv_italiano != italiano)
+        throw errore_argomenti("--csv e --csv-it si escludono: un solo file CSV per volta");
+    if (file.empty())
+        throw errore_argomenti("manca il nome del file CSV (- per lo standard output)");
+    r.file_csv = file;
+    r.csv_italiano = italiano;
+}
+
 // The commands that take an option, as bits.
 constexpr unsigned bit(comando c) { return 1u << static_cast<unsigned>(c); }
 constexpr unsigned calcolo =
     bit(comando::calcola) | bit(comando::moto_libero) | bit(comando::confronta) | bit(comando::grafico);
-constexpr unsigned lettura =
-    bit(comando::calcola) | bit(comando::confronta) | bit(comando::info) | bit(comando::grafico);
+constexpr unsigned lettura = bit(comando::calcola) | bit(comando::confronta) | bit(comando::info) |
+                             bit(comando::grafico) | bit(comando::spettro);
 constexpr unsigned grafico = bit(comando::grafico);
+constexpr unsigned spettro = bit(comando::spettro);
+constexpr unsigned pagine = grafico | spettro;
 
 struct opzione {
     std::string_view nome;
@@ -178,18 +245,29 @@ std::span<const opzione> opzioni()
          [](richiesta& r, std::string_view v) { r.formato_registrazione = formato_registrazione_di(v); }},
         {"--unita", lettura, true, [](richiesta& r, std::string_view v) { r.unita = std::string(v); }},
         {"--canale", lettura, true, [](richiesta& r, std::string_view v) { r.canale = canale_da(v); }},
-        {"--pagina", grafico, true, [](richiesta& r, std::string_view v) { r.pagina = pagina_da(v); }},
+        {"--pagina", pagine, true, [](richiesta& r, std::string_view v) { r.pagina = pagina_da(v); }},
         {"--tutte", grafico, false, [](richiesta& r, std::string_view) { r.tutte = true; }},
-        {"--formato", grafico, true,
-         [](richiesta& r, std::string_view v) {
-             const auto f = formato_di(v);
-             if (!f)
-                 throw errore_argomenti("formato sconosciuto \"" + std::string(v) +
-                                        "\": i formati sono pdf, png, svg, dxf, plo e lst");
-             r.formato = *f;
-         }},
-        {"-o", grafico, true, [](richiesta& r, std::string_view v) { r.uscita = v; }},
-        {"--finestra", grafico, true, [](richiesta& r, std::string_view v) { leggi_finestra(v, r); }},
+        {"--formato", pagine, true, leggi_formato},
+        {"-o", pagine, true, [](richiesta& r, std::string_view v) { r.uscita = v; }},
+        {"--finestra", pagine, true, [](richiesta& r, std::string_view v) { leggi_finestra(v, r); }},
+        {"--csv", bit(comando::calcola), true, [](richiesta& r, std::string_view v) { leggi_csv(r, v, false); }},
+        {"--csv-it", bit(comando::calcola), true, [](richiesta& r, std::string_view v) { leggi_csv(r, v, true); }},
+        {"--xi", spettro, true, [](richiesta& r, std::string_view v) { r.smorzamenti = v; }},
+        {"--periodi", spettro, true, [](richiesta& r, std::string_view v) { r.periodi = v; }},
+        {"--media", spettro, false, [](richiesta& r, std::string_view) { r.media = true; }},
+        {"--verifica", spettro, true, [](richiesta& r, std::string_view v) { r.verifica = v; }},
+        {"--norma", spettro, true,
+         [](richiesta& r, std::string_view v) { r.norma = voce_di(norme, v, "norma"); }},
+        {"--ag", spettro, true, [](richiesta& r, std::string_view v) { r.ag = v; }},
+        {"--f0", spettro, true, [](richiesta& r, std::string_view v) { r.f0 = v; }},
+        {"--tc", spettro, true, [](richiesta& r, std::string_view v) { r.tc = v; }},
+        {"--sito", spettro, true, [](richiesta& r, std::string_view v) { r.sito = v; }},
+        {"--tr", spettro, true, [](richiesta& r, std::string_view v) { r.periodo_ritorno = v; }},
+        {"--quota", spettro, true, [](richiesta& r, std::string_view v) { r.quota = v; }},
+        {"--suolo", spettro, true,
+         [](richiesta& r, std::string_view v) { r.suolo = voce_di(sottosuoli, v, "categoria di sottosuolo"); }},
+        {"--topografia", spettro, true,
+         [](richiesta& r, std::string_view v) { r.topografia = voce_di(topografie, v, "categoria topografica"); }},
     });
     return tabella;
 }
@@ -270,7 +348,8 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
 
     if (r.cosa == comando::grafico) {
         if (posizionali.empty())
-            throw errore_argomenti("manca il numero del grafico: ondalia grafico N, con N da 1 a 4");
+            throw errore_argomenti("manca il numero del grafico: ondalia grafico N, con N da 1 a " +
+                                   std::to_string(numero_grafici));
         r.grafico = grafico_da(posizionali.front());
         posizionali.erase(posizionali.begin());
         if (pagina_data && r.tutte)
@@ -278,6 +357,27 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
         if (!formato_dato)
             r.formato = formato_da_estensione(r.uscita).value_or(formato_grafico::pdf);
     }
+    if (r.cosa == comando::spettro) {
+        if (!formato_dato) {
+            const auto f = formato_da_estensione(r.uscita);
+            r.csv = !f;
+            r.formato = f.value_or(formato_grafico::pdf);
+        }
+        if (pagina_data && r.csv)
+            throw errore_argomenti("--pagina vale per i grafici, non per il CSV");
+        if (pagina_data && r.pagina > pagine_spettro)
+            throw errore_argomenti("lo spettro ha quattro pagine, PSa, Sa, Sd e Sv: la pagina " +
+                                   std::to_string(r.pagina) + " non c'è");
+        r.tutte = !pagina_data;
+        if (r.media && posizionali.size() < 2)
+            throw errore_argomenti("--media vuole almeno due registrazioni");
+        if (!r.csv && !r.media && posizionali.size() > 1)
+            throw errore_argomenti("il grafico mostra lo spettro di una registrazione, o con --media la media di più "
+                                   "registrazioni");
+    }
+    if (!r.file_csv.empty() && posizionali.size() > 1)
+        throw errore_argomenti("con --csv una registrazione per volta: \"" + std::string(posizionali[1]) +
+                               "\" è di troppo");
     if (r.cosa == comando::grafico && posizionali.size() > 1)
         throw errore_argomenti("una sola registrazione per volta: \"" + std::string(posizionali[1]) +
                                "\" è di troppo");
@@ -298,6 +398,9 @@ std::string testo_aiuto()
     std::string grafici;
     for (std::size_t i = 0; i < voci_grafici.size(); ++i)
         grafici += "  " + std::to_string(i + 1) + "  " + std::string(voci_grafici[i]) + "\n";
+    for (std::size_t i = 0; i < voci_grafici_aggiunti.size(); ++i)
+        grafici += "  " + std::to_string(voci_grafici.size() + i + 1) + "  " + std::string(voci_grafici_aggiunti[i]) +
+                   "\n";
     const std::string formati_lettura =
         elenco(formati_registrazione(), [](const formato_registrazione& f) { return f.nome; }, true);
     return "Uso:\n"
@@ -305,7 +408,8 @@ std::string testo_aiuto()
            "  ondalia calcola [PARAMETRI] [LETTURA] [REGISTRAZIONE...]\n"
            "      scrive la tabella del moto come la mostra la finestra dopo \"Calcola\",\n"
            "      poi una riga \"----\" e le sedici righe del riepilogo; con più\n"
-           "      registrazioni, una dopo l'altra\n"
+           "      registrazioni, una dopo l'altra; con --csv anche la risposta in CSV\n"
+           "      (vedi \"CSV della risposta\")\n"
            "  ondalia moto-libero --durata S --passo DT [PARAMETRI]\n"
            "      lo stesso per il moto libero, senza moto del suolo, dallo stato\n"
            "      iniziale di --y0 e --v0: S secondi a passi di DT secondi\n"
@@ -317,6 +421,10 @@ std::string testo_aiuto()
            "  ondalia grafico N [--pagina P | --tutte] [--formato F] [-o FILE]\n"
            "                  [--finestra LxA] [PARAMETRI] [LETTURA] [REGISTRAZIONE]\n"
            "      calcola e disegna il grafico N in un file; scrive il nome di ogni file\n"
+           "  ondalia spettro [SPETTRO] [NORMA] [--formato F] [-o FILE] [LETTURA]\n"
+           "                  [REGISTRAZIONE...]\n"
+           "      lo spettro di risposta elastico di ogni registrazione, in CSV sullo\n"
+           "      standard output o nei grafici (vedi \"Spettro\")\n"
            "  ondalia --help               mostra questo aiuto\n"
            "\n"
            "Parametri, letti come le celle della griglia (punto decimale, esponente facoltativo):\n"
@@ -383,9 +491,17 @@ std::string testo_aiuto()
            "\n"
            "Grafici:\n" +
            grafici +
+           "  Il 5 ha una pagina per grandezza (1 PSa, 2 Sa, 3 Sd, 4 Sv) e mostra lo\n"
+           "  spettro allo smorzamento dell'oscillatore (5 % senza rigidezza o oltre lo\n"
+           "  smorzamento critico), con una croce sul suo picco; il 6 mette lo spostamento\n"
+           "  dello schema di --schema (predefinito quello del programma) accanto a quello\n"
+           "  esatto, con la differenza; il 7 l'energia immessa dal suolo, cinetica,\n"
+           "  elastica, dissipata e l'errore del bilancio. Gli altri hanno pagine di 1000\n"
+           "  campioni.\n"
            "\n"
            "Opzioni di grafico:\n"
-           "  --pagina P         la pagina P, di 1000 campioni (predefinita 1)\n"
+           "  --pagina P         la pagina P (predefinita 1): di 1000 campioni, o la\n"
+           "                     grandezza del grafico 5\n"
            "  --tutte            tutte le pagine: in pdf un file di più pagine, negli altri\n"
            "                     formati un file per pagina, con \"_paginaP\" nel nome\n"
            "  --formato F        pdf (la stampa), png o svg (lo schermo), dxf (disegno DXF),\n"
@@ -396,6 +512,81 @@ std::string testo_aiuto()
            "                     (REGISTRAZIONE_graficoN.pdf con --tutte)\n"
            "  --finestra LxA     larghezza e altezza in pixel della finestra del grafico,\n"
            "                     per png e svg (predefinita 1280x1024)\n"
+           "\n"
+           "CSV della risposta (calcola, una registrazione):\n"
+           "  --csv FILE         la risposta in CSV nel FILE; con \"-\" sullo standard output,\n"
+           "                     al posto della tabella e del riepilogo\n"
+           "  --csv-it FILE      lo stesso per un foglio di calcolo italiano: separatore \";\"\n"
+           "                     e virgola decimale\n"
+           "  Una riga di intestazione, poi una per ogni campione calcolato:\n"
+           "    t_s,ag_g,y_m,v_m_s,Fin_N,Fel_N,Fvis_N,Fest_N,RES_N,Ek_J,Es_J,Ed_J,Ei_J\n"
+           "  tempo [s], accelerazione del suolo [g], spostamento [m], velocità [m/s],\n"
+           "  forza d'inerzia, elastica, viscosa, sismica e residuo [N], poi le energie\n"
+           "  [J]: cinetica m·v²/2, elastica k·y²/2, dissipata dallo smorzamento ∫c·v²dt\n"
+           "  e immessa dal suolo ∫9.81·m·a_g dy dall'inizio (l'energia iniziale di y0 e\n"
+           "  v0 a parte), gli integrali per trapezi. Con lo schema del programma ogni\n"
+           "  riga ha lo stato prima del passo verso il suo campione, e le energie sono\n"
+           "  quelle di quello stato. Ogni numero ha le cifre che bastano a rileggerlo\n"
+           "  identico.\n"
+           "\n"
+           "Spettro (SPETTRO):\n"
+           "  --xi X[,X...]      smorzamenti in per cento, da 0 a meno di 100 (predefinito 5)\n"
+           "  --periodi T[,T...] i periodi [s], 0 oppure da 0.001 s in su; oppure DA:A:N,\n"
+           "                     N periodi da DA ad A equidistanti in scala logaritmica;\n"
+           "                     predefiniti: 0 e 300 periodi da 0.02 a 4 s, come nella\n"
+           "                     finestra\n"
+           "  --media            con più registrazioni, anche il loro spettro medio\n"
+           "  --verifica DA:A    i periodi [s] della verifica dello spettro medio\n"
+           "                     (predefinita 0.15:2)\n"
+           "  --formato F        csv, oppure le quattro pagine del grafico (PSa, Sa, Sd,\n"
+           "                     Sv) in pdf (un file), png, svg, dxf, plo o lst (un file\n"
+           "                     per pagina, con \"_paginaP\" nel nome); predefinito:\n"
+           "                     dall'estensione di -o, altrimenti csv\n"
+           "  -o FILE            il file da scrivere (\"-\": il CSV sullo standard output);\n"
+           "                     senza, il CSV va sullo standard output e i grafici in\n"
+           "                     REGISTRAZIONE_spettro.F (media_spettro.F con --media)\n"
+           "  --pagina P         la sola pagina P del grafico: 1 PSa, 2 Sa, 3 Sd, 4 Sv\n"
+           "  --finestra LxA     come per il grafico\n"
+           "  Il grafico mostra lo spettro di una registrazione, o con --media quello\n"
+           "  medio, una curva per smorzamento, e lo spettro di norma.\n"
+           "\n"
+           "Spettro di norma (NORMA), allo smorzamento del primo --xi; si chiede con\n"
+           "--norma, --sito o --ag:\n"
+           "  --norma N          ntc2018 (predefinita), ntc2018-verticale, ec8-1 o ec8-2\n"
+           "                     (EN 1998-1, spettro di tipo 1 o 2)\n"
+           "  --ag G --f0 F --tc TC\n"
+           "                     NTC 2018: ag [g], F0 e TC* [s] del sito; EN 1998-1: solo\n"
+           "                     --ag, l'accelerazione di progetto su suolo A [g]\n"
+           "  --sito LAT,LON     NTC 2018: ag, F0 e TC* dal reticolo di riferimento, in\n"
+           "                     gradi (reticolo_parametri_spettrali.csv nella cartella\n"
+           "                     del programma, o in ONDALIA_DATI); un sito fuori dal\n"
+           "                     reticolo è un errore\n"
+           "  --tr ANNI          periodo di ritorno, da 30 a 2475 anni (predefinito 475)\n"
+           "  --suolo S          categoria di sottosuolo A, B, C, D o E (predefinita A)\n"
+           "  --topografia T     categoria topografica T1, T2, T3 o T4 (predefinita T1)\n"
+           "  --quota Z          z/H, la quota del sito sul pendio o rilievo, da 0 (base)\n"
+           "                     a 1 (cresta, predefinita)\n"
+           "\n"
+           "CSV dello spettro: una riga di intestazione\n"
+           "    [registrazione,]T_s,xi_pct,Sd_m,Sv_m_s,Sa_g,PSv_m_s,PSa_g[,Se_g]\n"
+           "  poi, per ogni registrazione nell'ordine dato, per ogni smorzamento, per\n"
+           "  ogni periodo, una riga: periodo [s], smorzamento [%] come dato, spostamento\n"
+           "  relativo [m], velocità relativa [m/s], accelerazione assoluta [g],\n"
+           "  pseudo-velocità ω·Sd [m/s], pseudo-accelerazione ω²·Sd [g] e, con uno\n"
+           "  spettro di norma, la sua ordinata Se [g], uguale per ogni smorzamento. La\n"
+           "  colonna registrazione (il nome come dato) c'è con più registrazioni; con\n"
+           "  --media seguono le righe \"media\". Ogni numero ha le cifre che bastano a\n"
+           "  rileggerlo identico. Le registrazioni si calcolano insieme, una per\n"
+           "  processore, e i numeri sono quelli che danno da sole; se una non si legge\n"
+           "  o non ha il passo costante non si scrive nulla.\n"
+           "\n"
+           "Verifica (--media con uno spettro di norma), NTC 2018 §3.2.3.6: nei periodi\n"
+           "  di --verifica la PSa media non deve stare sotto 0.9·Se. L'esito va sullo\n"
+           "  standard error in una riga, per esempio\n"
+           "    verifica NTC 2018 §3.2.3.6 tra 0.15 e 2 s: superata (minimo PSa/Se =\n"
+           "    0.93 a T = 0.421 s)\n"
+           "  con il rapporto troncato a due decimali; nel grafico, la linea 0.9·Se.\n"
+           "  Anche una verifica non superata esce con 0.\n"
            "\n"
            "Le opzioni accettano anche la forma --opzione=VALORE. Un file esistente viene\n"
            "sostituito solo quando quello nuovo è completo.\n"

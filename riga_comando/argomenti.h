@@ -1,5 +1,6 @@
 #pragma once
 #include "core/calcolo.h"
+#include "core/spettri_norma.h"
 
 #include <array>
 #include <cstdint>
@@ -10,7 +11,7 @@
 #include <vector>
 
 // What the command line asks for.
-enum class comando { aiuto, calcola, moto_libero, confronta, info, grafico };
+enum class comando { aiuto, calcola, moto_libero, confronta, info, grafico, spettro };
 
 // The integration schemes in the order the command line lists them.
 inline constexpr std::array<schema_integrazione, 6> tutti_gli_schemi = {
@@ -22,6 +23,9 @@ inline constexpr std::array<schema_integrazione, 6> tutti_gli_schemi = {
 enum class formato_grafico { pdf, png, svg, dxf, plo, lst };
 
 std::string_view nome_formato(formato_grafico formato);
+
+// The code spectra --norma names.
+enum class norma_spettro { ntc2018, ntc2018_verticale, ec8_1, ec8_2 };
 
 struct richiesta {
     comando cosa = comando::aiuto;
@@ -48,8 +52,28 @@ struct richiesta {
     // moto-libero only: the duration in s as text.
     std::string durata;
 
-    // grafico only.
-    int grafico = 0;  // 1 to 4, in the order of the graph choice
+    // calcola only: the response as CSV in this file ("-": standard output, without
+    // the time table); empty: none. With csv_italiano, ';' and the decimal comma.
+    std::string file_csv;
+    bool csv_italiano = false;
+
+    // spettro only, the numbers as texts: --xi (in %, a comma list), --periodi (a
+    // comma list or DA:A:N; empty: the graph window's), --verifica (DA:A).
+    std::string smorzamenti = "5";
+    std::string periodi;
+    bool media = false;
+    std::string verifica = "0.15:2";
+    // The code spectrum: none unless --norma, --sito or --ag is given; then NTC 2018
+    // unless --norma says otherwise. Empty texts and no values: not given.
+    std::optional<norma_spettro> norma;
+    std::string ag, f0, tc, sito, periodo_ritorno, quota;
+    std::optional<categoria_sottosuolo> suolo;
+    std::optional<categoria_topografica> topografia;
+    // The spectrum as CSV rather than as graph pages.
+    bool csv = false;
+
+    // grafico, and spettro's graph pages.
+    int grafico = 0;  // from 1, in the order of the graph choice
     std::uint16_t pagina = 1;
     bool tutte = false;
     formato_grafico formato = formato_grafico::pdf;

@@ -17,6 +17,10 @@
 #include "plot/qt/pagina_grafico.h"
 #include "qt_comune/stampa.h"
 #include "riga_comando/argomenti.h"
+#include "riga_comando/comando_spettro.h"
+#include "riga_comando/comune.h"
+#include "riga_comando/grafici_aggiunti.h"
+#include "riga_comando/uscita_csv.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,18 +45,12 @@
 #include <optional>
 #include <system_error>
 
-namespace {
-
-// Whatever stops a command: what() is the line for the user.
-class errore_comando : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 void scrivi_su_errore(const std::string& testo)
 {
     std::fprintf(stderr, "ondalia: %s\n", testo.c_str());
 }
+
+namespace {
 
 std::string a_byte(const QString& testo) { return QFile::encodeName(testo).toStdString(); }
 QString da_byte(const std::string& testo) { return QFile::decodeName(QByteArray::fromStdString(testo)); }
@@ -70,7 +68,8 @@ std::string percorso_di(const std::string& registrazione)
     return registrazione;
 }
 
-// The recordings asked for; none: the default recording.
+} // namespace
+
 std::vector<std::string> percorsi_di(const richiesta& r)
 {
     if (r.registrazioni.empty()) {
@@ -95,6 +94,8 @@ double numero_di(std::string_view testo, std::string_view di_cosa)
     throw errore_comando(messaggio);
 }
 
+namespace {
+
 // Six significant digits, whatever the locale: for steps and peaks of any size.
 std::string testo_breve(double valore)
 {
@@ -102,6 +103,8 @@ std::string testo_breve(double valore)
     const auto esito = std::to_chars(cifre, cifre + sizeof cifre, valore, std::chars_format::general, 6);
     return std::string(cifre, esito.ptr);
 }
+
+} // namespace
 
 // ---- The recording and the computation ----
 
@@ -143,6 +146,8 @@ parametri parametri_di(const richiesta& r)
     return p;
 }
 
+namespace {
+
 // The longest step the schemes take: the record's own, or the longest between
 // successive increasing times; 0 with fewer than two samples.
 double passo_piu_lungo(const registrazione& r)
@@ -158,11 +163,15 @@ double passo_piu_lungo(const registrazione& r)
     return piu_lungo;
 }
 
+} // namespace
+
 verdetto verdetto_di(const registrazione& dati, const parametri& p, schema_integrazione schema)
 {
     return verdetto_stabilita(schema, p.costante_elastica / p.massa, p.costante_viscosa / p.massa,
                               passo_piu_lungo(dati));
 }
+
+namespace {
 
 std::string avviso_stabilita(const registrazione& dati, const parametri& p, const verdetto& v)
 {
@@ -193,19 +202,27 @@ void avvisa_arresto(const risposta& x)
         scrivi_su_errore(x.motivo_arresto.empty() ? std::string(messaggio_instabile) : x.motivo_arresto);
 }
 
+} // namespace
+
 void scrivi_su_uscita(const std::string& testo)
 {
     if (std::fwrite(testo.data(), 1, testo.size(), stdout) != testo.size() || std::fflush(stdout) != 0)
         throw errore_comando("impossibile scrivere sullo standard output");
 }
 
+namespace {
+
 void calcola_e_scrivi(const richiesta& r, const registrazione& dati)
 {
-    const risposta x = calcola_con_avviso(dati, parametri_di(r));
-    std::string testo = tabella_moto(dati, x) + "\n----\n";
-    for (const std::string& riga : righe_riepilogo(dati, x))
-        testo += riga + '\n';
-    scrivi_su_uscita(testo);
+    const parametri p = parametri_di(r);
+    const risposta x = calcola_con_avviso(dati, p);
+    scrivi_csv_risposta(r, dati, x, p);
+    if (!csv_su_uscita(r)) {
+        std::string testo = tabella_moto(dati, x) + "\n----\n";
+        for (const std::string& riga : righe_riepilogo(dati, x))
+            testo += riga + '\n';
+        scrivi_su_uscita(testo);
+    }
     avvisa_arresto(x);
 }
 
@@ -403,20 +420,17 @@ QString con_pagina(const QString& file, std::size_t pagina)
     return info.path() == "." && !file.startsWith("./") ? nome : info.dir().filePath(nome);
 }
 
-QString nome_predefinito(const richiesta& r, const std::string& registrazione)
+// The name of graph N's files for a recording, without the extension.
+std::string nome_grafico(const richiesta& r, const std::string& registrazione)
 {
-    return QStringLiteral("%1_grafico%2.%3")
-        .arg(QFileInfo(da_byte(registrazione)).completeBaseName())
-        .arg(r.grafico)
-        .arg(estensione(r.formato));
+    return a_byte(QFileInfo(da_byte(registrazione)).completeBaseName()) + "_grafico" + std::to_string(r.grafico);
 }
 
-// What a graph command draws: the record, its response and the graph's routine.
+// What a graph command draws: its pages and the name of its files.
 struct grafico_da_disegnare {
     const richiesta& r;
-    const registrazione& dati;
-    const risposta& x;
-    routine_grafico routine;
+    const std::string& nome;
+    const std::function<void(std::size_t)>& disegno;
     std::size_t pagine;
 };
 
@@ -430,7 +444,7 @@ std::vector<file_grafico> file_da_scrivere(const grafico_da_disegnare& g)
     for (std::size_t p = prima; p <= ultima; ++p)
         pagine.push_back(p);
     const bool dato = !r.uscita.empty();
-    const QString base = dato ? da_byte(r.uscita) : nome_predefinito(r, g.dati.origine.file);
+    const QString base = dato ? da_byte(r.uscita) : da_byte(g.nome) + "." + estensione(r.formato);
     if (r.formato == formato_grafico::pdf)
         return {{dato || r.tutte ? base : con_pagina(base, r.pagina), pagine}};
     std::vector<file_grafico> file;
@@ -461,7 +475,7 @@ QImage pagina_finestra(const richiesta& r)
 
 void disegna(QPainter& pittore, const grafico_da_disegnare& g, std::size_t pagina)
 {
-    disegna_pagina(pittore, [&] { g.routine(g.dati, g.x, pagina); });
+    disegna_pagina(pittore, [&] { g.disegno(pagina); });
 }
 
 void disegna_su(QPaintDevice& dispositivo, const grafico_da_disegnare& g, std::size_t pagina)
@@ -563,18 +577,12 @@ void scrivi_file(const grafico_da_disegnare& g, const file_grafico& file, const 
     }
 }
 
-void disegna_grafico(const richiesta& r, const registrazione& dati, const risposta& x)
-{
-    if (!(x.lavoro > 0.0))
-        throw errore_comando("nessun grafico: il lavoro della forza sismica è 0, e il programma lo "
-                             "tratta come un calcolo non eseguito (\"" +
-                             std::string(messaggio_manca_calcolo) + "\")");
-    const std::size_t pagine = dati.num_punti() / campioni_per_pagina + 1;
-    if (!r.tutte && r.pagina > pagine)
-        throw errore_comando("la pagina " + std::to_string(r.pagina) + " non c'è: la registrazione ha " +
-                             std::to_string(pagine) + (pagine == 1 ? " pagina" : " pagine"));
-    const grafico_da_disegnare g{r, dati, x, routine_grafici[static_cast<std::size_t>(r.grafico - 1)], pagine};
+} // namespace
 
+void scrivi_pagine(const richiesta& r, const std::string& nome, std::size_t pagine,
+                   const std::function<void(std::size_t)>& disegno)
+{
+    const grafico_da_disegnare g{r, nome, disegno, pagine};
     // Every file is complete before any of them takes its name.
     std::deque<file_provvisorio> scritti;
     for (const file_grafico& file : file_da_scrivere(g)) {
@@ -596,16 +604,34 @@ void disegna_grafico(const richiesta& r, const registrazione& dati, const rispos
     scrivi_su_uscita(nomi);
 }
 
+namespace {
+
+void disegna_grafico(const richiesta& r, const registrazione& dati, const risposta& x, const parametri& p)
+{
+    if (!(x.lavoro > 0.0))
+        throw errore_comando("nessun grafico: il lavoro della forza sismica è 0, e il programma lo "
+                             "tratta come un calcolo non eseguito (\"" +
+                             std::string(messaggio_manca_calcolo) + "\")");
+    const std::size_t pagine = pagine_grafico(r.grafico, dati);
+    if (!r.tutte && r.pagina > pagine)
+        throw errore_comando("la pagina " + std::to_string(r.pagina) + " non c'è: " +
+                             (r.grafico == grafico_spettro_di_risposta ? "lo spettro" : "la registrazione") +
+                             " ha " + std::to_string(pagine) + (pagine == 1 ? " pagina" : " pagine"));
+    scrivi_pagine(r, nome_grafico(r, dati.origine.file), pagine, disegno_grafico(r.grafico, dati, x, p));
+}
+
 void calcola_e_disegna(const richiesta& r, const registrazione& dati)
 {
-    const risposta x = calcola_con_avviso(dati, parametri_di(r));
-    disegna_grafico(r, dati, x);
+    const parametri p = parametri_di(r);
+    const risposta x = calcola_con_avviso(dati, p);
+    disegna_grafico(r, dati, x, p);
     avvisa_arresto(x);
 }
 
+} // namespace
+
 // ---- The commands ----
 
-// 0 when the run succeeds; 1 after its error's line.
 int esito_di(const std::function<void()>& esecuzione)
 {
     try {
@@ -616,6 +642,8 @@ int esito_di(const std::function<void()>& esecuzione)
         return 1;
     }
 }
+
+namespace {
 
 // Each recording as a run of its own: an error stops that one only.
 int per_ogni_registrazione(const richiesta& r, void (*lavoro)(const richiesta&, const registrazione&))
@@ -638,12 +666,13 @@ int esegui_moto_libero(const richiesta& r)
     });
 }
 
-constexpr std::array<std::pair<comando, int (*)(const richiesta&)>, 5> esecuzioni{{
+constexpr std::array<std::pair<comando, int (*)(const richiesta&)>, 6> esecuzioni{{
     {comando::calcola, esegui_calcola},
     {comando::moto_libero, esegui_moto_libero},
     {comando::confronta, esegui_confronta},
     {comando::info, esegui_info},
     {comando::grafico, esegui_grafico},
+    {comando::spettro, esegui_spettro},
 }};
 
 // Standard error carries ondalia's own lines only: Qt's notes (such as a
@@ -655,10 +684,10 @@ void messaggi_qt(QtMsgType tipo, const QMessageLogContext&, const QString& testo
 }
 
 // Graphs need fonts, and so a GUI application; the offscreen platform needs no display.
-std::unique_ptr<QCoreApplication> crea_applicazione(comando cosa, int& argc, char* argv[])
+std::unique_ptr<QCoreApplication> crea_applicazione(const richiesta& r, int& argc, char* argv[])
 {
     qInstallMessageHandler(messaggi_qt);
-    if (cosa != comando::grafico)
+    if (r.cosa != comando::grafico && (r.cosa != comando::spettro || r.csv))
         return std::make_unique<QCoreApplication>(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     return std::make_unique<QGuiApplication>(argc, argv);
@@ -681,7 +710,7 @@ int esegui_riga_comando(int argc, char* argv[])
     }
     // Qt sees only the program's name: the arguments are ondalia's.
     int argc_qt = 1;
-    const std::unique_ptr<QCoreApplication> applicazione = crea_applicazione(r.cosa, argc_qt, argv);
+    const std::unique_ptr<QCoreApplication> applicazione = crea_applicazione(r, argc_qt, argv);
     for (const auto& [cosa, esegui] : esecuzioni)
         if (cosa == r.cosa)
             return esegui(r);

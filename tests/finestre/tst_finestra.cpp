@@ -840,7 +840,8 @@ void tst_finestra::esporta_csv_del_calcolo()
     QFile scritto(file);
     QVERIFY(scritto.open(QIODevice::ReadOnly));
     const registrazione r = registrazione_caricata();
-    const std::string atteso = testo_csv(r, calcola(r, parametri{100.0, 100000.0, 100.0}), italiano);
+    const parametri p{100.0, 100000.0, 100.0};
+    const std::string atteso = testo_csv(r, calcola(r, p), p, italiano);
     QCOMPARE(scritto.readAll(), QByteArray::fromStdString(atteso));
     // Nothing is left beside it.
     QCOMPARE(QDir(dati_->path()).entryList({"risposta*"}, QDir::Files), QStringList{"risposta.csv"});

@@ -67,3 +67,22 @@ inline esito_processo esegui(const QString& eseguibile, const QStringList& argom
         esito.errori = QString::fromUtf8(p.readAllStandardError());
     return esito;
 }
+
+// A PDF's text by pdftotext (with `opzione`), or with "info" what pdfinfo says of it.
+inline QString testo_pdf(const QString& file, const QString& opzione = "-layout")
+{
+    QProcess p;
+    p.start(opzione == "info" ? "pdfinfo" : "pdftotext", opzione == "info" ? QStringList{file}
+                                                                          : QStringList{opzione, file, "-"});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+inline int pagine_pdf(const QString& file)
+{
+    const QStringList righe = testo_pdf(file, "info").split('\n');
+    for (const QString& riga : righe)
+        if (riga.startsWith("Pages:"))
+            return riga.mid(6).trimmed().toInt();
+    return -1;
+}

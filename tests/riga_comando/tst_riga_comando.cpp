@@ -34,24 +34,6 @@ QStringList contenuto(const QString& cartella)
     return nomi;
 }
 
-QString testo_pdf(const QString& file, const QString& opzione = "-layout")
-{
-    QProcess p;
-    p.start(opzione == "info" ? "pdfinfo" : "pdftotext", opzione == "info" ? QStringList{file}
-                                                                          : QStringList{opzione, file, "-"});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pagine_pdf(const QString& file)
-{
-    const QStringList righe = testo_pdf(file, "info").split('\n');
-    for (const QString& riga : righe)
-        if (riga.startsWith("Pages:"))
-            return riga.mid(6).trimmed().toInt();
-    return -1;
-}
-
 } // namespace
 
 // The program as a user runs it from a shell, compared with its windows.
@@ -364,13 +346,13 @@ void tst_riga_comando::errori_in_una_riga_con_stato_1_data()
                                      << "manca il valore dell'opzione --massa" + aiuto;
     QTest::newRow("comando sconosciuto") << QStringList{"disegna", "1"}
                                          << "comando sconosciuto \"disegna\": i comandi sono calcola, moto-libero, "
-                                            "confronta, info e grafico" + aiuto;
+                                            "confronta, info, grafico e spettro" + aiuto;
     QTest::newRow("due registrazioni") << QStringList{"grafico", "1", "a", "b"}
                                        << "una sola registrazione per volta: \"b\" è di troppo" + aiuto;
     QTest::newRow("grafico senza numero") << QStringList{"grafico"}
-                                          << "manca il numero del grafico: ondalia grafico N, con N da 1 a 4" + aiuto;
-    QTest::newRow("grafico 5") << QStringList{"grafico", "5"}
-                               << "il grafico deve essere 1, 2, 3 o 4, non \"5\"" + aiuto;
+                                          << "manca il numero del grafico: ondalia grafico N, con N da 1 a 7" + aiuto;
+    QTest::newRow("grafico 8") << QStringList{"grafico", "8"}
+                               << "il grafico deve essere un numero da 1 a 7, non \"8\"" + aiuto;
     QTest::newRow("pagina zero") << QStringList{"grafico", "1", "--pagina", "0"}
                                  << "la pagina deve essere un numero intero da 1 in su, non \"0\"" + aiuto;
     QTest::newRow("pagina oltre l'ultima") << QStringList{"grafico", "1", "--pagina", "3"}

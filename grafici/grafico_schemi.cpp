@@ -1,0 +1,135 @@
+#include "grafici/grafico_schemi.h"
+
+#include "core/formato.h"
+#include "grafici/grafici.h"
+#include "plot/Wgraf1g.h"
+#include "plot/Wgraf2g.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct intervallo {
+    double minimo = 0.0, massimo = 0.0;
+
+    void aggiungi(double v)
+    {
+        minimo = std::min(minimo, v);
+        massimo = std::max(massimo, v);
+    }
+    double picco() const { return std::max(-minimo, massimo); }
+};
+
+intervallo intervallo_di(const std::vector<double>& s)
+{
+    intervallo i;
+    for (const double v : s)
+        i.aggiungi(v);
+    return i;
+}
+
+// The page's slice, cut where the series end: a response stopped early has no
+// values past its last sample.
+fetta_pagina fetta_fino_a(const registrazione& r, std::size_t pagina, std::size_t campioni)
+{
+    fetta_pagina f = fetta(r.tempo, pagina);
+    const long long resto = static_cast<long long>(campioni) - f.primo;
+    f.n = static_cast<int>(std::clamp<long long>(resto, 0, f.n < 0 ? 0 : f.n));
+    return f;
+}
+
+// Leading samples, up to those both responses computed, at which both are finite.
+std::size_t campioni_finiti(const risposta& a, const risposta& b)
+{
+    const std::size_t n = std::min({a.esaminati, b.esaminati, a.spostamento.size(), b.spostamento.size()});
+    std::size_t i = 0;
+    while (i < n && std::isfinite(a.spostamento[i]) && std::isfinite(b.spostamento[i]))
+        ++i;
+    return i;
+}
+
+std::vector<double> in_mm(const std::vector<double>& s, std::size_t n)
+{
+    std::vector<double> mm(n);
+    for (std::size_t i = 0; i < n; ++i)
+        mm[i] = 1000.0 * s[i];
+    return mm;
+}
+
+intervallo allargato(intervallo i, double fattore)
+{
+    return {fattore * i.minimo, fattore * i.massimo};
+}
+
+std::string testo_errore(double differenza, double picco)
+{
+    if (picco > 0.0)
+        return "differenza massima " + formato_fisso(100.0 * differenza / picco, 0, 2) + " % del picco esatto";
+    return "differenza massima " + formato_fisso(differenza, 0, 4) + " mm";
+}
+
+} // namespace
+
+void grafico_confronto(const registrazione& r, const risposta& schema, const risposta& esatta,
+                       std::string_view nome_schema, double omega_dt, std::size_t pagina)
+{
+    const std::size_t n = campioni_finiti(schema, esatta);
+    const std::vector<double> y_schema = in_mm(schema.spostamento, n);
+    const std::vector<double> y_esatta = in_mm(esatta.spostamento, n);
+    std::vector<double> differenza(n);
+    for (std::size_t i = 0; i < n; ++i)
+        differenza[i] = y_schema[i] - y_esatta[i];
+
+    const intervallo esatto = intervallo_di(y_esatta);
+    const intervallo diff = intervallo_di(differenza);
+    intervallo spostamenti = esatto;
+    for (const double v : y_schema)
+        spostamenti.aggiungi(v);
+    const intervallo asse_diff = schema.instabile ? allargato(esatto, 6.0) : diff;
+    if (schema.instabile)
+        spostamenti = allargato(esatto, 3.0);
+
+    Wgraf2g.spazio_assi_y = 2;
+    Wgraf2g.spazio_righe = 0;
+    const fetta_pagina f = fetta_fino_a(r, pagina, n);
+    const vettore_curva tempi = curva_pagina(r.tempo, f);
+    apri_grafico("t", "s[mm]", colore_nero, f.x_inizio, spostamenti.minimo, f.x_fine, spostamenti.massimo);
+    traccia_curva(f.n, tempi, curva_pagina(y_esatta, f), colore_blu);
+    traccia_curva(f.n, tempi, curva_pagina(y_schema, f), colore_rosso);
+    secondo_asse_y(2, "diff[mm]", colore_verde, asse_diff.minimo, asse_diff.massimo);
+    traccia_curva(f.n, tempi, curva_pagina(differenza, f), colore_verde);
+
+    std::string testo = "SPOSTAMENTO: rosso=" + std::string(nome_schema) + " blu=esatto verde=differenza;  omega*dt=" +
+                        formato_fisso(omega_dt, 0, 3) + ";  ";
+    testo += schema.instabile ? "lo schema diverge" : testo_errore(diff.picco(), esatto.picco());
+    didascalia(testo);
+}
+
+void grafico_energia(const registrazione& r, const energia& e, std::size_t pagina)
+{
+    std::vector<double> entrata = e.ingresso;
+    for (double& v : entrata)
+        v += e.iniziale;
+    const std::vector<const std::vector<double>*> serie{&entrata, &e.cinetica, &e.elastica, &e.smorzamento,
+                                                        &e.errore};
+    constexpr int colori[] = {colore_nero, colore_blu, colore_rosso, colore_verde, colore_fucsia};
+    intervallo energie;
+    for (const auto* s : serie) {
+        const intervallo i = intervallo_di(*s);
+        energie.aggiungi(i.minimo);
+        energie.aggiungi(i.massimo);
+    }
+
+    Wgraf2g.spazio_assi_y = 1;
+    Wgraf2g.spazio_righe = 0;
+    const fetta_pagina f = fetta_fino_a(r, pagina, entrata.size());
+    const vettore_curva tempi = curva_pagina(r.tempo, f);
+    apri_grafico("t", "E[J]", colore_nero, f.x_inizio, energie.minimo, f.x_fine, energie.massimo);
+    for (std::size_t k = 0; k < serie.size(); ++k)
+        traccia_curva(f.n, tempi, curva_pagina(*serie[k], f), static_cast<std::uint16_t>(colori[k]));
+    didascalia("ENERGIE[J]: nero=ingresso+iniziale blu=cinetica rosso=elastica verde=smorzamento "
+               "fucsia=errore del bilancio");
+}

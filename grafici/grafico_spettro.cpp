@@ -1,0 +1,275 @@
+#include "grafici/grafico_spettro.h"
+
+#include "core/formato.h"
+#include "core/schemi.h"
+#include "grafici/grafici.h"
+#include "plot/Wgraf1g.h"
+#include "plot/Wgraf2g.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+struct pagina_spettro {
+    std::string_view nome_y;
+    std::string_view grandezza;
+    double valori_spettro::*campo;
+    double scala;
+    bool con_norma;  // Se is an acceleration: only the acceleration pages show it
+};
+
+const std::array<pagina_spettro, pagine_spettro> pagine{{
+    {"PSa[g]", "PSa [g] pseudo-accelerazione spettrale", &valori_spettro::psa, 1.0, true},
+    {"Sa[g]", "Sa [g] accelerazione assoluta spettrale", &valori_spettro::sa, 1.0, true},
+    {"Sd[mm]", "Sd [mm] spostamento relativo spettrale", &valori_spettro::sd, 1000.0, false},
+    {"Sv[m/s]", "Sv [m/s] velocità relativa spettrale", &valori_spettro::sv, 1.0, false},
+}};
+
+const pagina_spettro& pagina_di(std::size_t pagina)
+{
+    return pagine[std::clamp<std::size_t>(pagina, 1, pagine_spettro) - 1];
+}
+
+// One colour per damping, in the order given; the code spectrum is black, the
+// 0.9·Se line grey and the oscillator's mark fuchsia, so none of them is taken.
+struct colore_curva {
+    int codice;
+    std::string_view nome;
+};
+constexpr std::array<colore_curva, 5> colori_smorzamenti{{{colore_blu, "blu"},
+                                                           {colore_rosso, "rosso"},
+                                                           {colore_verde, "verde"},
+                                                           {colore_marrone, "marrone"},
+                                                           {colore_azzurro, "azzurro"}}};
+
+const colore_curva& colore_smorzamento(std::size_t d) { return colori_smorzamenti[d % colori_smorzamenti.size()]; }
+
+struct polilinea {
+    std::vector<double> x, y;
+};
+
+// A text without the zeros after the last significant decimal: 5, 2.5, 0.125.
+std::string numero(double v, int decimali)
+{
+    std::string testo = formato_fisso(v, 0, decimali);
+    if (testo.find('.') != std::string::npos) {
+        while (testo.back() == '0')
+            testo.pop_back();
+        if (testo.back() == '.')
+            testo.pop_back();
+    }
+    return testo;
+}
+
+std::string percento(double rapporto) { return numero(100.0 * rapporto, 1) + " %"; }
+
+polilinea curva_spettro(const spettro& s, std::size_t smorzamento, const pagina_spettro& p, double periodo_massimo)
+{
+    polilinea c;
+    for (std::size_t i = 0; i < s.periodi.size(); ++i) {
+        if (s.periodi[i] > periodo_massimo)
+            continue;
+        c.x.push_back(s.periodi[i]);
+        c.y.push_back(s.valore(smorzamento, i).*p.campo * p.scala);
+    }
+    return c;
+}
+
+// factor·Se from da to a: 200 even steps and the corners, so that the plateau's
+// ends are drawn where they are.
+polilinea curva_norma(const spettro_norma& n, double da, double a, double fattore)
+{
+    std::vector<double> periodi{n.tb, n.tc, n.td};
+    constexpr int passi = 200;
+    for (int i = 0; i <= passi; ++i)
+        periodi.push_back(da + (a - da) * i / passi);
+    std::sort(periodi.begin(), periodi.end());
+    periodi.erase(std::unique(periodi.begin(), periodi.end()), periodi.end());
+    polilinea c;
+    for (const double t : periodi) {
+        if (t < da || t > a)
+            continue;
+        c.x.push_back(t);
+        c.y.push_back(fattore * ordinata(n, t));
+    }
+    return c;
+}
+
+// A line of any number of points, in pieces of capacita_curva points; each
+// piece starts at the last point of the one before, so the pieces join.
+void traccia_polilinea(const polilinea& c, int colore)
+{
+    const std::size_t n = c.x.size();
+    for (std::size_t inizio = 0; inizio < n; inizio += capacita_curva - 1) {
+        const std::size_t fine = std::min(n, inizio + capacita_curva);
+        vettore_curva xs, ys;
+        for (std::size_t i = inizio; i < fine; ++i) {
+            xs[static_cast<int>(i - inizio) + 1] = c.x[i];
+            ys[static_cast<int>(i - inizio) + 1] = c.y[i];
+        }
+        traccia_curva(static_cast<std::int32_t>(fine - inizio), xs, ys, static_cast<std::uint16_t>(colore));
+        if (fine == n)
+            break;
+    }
+}
+
+double massimo(const polilinea& c, double da)
+{
+    for (const double v : c.y)
+        if (std::isfinite(v))
+            da = std::max(da, v);
+    return da;
+}
+
+struct contenuto_pagina {
+    std::vector<polilinea> curve;  // one per damping
+    std::optional<polilinea> norma, fascia;
+    std::optional<double> punto;   // the oscillator's value on this page, when on the axis
+};
+
+contenuto_pagina contenuto(const dati_grafico_spettro& d, const pagina_spettro& p)
+{
+    contenuto_pagina c;
+    for (std::size_t k = 0; k < d.s.smorzamenti.size(); ++k)
+        c.curve.push_back(curva_spettro(d.s, k, p, d.periodo_massimo));
+    if (d.norma && p.con_norma) {
+        c.norma = curva_norma(*d.norma, 0.0, d.periodo_massimo, 1.0);
+        if (d.fascia) {
+            const double da = std::max(0.0, d.fascia->first);
+            const double a = std::min(d.periodo_massimo, d.fascia->second);
+            if (da < a)
+                c.fascia = curva_norma(*d.norma, da, a, 0.9);
+        }
+    }
+    if (d.oscillatore && d.oscillatore->periodo <= d.periodo_massimo) {
+        const double v = d.oscillatore->picchi.*p.campo * p.scala;
+        if (std::isfinite(v))
+            c.punto = v;
+    }
+    return c;
+}
+
+double ordinata_massima(const contenuto_pagina& c)
+{
+    double m = 0.0;
+    for (const polilinea& curva : c.curve)
+        m = massimo(curva, m);
+    if (c.norma)
+        m = massimo(*c.norma, m);
+    if (c.punto)
+        m = std::max(m, *c.punto);
+    return m;
+}
+
+// A cross one character cell wide at the world point (x, y), and "Calcola" beside it.
+void segna_oscillatore(double x, double y)
+{
+    auto& s = Wgraf1g;
+    scegli_colore(colore_fucsia);
+    s.mappa_attiva = 1;
+    const double dx = s.cella_x / s.scala_x, dy = s.cella_y / s.scala_y;
+    segmento(x - dx, y - dy, x + dx, y + dy);
+    segmento(x - dx, y + dy, x + dx, y - dy);
+    scrivi("Calcola", x + dx, y + 3 * dy);
+    s.mappa_attiva = 0;
+}
+
+// Caption rows under the x axis, from the top; row 0 is the plotting library's own.
+constexpr int righe_didascalia = 3;
+constexpr double celle_per_riga = 3.5;
+
+void riga_didascalia(int riga, const std::string& testo)
+{
+    if (riga == 0) {
+        didascalia(testo);
+        return;
+    }
+    auto& s = Wgraf1g;
+    scegli_colore(colore_nero);
+    s.mappa_attiva = 0;
+    scrivi(testo, std::trunc(s.margine_x), std::trunc(s.origine_y - (4 + celle_per_riga * riga) * s.cella_y));
+}
+
+std::string testo_smorzamenti(const spettro& s)
+{
+    std::string testo = "smorzamento";
+    for (std::size_t k = 0; k < s.smorzamenti.size(); ++k)
+        testo += (k == 0 ? " " : ", ") + percento(s.smorzamenti[k]) + " " + std::string(colore_smorzamento(k).nome);
+    return testo;
+}
+
+std::string testo_norma(const dati_grafico_spettro& d, const contenuto_pagina& c)
+{
+    std::string testo;
+    if (c.norma)
+        testo += ";  nero: " + d.nome_norma;
+    if (c.fascia)
+        testo += ";  grigio: 0.9 Se da " + numero(c.fascia->x.front(), 2) + " a " + numero(c.fascia->x.back(), 2) + " s";
+    return testo;
+}
+
+std::string testo_oscillatore(const punto_oscillatore& o, const pagina_spettro& p, const std::optional<double>& punto)
+{
+    std::string testo = "Calcola, schema " + std::string(nome_schema(o.schema)) + ": T = ";
+    if (!punto)
+        return testo + (std::isfinite(o.periodo) ? numero(o.periodo, 3) + " s, fuori scala" : "infinito (k = 0)");
+    testo += numero(o.periodo, 3) + " s, smorzamento " + percento(o.smorzamento) + ", " +
+             std::string(p.nome_y.substr(0, p.nome_y.find('['))) + " = " + numero(*punto, p.scala == 1.0 ? 3 : 1);
+    if (o.schema != schema_integrazione::esatto)
+        testo += "  (lo schema non è esatto: la croce sta vicino alla curva, non sopra)";
+    return testo;
+}
+
+} // namespace
+
+punto_oscillatore oscillatore_da(const parametri& p, const risposta& x)
+{
+    punto_oscillatore o;
+    o.schema = p.schema;
+    const double m = p.massa, k = p.costante_elastica, c = p.costante_viscosa;
+    o.periodo = k > 0.0 ? 2.0 * std::numbers::pi * std::sqrt(m / k) : std::numeric_limits<double>::infinity();
+    o.smorzamento = k > 0.0 ? c / (2.0 * std::sqrt(k * m)) : 0.0;
+    const std::size_t n = std::min({x.esaminati, x.calcolato.size(), x.y.size(), x.v.size()});
+    double sa = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!x.calcolato[i])
+            continue;
+        o.picchi.sd = std::max(o.picchi.sd, std::fabs(x.y[i]));
+        o.picchi.sv = std::max(o.picchi.sv, std::fabs(x.v[i]));
+        sa = std::max(sa, std::fabs(k * x.y[i] + c * x.v[i]));
+    }
+    const double omega = std::sqrt(k / m);
+    o.picchi.sa = sa / (9.81 * m);
+    o.picchi.psv = omega * o.picchi.sd;
+    o.picchi.psa = omega * omega * o.picchi.sd / 9.81;
+    return o;
+}
+
+std::string_view grandezza_spettro(std::size_t pagina) { return pagina_di(pagina).grandezza; }
+
+void grafico_spettro(const dati_grafico_spettro& d, std::size_t pagina)
+{
+    const pagina_spettro& p = pagina_di(pagina);
+    const contenuto_pagina c = contenuto(d, p);
+    Wgraf2g.spazio_assi_y = 1;
+    Wgraf2g.spazio_righe = static_cast<std::uint8_t>(celle_per_riga * (righe_didascalia - 1));
+    apri_grafico("T[s]", std::string(p.nome_y), colore_nero, 0.0, 0.0, d.periodo_massimo, ordinata_massima(c));
+    for (std::size_t k = 0; k < c.curve.size(); ++k)
+        traccia_polilinea(c.curve[k], colore_smorzamento(k).codice);
+    if (c.norma)
+        traccia_polilinea(*c.norma, colore_nero);
+    if (c.fascia)
+        traccia_polilinea(*c.fascia, colore_grigio);
+    if (c.punto)
+        segna_oscillatore(d.oscillatore->periodo, *c.punto);
+
+    riga_didascalia(0, std::string(p.grandezza) + "   " + d.titolo);
+    riga_didascalia(1, testo_smorzamenti(d.s) + testo_norma(d, c));
+    if (d.oscillatore)
+        riga_didascalia(2, testo_oscillatore(*d.oscillatore, p, c.punto));
+}

@@ -1,0 +1,351 @@
+#include "riga_comando/comando_spettro.h"
+
+#include "core/elenco.h"
+#include "core/formato.h"
+#include "core/lettura_file.h"
+#include "core/reticolo.h"
+#include "core/spettro.h"
+#include "core/testo_csv.h"
+#include "grafici/grafico_spettro.h"
+#include "riga_comando/comune.h"
+#include "riga_comando/grafici_aggiunti.h"
+#include "riga_comando/uscita_csv.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <thread>
+
+namespace {
+
+// ---- The numbers of the options ----
+
+std::string testo_numero(double v)
+{
+    std::string testo;
+    aggiungi_numero_csv(testo, v, false);
+    return testo;
+}
+
+// The numbers between the separators of `testo`; an empty one is refused.
+std::vector<double> numeri_di(std::string_view testo, char separatore, std::string_view di_cosa)
+{
+    std::vector<double> numeri;
+    for (std::string_view resto = testo;;) {
+        const std::size_t fine = resto.find(separatore);
+        const std::string_view parte = resto.substr(0, fine);
+        if (parte.find_first_not_of(" \t") == std::string_view::npos)
+            throw errore_comando("Manca un valore " + std::string(di_cosa) + " in \"" + std::string(testo) + "\".");
+        numeri.push_back(numero_di(parte, di_cosa));
+        if (fine == std::string_view::npos)
+            return numeri;
+        resto.remove_prefix(fine + 1);
+    }
+}
+
+// --xi, in per cent as given.
+std::vector<double> smorzamenti_di(const richiesta& r)
+{
+    const std::vector<double> percento = numeri_di(r.smorzamenti, ',', "dello smorzamento");
+    for (const double xi : percento)
+        if (!(xi >= 0.0 && xi < 100.0))
+            throw errore_comando("Lo smorzamento va dato in per cento, da 0 a meno di 100, non " + testo_numero(xi) +
+                                 ".");
+    return percento;
+}
+
+// Enough periods for any graph, few enough for memory.
+constexpr std::size_t periodi_al_piu = 100000;
+
+std::vector<double> periodi_di(const richiesta& r)
+{
+    if (r.periodi.empty())
+        return periodi_finestra();
+    if (r.periodi.find(':') == std::string::npos)
+        return numeri_di(r.periodi, ',', "dei periodi");
+    const std::vector<double> v = numeri_di(r.periodi, ':', "dei periodi");
+    if (v.size() != 3)
+        throw errore_comando("I periodi in scala logaritmica vanno dati come DA:A:N (per esempio 0.05:4:100).");
+    if (!(v[2] >= 2 && v[2] <= static_cast<double>(periodi_al_piu) && v[2] == std::floor(v[2])))
+        throw errore_comando("N, il numero dei periodi di DA:A:N, deve essere un intero da 2 a " +
+                             std::to_string(periodi_al_piu) + ".");
+    return periodi_log(v[0], v[1], static_cast<std::size_t>(v[2]));
+}
+
+struct intervallo {
+    double da = 0.0, a = 0.0;
+};
+
+intervallo intervallo_verifica(const richiesta& r)
+{
+    const std::vector<double> v = numeri_di(r.verifica, ':', "dell'intervallo di verifica");
+    if (v.size() != 2 || !(v[0] >= 0.0 && v[0] < v[1]))
+        throw errore_comando("L'intervallo della verifica va dato come DA:A in secondi, con 0 <= DA < A "
+                             "(per esempio 0.15:2).");
+    return {v[0], v[1]};
+}
+
+// ---- The code spectrum ----
+
+struct norma_scelta {
+    spettro_norma valori;
+    std::string nome;  // for the graph's caption
+};
+
+void rifiuta(bool date, std::string_view opzioni, std::string_view perche)
+{
+    if (date)
+        throw errore_comando(std::string(opzioni) + " " + std::string(perche) + ".");
+}
+
+// The national grid beside the program, or in ONDALIA_DATI.
+reticolo reticolo_nazionale()
+{
+    const std::filesystem::path cartella =
+        cartella_dati(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    return leggi_reticolo(leggi_file((cartella / "reticolo_parametri_spettrali.csv").string()));
+}
+
+parametri_sito sito_di(const richiesta& r)
+{
+    if (r.sito.empty()) {
+        rifiuta(!r.periodo_ritorno.empty(), "--tr", "vale solo con --sito");
+        if (r.ag.empty() || r.f0.empty() || r.tc.empty())
+            throw errore_comando("Per lo spettro delle NTC 2018 servono --ag, --f0 e --tc, oppure --sito.");
+        return {numero_di(r.ag, "di ag"), numero_di(r.f0, "di F0"), numero_di(r.tc, "di TC*")};
+    }
+    rifiuta(!r.ag.empty() || !r.f0.empty() || !r.tc.empty(), "--ag, --f0 e --tc",
+            "non vanno con --sito, che li prende dal reticolo");
+    const std::vector<double> lat_lon = numeri_di(r.sito, ',', "del sito");
+    if (lat_lon.size() != 2)
+        throw errore_comando("Il sito va dato come LAT,LON in gradi (per esempio 45.07,7.69).");
+    const double tr = r.periodo_ritorno.empty() ? 475.0 : numero_di(r.periodo_ritorno, "del periodo di ritorno");
+    return parametri_al_sito(reticolo_nazionale(), lat_lon[0], lat_lon[1], tr);
+}
+
+std::string nome_suolo(categoria_sottosuolo c) { return {static_cast<char>('A' + static_cast<int>(c))}; }
+std::string nome_topografia(categoria_topografica c) { return {'T', static_cast<char>('1' + static_cast<int>(c))}; }
+
+// The code spectrum asked for, at the damping ratio `smorzamento`; none when none is.
+std::optional<norma_scelta> norma_di(const richiesta& r, double smorzamento)
+{
+    if (!r.norma && r.sito.empty() && r.ag.empty()) {
+        rifiuta(!r.f0.empty() || !r.tc.empty() || !r.periodo_ritorno.empty() || !r.quota.empty() || r.suolo ||
+                    r.topografia,
+                "--f0, --tc, --tr, --suolo, --topografia e --quota",
+                "valgono solo con uno spettro di norma (--norma, --sito o --ag)");
+        return std::nullopt;
+    }
+    const categoria_sottosuolo suolo = r.suolo.value_or(categoria_sottosuolo::A);
+    const categoria_topografica topografia = r.topografia.value_or(categoria_topografica::T1);
+    const double quota = r.quota.empty() ? 1.0 : numero_di(r.quota, "della quota relativa");
+    const norma_spettro norma = r.norma.value_or(norma_spettro::ntc2018);
+    switch (norma) {
+    case norma_spettro::ntc2018:
+        return norma_scelta{spettro_ntc_orizzontale(sito_di(r), suolo, topografia, quota, smorzamento),
+                            "NTC 2018 orizzontale, suolo " + nome_suolo(suolo) + ", " + nome_topografia(topografia)};
+    case norma_spettro::ntc2018_verticale:
+        rifiuta(r.suolo.has_value(), "--suolo", "non vale per lo spettro verticale, che non dipende dal sottosuolo");
+        return norma_scelta{spettro_ntc_verticale(sito_di(r), topografia, quota, smorzamento),
+                            "NTC 2018 verticale, " + nome_topografia(topografia)};
+    case norma_spettro::ec8_1:
+    case norma_spettro::ec8_2:
+        break;
+    }
+    rifiuta(!r.sito.empty() || !r.f0.empty() || !r.tc.empty() || !r.periodo_ritorno.empty() || r.topografia ||
+                !r.quota.empty(),
+            "--sito, --tr, --f0, --tc, --topografia e --quota", "valgono per le NTC 2018, non per l'EN 1998-1");
+    if (r.ag.empty())
+        throw errore_comando("Per lo spettro dell'EN 1998-1 serve --ag, l'accelerazione di progetto su suolo A in g.");
+    const bool tipo_1 = norma == norma_spettro::ec8_1;
+    return norma_scelta{spettro_ec8(numero_di(r.ag, "di ag"), tipo_1 ? tipo_spettro_ec8::tipo_1 : tipo_spettro_ec8::tipo_2,
+                                    suolo, smorzamento),
+                        std::string("EN 1998-1 tipo ") + (tipo_1 ? "1" : "2") + ", suolo " + nome_suolo(suolo)};
+}
+
+// ---- The spectra ----
+
+// One record a thread, each computed on that thread alone: the numbers are
+// those of a run of the record by itself. The first error in the order given
+// stops the command, naming its record when there are several.
+std::vector<spettro> calcola_spettri(const std::vector<registrazione>& dati, const std::vector<std::string>& nomi,
+                                     const std::vector<double>& periodi, const std::vector<double>& smorzamenti)
+{
+    std::vector<spettro> spettri(dati.size());
+    std::vector<std::string> errori(dati.size());
+    const unsigned fili_per_registrazione = dati.size() == 1 ? 0 : 1;
+    std::atomic<std::size_t> prossimo{0};
+    const auto lavora = [&] {
+        for (std::size_t i = prossimo++; i < dati.size(); i = prossimo++) {
+            try {
+                spettri[i] = calcola_spettro(dati[i], periodi, smorzamenti, fili_per_registrazione);
+            } catch (const std::exception& e) {
+                errori[i] = (dati.size() > 1 ? nomi[i] + ": " : "") + e.what();
+            }
+        }
+    };
+    const std::size_t fili = std::min<std::size_t>(dati.size(), std::max(1u, std::thread::hardware_concurrency()));
+    {
+        std::vector<std::jthread> altri;
+        for (std::size_t i = 1; i < fili; ++i)
+            altri.emplace_back(lavora);
+        lavora();
+    }  // joined here
+    for (const std::string& errore : errori)
+        if (!errore.empty())
+            throw errore_comando(errore);
+    return spettri;
+}
+
+// A CSV field between quotes, doubled inside, when it holds a separator, a quote or a line end.
+std::string campo_csv(const std::string& testo)
+{
+    if (testo.find_first_of(",\"\r\n") == std::string::npos)
+        return testo;
+    std::string campo = "\"";
+    for (const char c : testo)
+        campo += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return campo + "\"";
+}
+
+struct spettro_con_nome {
+    std::string nome;
+    const spettro& valori;
+};
+
+// For each spectrum, for each damping, for each period: a row.
+std::string testo_spettri(const std::vector<spettro_con_nome>& spettri, const std::vector<double>& percento,
+                          const std::optional<norma_scelta>& norma)
+{
+    const bool con_nome = spettri.size() > 1;
+    std::string testo = std::string(con_nome ? "registrazione," : "") + "T_s,xi_pct,Sd_m,Sv_m_s,Sa_g,PSv_m_s,PSa_g" +
+                        (norma ? ",Se_g" : "") + "\n";
+    for (const spettro_con_nome& s : spettri) {
+        const std::string prima = con_nome ? campo_csv(s.nome) + "," : "";
+        for (std::size_t d = 0; d < percento.size(); ++d)
+            for (std::size_t p = 0; p < s.valori.periodi.size(); ++p) {
+                const double periodo = s.valori.periodi[p];
+                const valori_spettro& v = s.valori.valore(d, p);
+                testo += prima;
+                for (const double numero : {periodo, percento[d], v.sd, v.sv, v.sa, v.psv, v.psa}) {
+                    aggiungi_numero_csv(testo, numero, false);
+                    testo += ',';
+                }
+                if (norma)
+                    aggiungi_numero_csv(testo, ordinata(norma->valori, periodo), false);
+                else
+                    testo.pop_back();
+                testo += '\n';
+            }
+    }
+    return testo;
+}
+
+std::string tre_cifre(double v)
+{
+    char cifre[32];
+    const auto esito = std::to_chars(cifre, cifre + sizeof cifre, v, std::chars_format::general, 3);
+    return std::string(cifre, esito.ptr);
+}
+
+std::string riga_verifica(const verifica_insieme& v, const intervallo& i)
+{
+    // Cut, not rounded: a ratio shown as 0.90 never stands for a check that failed.
+    const double rapporto = std::floor(v.rapporto_peggiore * 100.0) / 100.0;
+    return "verifica NTC 2018 §3.2.3.6 tra " + testo_numero(i.da) + " e " + testo_numero(i.a) +
+           " s: " + (v.ok ? "superata" : "non superata") + " (minimo PSa/Se = " + formato_fisso(rapporto, 0, 2) +
+           " a T = " + tre_cifre(v.periodo_peggiore) + " s)\n";
+}
+
+void scrivi_grafico_spettro(const richiesta& r, const spettro_con_nome& s, const std::string& nome_file,
+                            const std::optional<norma_scelta>& norma, const std::optional<intervallo>& fascia)
+{
+    dati_grafico_spettro d;
+    d.s = s.valori;
+    d.titolo = s.nome;
+    if (norma) {
+        d.norma = norma->valori;
+        d.nome_norma = norma->nome;
+    }
+    if (fascia)
+        d.fascia = std::pair{fascia->da, fascia->a};
+    const double ultimo = *std::max_element(d.s.periodi.begin(), d.s.periodi.end());
+    if (ultimo > 0.0)
+        d.periodo_massimo = ultimo;
+    richiesta pagine = r;
+    pagine.grafico = grafico_spettro_di_risposta;
+    scrivi_pagine(pagine, nome_file, pagine_spettro, [&d](std::size_t pagina) { grafico_spettro(d, pagina); });
+}
+
+// The spectra of records already read, written as r asks.
+void spettri_e_scrivi(const richiesta& r, const std::vector<registrazione>& dati, const std::vector<std::string>& nomi,
+                      const std::vector<double>& percento, const std::vector<double>& periodi,
+                      const std::optional<norma_scelta>& norma, const intervallo& verifica)
+{
+    std::vector<double> smorzamenti;
+    for (const double xi : percento)
+        smorzamenti.push_back(xi / 100.0);
+    const std::vector<spettro> spettri = calcola_spettri(dati, nomi, periodi, smorzamenti);
+    std::vector<spettro_con_nome> righe;
+    for (std::size_t i = 0; i < spettri.size(); ++i)
+        righe.push_back({nomi[i], spettri[i]});
+
+    std::optional<spettro> medio;
+    std::optional<verifica_insieme> esito;
+    if (r.media) {
+        medio = spettro_medio(spettri);
+        if (norma)
+            esito = verifica_media(*medio, 0, norma->valori, verifica.da, verifica.a);
+    }
+    if (r.csv) {
+        if (medio)
+            righe.push_back({"media", *medio});
+        scrivi_testo(r.uscita.empty() ? "-" : r.uscita, testo_spettri(righe, percento, norma));
+    } else if (medio) {
+        const spettro_con_nome media{"media di " + std::to_string(spettri.size()) + " registrazioni", *medio};
+        scrivi_grafico_spettro(r, media, "media_spettro", norma,
+                               esito ? std::optional<intervallo>(verifica) : std::nullopt);
+    } else {
+        scrivi_grafico_spettro(r, righe.front(), std::filesystem::path(dati.front().origine.file).stem().string() +
+                                                     "_spettro",
+                               norma, std::nullopt);
+    }
+    if (esito)
+        std::fputs(riga_verifica(*esito, verifica).c_str(), stderr);
+}
+
+} // namespace
+
+int esegui_spettro(const richiesta& r)
+{
+    std::vector<double> percento, periodi;
+    std::optional<norma_scelta> norma;
+    intervallo verifica;
+    if (esito_di([&] {
+            percento = smorzamenti_di(r);
+            periodi = periodi_di(r);
+            verifica = intervallo_verifica(r);
+            norma = norma_di(r, percento.front() / 100.0);
+        }) != 0)
+        return 1;
+
+    // Every record is read, and each that cannot be says so, before any is computed.
+    const std::vector<std::string> percorsi = percorsi_di(r);
+    std::vector<registrazione> dati;
+    int esito = 0;
+    for (const std::string& percorso : percorsi)
+        esito |= esito_di([&] { dati.push_back(carica(percorso, opzioni_di(r))); });
+    if (esito != 0)
+        return esito;
+    const std::vector<std::string> nomi =
+        r.registrazioni.empty() ? std::vector{std::filesystem::path(percorsi.front()).filename().string()}
+                                : r.registrazioni;
+    return esito_di([&] { spettri_e_scrivi(r, dati, nomi, percento, periodi, norma, verifica); });
+}
