@@ -10,8 +10,13 @@
 
 namespace {
 
-std::string nella_cartella(const std::string& nome)
+std::string percorso_esatto;
+
+// Where a file device's file goes, named `nome` in the folder of the files.
+std::string percorso_del_file(const std::string& nome)
 {
+    if (!percorso_esatto.empty())
+        return percorso_esatto;
     return WGEN.cartella_file.empty() ? nome : WGEN.cartella_file + "/" + nome;
 }
 
@@ -83,7 +88,7 @@ void avvia_plotter()
     const auto& g = Wgraf1g;
     switch (g.porta_plotter) {
     case 3:
-        crea_o_errore(nella_cartella((g.nome_file + ".plo").substr(0, 134)), "il file del plotter");
+        crea_o_errore(percorso_del_file((g.nome_file + ".plo").substr(0, 134)), "il file del plotter");
         WGEN.file_uscita.imposta_chiusura("\r\n");
         break;
     case 0:
@@ -94,7 +99,7 @@ void avvia_plotter()
 
 void apri_dxf()
 {
-    if (!WGEN.file_uscita.crea(nella_cartella(Wgraf1g.nome_file)))
+    if (!WGEN.file_uscita.crea(percorso_del_file(Wgraf1g.nome_file)))
         WGEN.errore_io = 1;
     if (WGEN.errore_io == 1)
         mostra_messaggio("ERRORE DI I/O su disco!");
@@ -156,7 +161,7 @@ void testo_dxf(const std::string& testo, std::uint64_t n, int codice, double x, 
 
 void apri_lista()
 {
-    crea_o_errore(nella_cartella(Wgraf1g.nome_file + ".lst"), "la lista di linee");
+    crea_o_errore(percorso_del_file(Wgraf1g.nome_file + ".lst"), "la lista di linee");
 }
 
 int colore_lista(int codice)
@@ -218,6 +223,11 @@ void chiudi_file_uscita()
 void imposta_nome_file(const std::string& nome)
 {
     Wgraf1g.nome_file = nome.substr(0, 130);
+}
+
+void imposta_percorso_file(const std::string& percorso)
+{
+    percorso_esatto = percorso;
 }
 
 void imposta_porta_plotter(std::uint8_t porta)

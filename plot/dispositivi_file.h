@@ -44,6 +44,11 @@ void chiudi_file_uscita();
 
 // Settings that the application never changes, for the library's users.
 void imposta_nome_file(const std::string& nome);
+// While not empty, the three file devices write exactly at percorso, and
+// neither the folder, nor ".plo" or ".lst", nor the 130-character cut of
+// the name apply: for a path chosen beforehand, such as a temporary or a
+// device. Empty: back to the name and folder.
+void imposta_percorso_file(const std::string& percorso);
 void imposta_porta_plotter(std::uint8_t porta);
 void imposta_formato_foglio(std::uint8_t formato);
 void imposta_opzioni(const opzioni_dispositivo& opzioni);

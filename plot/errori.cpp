@@ -1,11 +1,8 @@
 #include "plot/errori.h"
 
 #include <cmath>
-#include <iostream>
 
-std::function<void(const std::string&)> mostra_messaggio = [](const std::string& testo) {
-    std::cerr << testo << '\n';
-};
+std::function<void(const std::string&)> mostra_messaggio = [](const std::string&) {};
 
 void richiedi_finiti(std::initializer_list<double> valori)
 {

@@ -20,6 +20,7 @@ public:
 // Throws errore_pagina when one of the values is not finite.
 void richiedi_finiti(std::initializer_list<double> valori);
 
-// Shows a message to the user. The application points it at a message box;
-// until then it writes the text on standard error.
+// Shows a message to the user. The window points it at a message box; by
+// default it shows nothing, since a failed file also stays in WGEN.errore_io
+// for a caller without a window to report.
 extern std::function<void(const std::string&)> mostra_messaggio;

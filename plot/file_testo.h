@@ -28,7 +28,14 @@ public:
     // when any of them failed.
     bool chiudi();
 
+    // errno of the first creation, write, sync or close that failed since
+    // crea; 0 when none did.
+    int errore_sistema() const { return errore_; }
+
 private:
     std::FILE* file_ = nullptr;
     std::string chiusura_;
+    int errore_ = 0;
+
+    bool riuscito(bool esito);
 };

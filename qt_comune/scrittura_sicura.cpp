@@ -1,6 +1,7 @@
 #include "qt_comune/scrittura_sicura.h"
 
 #include "core/lettura_file.h"
+#include "core/testo_sicuro.h"
 
 #include <algorithm>
 #include <atomic>
@@ -137,17 +138,9 @@ std::string estensione_di(const std::string& percorso)
     return punto == std::string::npos || punto == 0 ? std::string() : nome.substr(punto + 1);
 }
 
-// A name fit for a message of one line.
-std::string mostrabile(std::string nome)
-{
-    std::replace_if(nome.begin(), nome.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }, '?');
-    return nome;
-}
-
 errore_scrittura errore(const std::string& destinazione, const std::string& motivo)
 {
-    return errore_scrittura("impossibile scrivere \"" + mostrabile(destinazione) + "\": " + motivo);
+    return errore_scrittura("impossibile scrivere \"" + senza_controlli(destinazione) + "\": " + motivo);
 }
 
 std::string leggi_collegamento(const std::string& percorso, const std::string& destinazione)
@@ -373,7 +366,7 @@ scrittura_sicura::scrittura_sicura() = default;
 
 scrittura_sicura::~scrittura_sicura()
 {
-    libera();
+    annulla();
 }
 
 std::string scrittura_sicura::prepara(const std::string& destinazione, genere_file genere,
@@ -409,7 +402,7 @@ std::string scrittura_sicura::prepara(const std::string& destinazione, genere_fi
                             });
     if (v.percorso.empty()) {
         const int numero = errno;
-        throw errore(destinazione, numero == ENOENT ? "la cartella \"" + mostrabile(cartella) + "\" non esiste"
+        throw errore(destinazione, numero == ENOENT ? "la cartella \"" + senza_controlli(cartella) + "\" non esiste"
                                                     : testo_errore_sistema(numero));
     }
     voci_.push_back(std::move(v));
@@ -478,10 +471,10 @@ void scrittura_sicura::conferma()
                 controlla(v);
         metti_al_posto();
     } catch (...) {
-        libera();
+        annulla();
         throw;
     }
-    libera();
+    annulla();
 }
 
 void scrittura_sicura::metti_al_posto()
@@ -508,7 +501,7 @@ void scrittura_sicura::metti_al_posto()
     }
 }
 
-void scrittura_sicura::libera()
+void scrittura_sicura::annulla()
 {
     for (voce& v : voci_)
         v.togli();

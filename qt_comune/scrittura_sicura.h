@@ -69,6 +69,11 @@ public:
     // thrown. Either way the set is empty again afterwards.
     void conferma();
 
+    // Gives the set up: every temporary is removed, every destination keeps
+    // its old content (what was written in place stays written), and the
+    // set is empty again.
+    void annulla();
+
 private:
     struct voce;
     std::vector<voce> voci_;
@@ -76,8 +81,6 @@ private:
     voce& cerca(const std::string& percorso);
     void controlla(voce& v);
     void metti_al_posto();
-    // Removes every temporary not in place and forgets every file.
-    void libera();
 };
 
 // destinazione gets contenuto whole, or keeps its old content and

@@ -1,5 +1,7 @@
 #include "qt_comune/stampa.h"
 
+#include "qt_comune/scrittura_sicura.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
@@ -29,6 +31,47 @@ destinazione_stampa senza_destinazione(const QString& errore)
 }
 
 bool file_scritto(const QString& percorso) { return QFileInfo(percorso).size() > 0; }
+
+// The line of a failed write as a sentence of a message box.
+QString frase(const errore_scrittura& e)
+{
+    QString testo = QString::fromStdString(e.what());
+    testo[0] = testo[0].toUpper();
+    return testo + '.';
+}
+
+// The name just reserved, and the temporary beside it that the printer writes.
+destinazione_stampa con_provvisorio(const QString& percorso)
+{
+    destinazione_stampa d;
+    d.file_pdf = percorso;
+    d.scrittura = std::make_shared<scrittura_sicura>();
+    try {
+        d.provvisorio =
+            QFile::decodeName(d.scrittura->prepara(QFile::encodeName(percorso).toStdString(), genere_file::pdf).c_str());
+    } catch (const errore_scrittura& e) {
+        QFile::remove(percorso);
+        return senza_destinazione(frase(e));
+    }
+    return d;
+}
+
+// Puts a complete PDF in place; empty when it is, else why not. The
+// temporary is gone afterwards either way.
+QString metti_al_posto(const destinazione_stampa& destinazione, bool riuscita)
+{
+    QString perche;
+    try {
+        // Also after a failed job: a full disk is the likely reason.
+        destinazione.scrittura->verifica(QFile::encodeName(destinazione.provvisorio).toStdString());
+        if (riuscita)
+            destinazione.scrittura->conferma();
+    } catch (const errore_scrittura& e) {
+        perche = frase(e);
+    }
+    destinazione.scrittura->annulla();
+    return perche;
+}
 
 void dipingi_pagina(QPainter& pittore, const QTextDocument& documento, const QRectF& vista)
 {
@@ -95,9 +138,8 @@ destinazione_stampa destinazione_pdf(const QString& cartella, const QString& nom
         // NewOnly: of two programs racing for one name, only one gets it.
         QFile file(percorso);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            destinazione_stampa d;
-            d.file_pdf = percorso;
-            return d;
+            file.close();
+            return con_provvisorio(percorso);
         }
         if (!QFileInfo::exists(percorso))
             return senza_destinazione(QStringLiteral("Impossibile creare il file PDF \"%1\": %2.")
@@ -113,7 +155,8 @@ void imposta_stampante(QPrinter& stampante, const destinazione_stampa& destinazi
         stampante.setPrinterName(destinazione.stampante);
     } else {
         stampante.setOutputFormat(QPrinter::PdfFormat);
-        stampante.setOutputFileName(destinazione.file_pdf);
+        stampante.setOutputFileName(destinazione.provvisorio.isEmpty() ? destinazione.file_pdf
+                                                                       : destinazione.provvisorio);
     }
     stampante.setDocName(QString());
 }
@@ -137,11 +180,14 @@ esito_stampa concludi_stampa(const QPrinter& stampante, const destinazione_stamp
                                       "è stato stampato.")
                            .arg(destinazione.stampante)};
     }
-    if (riuscita && file_scritto(destinazione.file_pdf))
+    const QString perche = destinazione.scrittura ? metti_al_posto(destinazione, riuscita) : QString();
+    if (riuscita && perche.isEmpty() && file_scritto(destinazione.file_pdf))
         return {true, QStringLiteral("Nessuna stampante disponibile: il documento è stato "
                                      "salvato nel file\n%1")
                           .arg(QDir::toNativeSeparators(destinazione.file_pdf))};
     QFile::remove(destinazione.file_pdf);
+    if (!perche.isEmpty())
+        return {false, perche + QStringLiteral(" Il documento non è stato salvato.")};
     return {false, QStringLiteral("Errore nella scrittura del file PDF \"%1\": il documento non "
                                   "è stato salvato.")
                        .arg(QDir::toNativeSeparators(destinazione.file_pdf))};

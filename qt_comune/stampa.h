@@ -1,8 +1,11 @@
 #pragma once
 #include <QString>
 
+#include <memory>
+
 class QPrinter;
 class QTextDocument;
+class scrittura_sicura;
 
 // Where a printed document goes: the system's default printer or, when there
 // is none, a new PDF file.
@@ -10,6 +13,11 @@ struct destinazione_stampa {
     QString stampante;  // printer name; empty when the document goes to file_pdf
     QString file_pdf;   // created empty to hold its name, so nothing else takes it
     QString errore;     // why there is no destination; empty when there is one
+    // Of a file_pdf from destinazione_pdf: the printer writes the temporary
+    // `provvisorio` beside it, which takes file_pdf's place in concludi_stampa
+    // once checked complete. Empty: the printer writes file_pdf itself.
+    std::shared_ptr<scrittura_sicura> scrittura;
+    QString provvisorio;
 };
 
 // Folder of the PDF files: $ONDALIA_PDF when set, else the user's documents folder.
@@ -19,10 +27,12 @@ QString cartella_pdf();
 destinazione_stampa scegli_destinazione(const QString& nome_base);
 
 // A new file "nome_base.pdf", else "nome_base_2.pdf", "nome_base_3.pdf", ... in
-// cartella, which is made when missing; an existing file is never taken.
+// cartella, which is made when missing; an existing file is never taken. The
+// PDF is first written to a temporary beside it.
 destinazione_stampa destinazione_pdf(const QString& cartella, const QString& nome_base);
 
-// Points the printer at the destination; the document's title is empty.
+// Points the printer at the destination (the temporary of a PDF file); the
+// document's title is empty.
 void imposta_stampante(QPrinter& stampante, const destinazione_stampa& destinazione);
 
 // The same, with the 600 dots per inch of printed graph pages.
@@ -34,8 +44,9 @@ struct esito_stampa {
 };
 
 // To call once the job has ended: judges it and says what to tell the user.
-// `pittura_riuscita` is false when the painter could not begin or end. A PDF
-// file that was not written is removed again.
+// `pittura_riuscita` is false when the painter could not begin or end. A
+// complete PDF takes its name; one that was not written whole (a full disk)
+// is removed, and so is the name it held.
 esito_stampa concludi_stampa(const QPrinter& stampante, const destinazione_stampa& destinazione,
                              bool pittura_riuscita);
 

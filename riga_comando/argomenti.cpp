@@ -4,6 +4,7 @@
 
 #include "core/registrazione.h"
 #include "core/schemi.h"
+#include "core/testo_sicuro.h"
 #include "grafici/grafici.h"
 #include "grafici/grafico_spettro.h"
 #include "riga_comando/grafici_aggiunti.h"
@@ -30,6 +31,12 @@ char minuscola(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A'
 bool nome_uguale(std::string_view a, std::string_view b)
 {
     return std::ranges::equal(a, b, [](char x, char y) { return minuscola(x) == minuscola(y); });
+}
+
+// The user's text between quotes, fit for a message of one line.
+std::string citato(std::string_view testo)
+{
+    return "\"" + senza_controlli(testo) + "\"";
 }
 
 std::optional<formato_grafico> formato_di(std::string_view nome)
@@ -63,7 +70,7 @@ int grafico_da(std::string_view testo)
     const auto n = intero(testo);
     if (!n || *n < 1 || *n > numero_grafici)
         throw errore_argomenti("il grafico deve essere un numero da 1 a " + std::to_string(numero_grafici) +
-                               ", non \"" + std::string(testo) + "\"");
+                               ", non " + citato(testo));
     return static_cast<int>(*n);
 }
 
@@ -71,8 +78,7 @@ std::uint16_t pagina_da(std::string_view testo)
 {
     const auto n = intero(testo);
     if (!n || *n < 1 || *n > 65535)
-        throw errore_argomenti("la pagina deve essere un numero intero da 1 in su, non \"" +
-                               std::string(testo) + "\"");
+        throw errore_argomenti("la pagina deve essere un numero intero da 1 in su, non " + citato(testo));
     return static_cast<std::uint16_t>(*n);
 }
 
@@ -86,7 +92,7 @@ void leggi_finestra(std::string_view testo, richiesta& r)
         throw errore_argomenti("la finestra va data come LARGHEZZAxALTEZZA in pixel, da " +
                                std::to_string(finestra_minima_l) + "x" + std::to_string(finestra_minima_a) +
                                " a " + std::to_string(finestra_massima) + "x" +
-                               std::to_string(finestra_massima) + ", non \"" + std::string(testo) + "\"");
+                               std::to_string(finestra_massima) + ", non " + citato(testo));
     r.larghezza_finestra = static_cast<int>(*l);
     r.altezza_finestra = static_cast<int>(*a);
 }
@@ -125,7 +131,7 @@ comando comando_da(const std::string& nome)
     for (const voce_comando& c : comandi)
         if (c.nome == nome)
             return c.cosa;
-    throw errore_argomenti("comando sconosciuto \"" + nome + "\": i comandi sono " +
+    throw errore_argomenti("comando sconosciuto " + citato(nome) + ": i comandi sono " +
                            elenco(comandi, [](const voce_comando& c) { return c.nome; }));
 }
 
@@ -133,7 +139,7 @@ schema_integrazione schema_di(std::string_view nome)
 {
     if (const auto s = schema_da_nome(nome))
         return *s;
-    throw errore_argomenti("schema sconosciuto \"" + std::string(nome) + "\": gli schemi sono " +
+    throw errore_argomenti("schema sconosciuto " + citato(nome) + ": gli schemi sono " +
                            elenco(tutti_gli_schemi, nome_schema));
 }
 
@@ -141,7 +147,7 @@ std::string formato_registrazione_di(std::string_view nome)
 {
     if (formato_di_nome(nome))
         return std::string(nome);
-    throw errore_argomenti("formato di registrazione sconosciuto \"" + std::string(nome) + "\": i formati sono " +
+    throw errore_argomenti("formato di registrazione sconosciuto " + citato(nome) + ": i formati sono " +
                            elenco(formati_registrazione(), [](const formato_registrazione& f) { return f.nome; },
                                   true) +
                            ", o esm, peer, cosmos, csmip, knet, testo");
@@ -151,8 +157,7 @@ int canale_da(std::string_view testo)
 {
     const auto n = intero(testo);
     if (!n || *n < 1 || *n > 1000000)
-        throw errore_argomenti("il canale deve essere un numero intero da 1 in su, non \"" +
-                               std::string(testo) + "\"");
+        throw errore_argomenti("il canale deve essere un numero intero da 1 in su, non " + citato(testo));
     return static_cast<int>(*n);
 }
 
@@ -330,7 +335,7 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
         const std::string_view nome = a.substr(0, uguale);
         const opzione* o = trova_opzione(nome);
         if (!o || (o->comandi & bit(r.cosa)) == 0)
-            throw errore_argomenti("opzione sconosciuta per " + nome_comando + ": " + std::string(nome));
+            throw errore_argomenti("opzione sconosciuta per " + nome_comando + ": " + senza_controlli(nome));
         std::string_view valore;
         if (uguale != std::string_view::npos) {
             if (!o->con_valore)
@@ -379,12 +384,11 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
         throw errore_argomenti("con --csv una registrazione per volta: \"" + std::string(posizionali[1]) +
                                "\" è di troppo");
     if (r.cosa == comando::grafico && posizionali.size() > 1)
-        throw errore_argomenti("una sola registrazione per volta: \"" + std::string(posizionali[1]) +
-                               "\" è di troppo");
+        throw errore_argomenti("una sola registrazione per volta: " + citato(posizionali[1]) + " è di troppo");
     if (r.cosa == comando::moto_libero) {
         if (!posizionali.empty())
-            throw errore_argomenti("il moto libero non legge registrazioni: \"" + std::string(posizionali[0]) +
-                                   "\" è di troppo");
+            throw errore_argomenti("il moto libero non legge registrazioni: " + citato(posizionali[0]) +
+                                   " è di troppo");
         if (r.durata.empty() || r.passo.empty())
             throw errore_argomenti(std::string("manca ") + (r.durata.empty() ? "la durata" : "il passo") +
                                    " del moto libero: ondalia moto-libero --durata S --passo DT");

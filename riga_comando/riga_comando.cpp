@@ -8,13 +8,16 @@
 #include "core/registrazione.h"
 #include "core/schemi.h"
 #include "core/testi.h"
+#include "core/testo_sicuro.h"
 #include "core/unita.h"
 #include "grafici/grafici.h"
 #include "plot/WGEN.h"
 #include "plot/Wgraf1g.h"
 #include "plot/Wgraf2g.h"
 #include "plot/dispositivi_file.h"
+#include "plot/errori.h"
 #include "plot/qt/pagina_grafico.h"
+#include "qt_comune/scrittura_sicura.h"
 #include "qt_comune/stampa.h"
 #include "riga_comando/argomenti.h"
 #include "riga_comando/comando_spettro.h"
@@ -22,6 +25,7 @@
 #include "riga_comando/grafici_aggiunti.h"
 #include "riga_comando/uscita_csv.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -34,20 +38,20 @@
 #include <QSvgGenerator>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
-#include <system_error>
 
+// One line, whatever a name or a value in the text holds.
 void scrivi_su_errore(const std::string& testo)
 {
-    std::fprintf(stderr, "ondalia: %s\n", testo.c_str());
+    std::fprintf(stderr, "ondalia: %s\n", senza_controlli(testo).c_str());
 }
 
 namespace {
@@ -207,7 +211,7 @@ void avvisa_arresto(const risposta& x)
 void scrivi_su_uscita(const std::string& testo)
 {
     if (std::fwrite(testo.data(), 1, testo.size(), stdout) != testo.size() || std::fflush(stdout) != 0)
-        throw errore_comando("impossibile scrivere sullo standard output");
+        throw errore_comando("impossibile scrivere sullo standard output: " + testo_errore_sistema(errno));
 }
 
 namespace {
@@ -360,50 +364,6 @@ void scrivi_confronto(const richiesta& r, const registrazione& dati)
 
 // ---- Output files ----
 
-// An output file written under a temporary name beside its destination; it
-// takes the destination's name only once complete, and is removed otherwise.
-class file_provvisorio {
-public:
-    file_provvisorio(const QString& destinazione, formato_grafico formato)
-        : destinazione_(destinazione)
-    {
-        static int numero = 0;
-        const QFileInfo info(destinazione);
-        if (!info.absoluteDir().exists())
-            throw errore_comando("impossibile scrivere \"" + a_byte(destinazione) + "\": la cartella \"" +
-                                 a_byte(info.absolutePath()) + "\" non esiste");
-        provvisorio_ = info.absoluteDir().filePath(QStringLiteral(".ondalia-%1-%2.%3")
-                                                       .arg(QCoreApplication::applicationPid())
-                                                       .arg(++numero)
-                                                       .arg(estensione(formato)));
-    }
-    file_provvisorio(const file_provvisorio&) = delete;
-    file_provvisorio& operator=(const file_provvisorio&) = delete;
-    ~file_provvisorio()
-    {
-        if (!confermato_)
-            QFile::remove(provvisorio_);
-    }
-
-    const QString& percorso() const { return provvisorio_; }
-    const QString& destinazione() const { return destinazione_; }
-
-    void conferma()
-    {
-        std::error_code errore;
-        std::filesystem::rename(a_byte(provvisorio_), a_byte(destinazione_), errore);
-        if (errore)
-            throw errore_comando("impossibile scrivere \"" + a_byte(destinazione_) +
-                                 "\": " + testo_errore_sistema(errore.value()));
-        confermato_ = true;
-    }
-
-private:
-    QString destinazione_;
-    QString provvisorio_;
-    bool confermato_ = false;
-};
-
 // One file and the graph pages it holds.
 struct file_grafico {
     QString destinazione;
@@ -465,13 +425,25 @@ void plot_come_all_avvio(const richiesta& r)
     WGEN.altezza_finestra = static_cast<std::uint16_t>(r.altezza_finestra);
 }
 
-// The graph window's page: white, as large as the window.
-QImage pagina_finestra(const richiesta& r)
+// A white page of the given size; a failed allocation is an error rather
+// than an empty picture.
+QImage pagina_bianca(int larghezza, int altezza)
 {
-    QImage pagina(r.larghezza_finestra, r.altezza_finestra, QImage::Format_RGB32);
+    QImage pagina(larghezza, altezza, QImage::Format_RGB32);
+    if (pagina.isNull())
+        throw errore_file("memoria insufficiente per un'immagine di " + std::to_string(larghezza) + "x" +
+                          std::to_string(altezza) + " pixel");
     pagina.fill(Qt::white);
     return pagina;
 }
+
+// The graph window's page, as large as the window: what a PNG shows.
+QImage pagina_finestra(const richiesta& r) { return pagina_bianca(r.larghezza_finestra, r.altezza_finestra); }
+
+// The graph window while the page goes to another device: it only takes the
+// frame, which nobody sees, so one pixel does, with the resolution of a
+// whole page.
+QImage finestra_non_mostrata() { return pagina_bianca(1, 1); }
 
 void disegna(QPainter& pittore, const grafico_da_disegnare& g, std::size_t pagina)
 {
@@ -484,42 +456,57 @@ void disegna_su(QPaintDevice& dispositivo, const grafico_da_disegnare& g, std::s
     disegna(pittore, g, pagina);
 }
 
-void scrivi_png(const grafico_da_disegnare& g, std::size_t pagina, const QString& percorso)
+std::string_view byte_di(const QBuffer& memoria)
+{
+    return {memoria.data().constData(), static_cast<std::size_t>(memoria.data().size())};
+}
+
+// Encoded in memory, then written whole: a write that fails is reported
+// once, with its reason, and libpng says nothing of its own.
+void scrivi_png(const grafico_da_disegnare& g, std::size_t pagina, scrittura_sicura& scrittura,
+                const std::string& percorso)
 {
     QImage immagine = pagina_finestra(g.r);
     disegna_su(immagine, g, pagina);
-    QImageWriter scrittore(percorso, "png");
-    if (!scrittore.write(immagine))
-        throw errore_file(a_byte(scrittore.errorString()));
+    QBuffer memoria;
+    memoria.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&memoria, "png").write(immagine))
+        throw errore_file("la codifica PNG non è riuscita");
+    scrittura.scrivi(percorso, byte_di(memoria));
 }
 
-void scrivi_svg(const grafico_da_disegnare& g, std::size_t pagina, const QString& percorso)
+void scrivi_svg(const grafico_da_disegnare& g, std::size_t pagina, scrittura_sicura& scrittura,
+                const std::string& percorso)
 {
     const richiesta& r = g.r;
+    QBuffer memoria;
+    memoria.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
-    svg.setFileName(percorso);
+    svg.setOutputDevice(&memoria);
     svg.setSize({r.larghezza_finestra, r.altezza_finestra});
     svg.setViewBox(QRect(0, 0, r.larghezza_finestra, r.altezza_finestra));
     // Text as large as on the window's page.
-    svg.setResolution(pagina_finestra(r).logicalDpiX());
+    svg.setResolution(finestra_non_mostrata().logicalDpiX());
     svg.setTitle(QStringLiteral("ondalia"));
     QPainter pittore;
     if (!pittore.begin(&svg))
         throw errore_file("il file SVG non si può creare");
     pittore.fillRect(QRect(0, 0, r.larghezza_finestra, r.altezza_finestra), Qt::white);
     disegna(pittore, g, pagina);
-    if (!pittore.end() || QFileInfo(percorso).size() == 0)
+    if (!pittore.end() || memoria.data().isEmpty())
         throw errore_file("il file SVG non è stato scritto");
+    scrittura.scrivi(percorso, byte_di(memoria));
 }
 
-void scrivi_pdf(const grafico_da_disegnare& g, const std::vector<std::size_t>& pagine, const QString& percorso)
+void scrivi_pdf(const grafico_da_disegnare& g, const std::vector<std::size_t>& pagine, scrittura_sicura& scrittura,
+                const std::string& percorso)
 {
     QPrinter stampante(QPrinter::HighResolution);
     destinazione_stampa destinazione;
-    destinazione.file_pdf = percorso;
+    destinazione.file_pdf = da_byte(percorso);
     prepara_stampante_grafico(stampante, destinazione);
     // The graph window takes the frame of every printed page, as when printing.
-    QImage finestra = pagina_finestra(g.r);
+    QImage finestra = finestra_non_mostrata();
     QPainter carta;
     if (!carta.begin(&stampante))
         throw errore_file("la stampa in PDF non si può iniziare");
@@ -530,25 +517,28 @@ void scrivi_pdf(const grafico_da_disegnare& g, const std::vector<std::size_t>& p
         const stampante_grafico collegata(carta, stampante);
         disegna_su(finestra, g, pagina);
     }
-    if (!carta.end() || stampante.printerState() == QPrinter::Error)
+    if (!carta.end() || stampante.printerState() == QPrinter::Error) {
+        // The printer does not say why; a full disk shows in the file.
+        scrittura.verifica(percorso);
         throw errore_file("la stampa in PDF non è stata completata");
+    }
 }
 
-// DXF, plotter and line list: the device writes the file itself, in the
-// destination's folder, under a name it keeps to 130 characters.
-void scrivi_con_dispositivo(const grafico_da_disegnare& g, std::size_t pagina, const QString& percorso)
+std::uint8_t uscita_di(formato_grafico formato)
 {
-    const QFileInfo info(percorso);
-    std::string nome = a_byte(info.fileName());
-    std::uint8_t uscita = uscita_dxf;
-    if (g.r.formato != formato_grafico::dxf) {
-        // These two devices append ".plo" and ".lst" to the name, which
-        // already ends so.
-        nome.resize(nome.size() - 4);
-        uscita = g.r.formato == formato_grafico::plo ? uscita_plotter : uscita_lista;
+    switch (formato) {
+    case formato_grafico::dxf: return uscita_dxf;
+    case formato_grafico::plo: return uscita_plotter;
+    default: return uscita_lista;
     }
-    WGEN.cartella_file = a_byte(info.absolutePath());
-    imposta_nome_file(nome);
+}
+
+// DXF, plotter and line list: the device writes the file itself, at percorso
+// exactly.
+void scrivi_con_dispositivo(const grafico_da_disegnare& g, std::size_t pagina, const std::string& percorso)
+{
+    const std::uint8_t uscita = uscita_di(g.r.formato);
+    imposta_percorso_file(percorso);
     if (uscita == uscita_plotter)
         imposta_porta_plotter(3);
     struct ritorno_allo_schermo {
@@ -556,24 +546,43 @@ void scrivi_con_dispositivo(const grafico_da_disegnare& g, std::size_t pagina, c
         {
             WGEN.file_uscita.chiudi();
             WGEN.uscita = uscita_schermo;
+            imposta_percorso_file({});
         }
     } schermo;
     WGEN.uscita = uscita;
-    QImage finestra = pagina_finestra(g.r);
-    disegna_su(finestra, g, pagina);
-    if (WGEN.errore_io != 0)
-        throw errore_file("ERRORE DI I/O su disco!");
-    chiudi_file_uscita();
+    QImage finestra = finestra_non_mostrata();
+    try {
+        disegna_su(finestra, g, pagina);
+        if (WGEN.errore_io != 0)
+            throw errore_file("ERRORE DI I/O su disco!");
+        chiudi_file_uscita();
+    } catch (const errore_file&) {
+        // The system's reason rather than the device's words.
+        if (const int numero = WGEN.file_uscita.errore_sistema())
+            throw errore_file(testo_errore_sistema(numero));
+        throw;
+    }
 }
 
-void scrivi_file(const grafico_da_disegnare& g, const file_grafico& file, const QString& percorso)
+void scrivi_file(const grafico_da_disegnare& g, const file_grafico& file, scrittura_sicura& scrittura,
+                 const std::string& percorso)
 {
     plot_come_all_avvio(g.r);
     switch (g.r.formato) {
-    case formato_grafico::pdf: scrivi_pdf(g, file.pagine, percorso); break;
-    case formato_grafico::png: scrivi_png(g, file.pagine.front(), percorso); break;
-    case formato_grafico::svg: scrivi_svg(g, file.pagine.front(), percorso); break;
+    case formato_grafico::pdf: scrivi_pdf(g, file.pagine, scrittura, percorso); break;
+    case formato_grafico::png: scrivi_png(g, file.pagine.front(), scrittura, percorso); break;
+    case formato_grafico::svg: scrivi_svg(g, file.pagine.front(), scrittura, percorso); break;
     default: scrivi_con_dispositivo(g, file.pagine.front(), percorso); break;
+    }
+}
+
+genere_file genere_di(formato_grafico formato)
+{
+    switch (formato) {
+    case formato_grafico::pdf: return genere_file::pdf;
+    case formato_grafico::png: return genere_file::png;
+    case formato_grafico::svg: return genere_file::svg;
+    default: return genere_file::libero;
     }
 }
 
@@ -583,25 +592,31 @@ void scrivi_pagine(const richiesta& r, const std::string& nome, std::size_t pagi
                    const std::function<void(std::size_t)>& disegno)
 {
     const grafico_da_disegnare g{r, nome, disegno, pagine};
-    // Every file is complete before any of them takes its name.
-    std::deque<file_provvisorio> scritti;
+    // Every file is complete before any of them takes its name, and all of
+    // them are in place before their names are printed.
+    scrittura_sicura scrittura;
+    std::string nomi;
     for (const file_grafico& file : file_da_scrivere(g)) {
-        const file_provvisorio& provvisorio = scritti.emplace_back(file.destinazione, r.formato);
+        const std::string destinazione = a_byte(file.destinazione);
+        const std::string percorso =
+            scrittura.prepara(destinazione, genere_di(r.formato), nome_formato(r.formato));
         try {
-            scrivi_file(g, file, provvisorio.percorso());
+            scrivi_file(g, file, scrittura, percorso);
         } catch (const errore_file& e) {
-            throw errore_comando("impossibile scrivere \"" + a_byte(file.destinazione) + "\": " + e.what());
+            throw errore_comando("impossibile scrivere \"" + destinazione + "\": " + e.what());
         } catch (const errore_pagina& e) {
             throw errore_comando("il grafico " + std::to_string(r.grafico) + " non si può disegnare: " +
                                  e.what());
         }
+        scrittura.verifica(percorso);
+        nomi += destinazione + '\n';
     }
-    std::string nomi;
-    for (file_provvisorio& file : scritti) {
-        file.conferma();
-        nomi += a_byte(file.destinazione()) + '\n';
+    scrittura.conferma();
+    try {
+        scrivi_su_uscita(nomi);
+    } catch (const errore_comando& e) {
+        throw errore_comando(std::string(e.what()) + " (i file sono stati scritti comunque)");
     }
-    scrivi_su_uscita(nomi);
 }
 
 namespace {
@@ -704,10 +719,8 @@ int esegui_riga_comando(int argc, char* argv[])
         scrivi_su_errore(std::string(e.what()) + " (ondalia --help per l'aiuto)");
         return 1;
     }
-    if (r.cosa == comando::aiuto) {
-        std::fputs(testo_aiuto().c_str(), stdout);
-        return 0;
-    }
+    if (r.cosa == comando::aiuto)
+        return esito_di([] { scrivi_su_uscita(testo_aiuto()); });
     // Qt sees only the program's name: the arguments are ondalia's.
     int argc_qt = 1;
     const std::unique_ptr<QCoreApplication> applicazione = crea_applicazione(r, argc_qt, argv);

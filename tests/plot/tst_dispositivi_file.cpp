@@ -72,6 +72,9 @@ private slots:
     void plotter_o_lista_non_creabili_fermano_la_pagina_data();
     void plotter_o_lista_non_creabili_fermano_la_pagina();
     void nome_file_al_massimo_130_caratteri();
+    void percorso_esatto_per_ogni_dispositivo_data();
+    void percorso_esatto_per_ogni_dispositivo();
+    void errore_del_sistema_conservato();
 
     void pagina_letta_da_ezdxf();
     void pagina_disegnata_da_hp2xx();
@@ -97,6 +100,7 @@ void tst_dispositivi_file::init()
 
 void tst_dispositivi_file::cleanup()
 {
+    imposta_percorso_file({});
     WGEN = stato_WGEN{};
     mostra_messaggio = [](const std::string&) {};
 }
@@ -387,6 +391,58 @@ void tst_dispositivi_file::nome_file_al_massimo_130_caratteri()
 {
     imposta_nome_file(std::string(200, 'a'));
     QCOMPARE(Wgraf1g.nome_file, std::string(130, 'a'));
+}
+
+void tst_dispositivi_file::percorso_esatto_per_ogni_dispositivo_data()
+{
+    QTest::addColumn<int>("uscita");
+    QTest::addColumn<QString>("estensione"); // of the name and folder's file
+    QTest::newRow("dxf") << int(uscita_dxf) << "";
+    QTest::newRow("plotter") << int(uscita_plotter) << ".plo";
+    QTest::newRow("lista di linee") << int(uscita_lista) << ".lst";
+}
+
+// A path longer than 130 characters, without the device's extension: the
+// file is there and nowhere else; set empty, the name and folder are back.
+void tst_dispositivi_file::percorso_esatto_per_ogni_dispositivo()
+{
+    QFETCH(int, uscita);
+    QFETCH(QString, estensione);
+    imposta_porta_plotter(3);
+    const QString sotto = QString(140, QChar('c')) + QString::number(uscita);
+    QVERIFY(QDir(cartella.path()).mkdir(sotto));
+    const QString esatto = percorso(sotto + "/.provvisorio-esatto");
+    imposta_nome_file("nome");
+    WGEN.cartella_file = cartella.path().toStdString();
+    imposta_percorso_file(esatto.toStdString());
+    WGEN.uscita = static_cast<std::uint8_t>(uscita);
+    imposta_uscita();
+    scegli_colore(1);
+    sposta(0, 0);
+    traccia(1, 1);
+    chiudi_file_uscita();
+    QVERIFY(contenuto(esatto).size() > 10);
+    QCOMPARE(QDir(percorso(sotto)).entryList(QDir::Files | QDir::Hidden), QStringList{".provvisorio-esatto"});
+    QVERIFY(!QFile::exists(percorso("nome" + estensione)));
+
+    imposta_percorso_file({});
+    imposta_uscita();
+    traccia(2, 2);
+    chiudi_file_uscita();
+    QVERIFY(QFile::exists(percorso("nome" + estensione)));
+}
+
+// Why a file could not be made stays known after the device's own message.
+void tst_dispositivi_file::errore_del_sistema_conservato()
+{
+    file_testo file;
+    QVERIFY(!file.crea(percorso("manca/x.lst").toStdString()));
+    QCOMPARE(file.errore_sistema(), ENOENT);
+    QVERIFY(file.crea(percorso("c'è.lst").toStdString()));
+    QCOMPARE(file.errore_sistema(), 0);
+    file.scrivi_riga("LINE");
+    QVERIFY(file.chiudi());
+    QCOMPARE(file.errore_sistema(), 0);
 }
 
 namespace {

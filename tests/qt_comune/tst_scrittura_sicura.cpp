@@ -1,5 +1,6 @@
 #include "core/lettura_file.h"
 #include "qt_comune/scrittura_sicura.h"
+#include "prove_scrittura.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,6 @@
 #include <memory>
 #include <random>
 #include <set>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -119,43 +119,6 @@ std::string messaggio(const std::string& destinazione, const std::string& motivo
     return "impossibile scrivere \"" + destinazione + "\": " + motivo;
 }
 
-// A tmpfs mounted for one test: a disk that fills up, or that is read-only.
-// Needs root; montato() says whether it worked.
-class disco_piccolo {
-public:
-    disco_piccolo(const std::string& cartella, unsigned long opzioni)
-        : cartella_(cartella)
-    {
-        mkdir(cartella.c_str(), 0755);
-        montato_ = mount("tmpfs", cartella.c_str(), "tmpfs", opzioni, "size=64k") == 0;
-    }
-    disco_piccolo(const disco_piccolo&) = delete;
-    disco_piccolo& operator=(const disco_piccolo&) = delete;
-    ~disco_piccolo()
-    {
-        if (montato_)
-            umount2(cartella_.c_str(), MNT_DETACH);
-    }
-    bool montato() const { return montato_; }
-
-    // Fills the disk up to `libero` bytes of room.
-    void riempi(off_t libero) const
-    {
-        const std::string riempitivo = cartella_ + "/riempitivo";
-        const int descrittore = open(riempitivo.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        QVERIFY(descrittore >= 0);
-        const std::string blocco(4096, 'r');
-        while (write(descrittore, blocco.data(), blocco.size()) == static_cast<ssize_t>(blocco.size())) {
-        }
-        QVERIFY(ftruncate(descrittore, std::max<off_t>(lseek(descrittore, 0, SEEK_END) - libero, 0)) == 0);
-        close(descrittore);
-    }
-
-private:
-    std::string cartella_;
-    bool montato_ = false;
-};
-
 // No file of the process may grow beyond 16 KiB; SIGXFSZ ignored turns the
 // write past it into EFBIG, as a full disk turns it into ENOSPC.
 class limite_file {
@@ -179,43 +142,6 @@ public:
 private:
     rlimit prima_{};
     void (*segnale_prima_)(int) = nullptr;
-};
-
-// Reads a FIFO to its end in a thread of its own.
-class lettore_fifo {
-public:
-    explicit lettore_fifo(const std::string& fifo)
-        : fifo_(fifo), filo_([this] {
-              const int descrittore = open(fifo_.c_str(), O_RDONLY);
-              char blocco[4096];
-              ssize_t n = 0;
-              while ((n = read(descrittore, blocco, sizeof blocco)) > 0)
-                  letto_.append(blocco, static_cast<std::size_t>(n));
-              close(descrittore);
-          })
-    {
-    }
-    lettore_fifo(const lettore_fifo&) = delete;
-    lettore_fifo& operator=(const lettore_fifo&) = delete;
-    // Lets the reader go when nobody wrote.
-    ~lettore_fifo()
-    {
-        if (filo_.joinable()) {
-            close(open(fifo_.c_str(), O_WRONLY));
-            filo_.join();
-        }
-    }
-
-    std::string letto()
-    {
-        filo_.join();
-        return letto_;
-    }
-
-private:
-    std::string fifo_;
-    std::string letto_;
-    std::thread filo_;
 };
 
 } // namespace
@@ -254,6 +180,7 @@ private slots:
     void insieme_tutto_o_niente_data();
     void insieme_tutto_o_niente();
     void provvisorio_sostituito_rifiutato();
+    void annullata_lascia_i_vecchi();
     void destinazioni_rifiutate_data();
     void destinazioni_rifiutate();
     void provvisori_tolti_al_segnale_data();
@@ -600,13 +527,30 @@ void tst_scrittura_sicura::provvisorio_sostituito_rifiutato()
     QCOMPARE(avanzi(), QStringList());
 }
 
+// Given up after writing: old files as they were, no temporary, and the set
+// empty, so that a later conferma has nothing to put in place.
+void tst_scrittura_sicura::annullata_lascia_i_vecchi()
+{
+    const std::string vecchio = percorso("vecchio.txt");
+    const std::string nuovo = percorso("nuovo.txt");
+    crea(vecchio, "vecchio");
+    scrittura_sicura scrittura;
+    scrittura.scrivi(scrittura.prepara(vecchio), "sostituto");
+    scrittura.scrivi(scrittura.prepara(nuovo), "nuovo");
+    scrittura.annulla();
+    QCOMPARE(avanzi(), QStringList());
+    scrittura.conferma();
+    QCOMPARE(contenuto(vecchio), QByteArray("vecchio"));
+    QVERIFY(!esiste(nuovo));
+}
+
 void tst_scrittura_sicura::destinazioni_rifiutate_data()
 {
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("motivo"); // %1: the folder
     QTest::newRow("cartella che non c'e'") << "" << "manca/grafico.pdf" << "la cartella \"%1/manca\" non esiste";
-    QTest::newRow("a capo nel nome") << "" << "man\nca/grafico.pdf" << "la cartella \"%1/man?ca\" non esiste";
+    QTest::newRow("a capo nel nome") << "" << "man\nca/grafico.pdf" << "la cartella \"%1/man\\nca\" non esiste";
     QTest::newRow("una cartella") << "cartella" << "sotto" << QString::fromStdString(testo_errore_sistema(EISDIR));
     QTest::newRow("dentro un file") << "file" << "sotto/grafico.pdf" << QString::fromStdString(testo_errore_sistema(ENOTDIR));
     QTest::newRow("ciclo di collegamenti") << "ciclo" << "a" << QString::fromStdString(testo_errore_sistema(ELOOP));
@@ -651,7 +595,7 @@ void tst_scrittura_sicura::destinazioni_rifiutate()
     }
     const QString atteso =
         QString::fromStdString(messaggio(destinazione, motivo.replace("%1", cartella->path()).toStdString()))
-            .replace('\n', '?');
+            .replace('\n', "\\n");
     QCOMPARE(QString::fromStdString(errore), atteso);
     QCOMPARE(avanzi(), QStringList());
 }

@@ -1,8 +1,13 @@
 #include "qt_comune/stampa.h"
+#include "core/lettura_file.h"
+#include "prove_scrittura.h"
+
+#include <cerrno>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -65,6 +70,8 @@ private slots:
     void file_esistenti_non_sovrascritti();
     void cartella_impossibile_non_crea_nulla();
     void pittura_fallita_toglie_il_pdf();
+    void la_stampante_scrive_un_provvisorio();
+    void disco_pieno_nessun_pdf_rotto();
 
 private:
     QTemporaryDir cartella_;
@@ -178,6 +185,54 @@ void tst_stampa::pittura_fallita_toglie_il_pdf()
     QVERIFY2(esito.messaggio.contains(QDir::toNativeSeparators(d.file_pdf)),
              qPrintable(esito.messaggio));
     QVERIFY(!QFileInfo::exists(d.file_pdf));
+}
+
+// The reserved name stays empty while the printer writes a temporary beside
+// it, which takes the name once complete.
+void tst_stampa::la_stampante_scrive_un_provvisorio()
+{
+    const QDir dir(cartella_.path());
+    const destinazione_stampa d = destinazione_pdf(dir.path(), "grafico");
+    QPrinter stampante;
+    imposta_stampante(stampante, d);
+    QCOMPARE(stampante.outputFileName(), d.provvisorio);
+    QCOMPARE(QFileInfo(d.provvisorio).absolutePath(), dir.absolutePath());
+    QVERIFY2(QFileInfo(d.provvisorio).fileName().startsWith(".ondalia-"), qPrintable(d.provvisorio));
+
+    QTextDocument documento(righe_riepilogo.join('\n'));
+    QPainter pittore;
+    QVERIFY(pittore.begin(&stampante));
+    documento.drawContents(&pittore);
+    QVERIFY(pittore.end());
+    QCOMPARE(QFileInfo(d.file_pdf).size(), 0);
+    const esito_stampa esito = concludi_stampa(stampante, d, true);
+    QVERIFY2(esito.riuscita, qPrintable(esito.messaggio));
+    QVERIFY(testo_pdf(d.file_pdf).contains("tempo max"));
+    QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"grafico.pdf"});
+}
+
+// A PDF that does not fit on the disk is no success, and leaves nothing behind.
+void tst_stampa::disco_pieno_nessun_pdf_rotto()
+{
+    const QString piccola = QDir(cartella_.path()).filePath("piccola");
+    {
+        const disco_piccolo disco(piccola.toStdString(), 0);
+        if (!disco.montato())
+            QSKIP("un tmpfs si monta solo da root");
+        disco.riempi(4096);
+        QStringList righe;
+        for (int i = 1; i <= 400; ++i)
+            righe << QStringLiteral("riga %1 del riepilogo da stampare").arg(i);
+        const destinazione_stampa d = destinazione_pdf(piccola, "riepilogo");
+        QVERIFY2(d.errore.isEmpty(), qPrintable(d.errore));
+        const esito_stampa esito = stampa_documento(QTextDocument(righe.join('\n')), d);
+        QVERIFY(!esito.riuscita);
+        QCOMPARE(esito.messaggio, QStringLiteral("Impossibile scrivere \"%1\": %2. Il documento non è stato salvato.")
+                                      .arg(d.file_pdf, QString::fromStdString(testo_errore_sistema(ENOSPC))));
+        QCOMPARE(QDir(piccola).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"riempitivo"});
+    }
+    QVERIFY(QDir(cartella_.path()).rmdir("piccola"));
 }
 
 QTEST_MAIN(tst_stampa)
