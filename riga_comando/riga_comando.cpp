@@ -58,7 +58,6 @@ namespace {
 
 std::string a_byte(const QString& testo) { return QFile::encodeName(testo).toStdString(); }
 QString da_byte(const std::string& testo) { return QFile::decodeName(QByteArray::fromStdString(testo)); }
-QString estensione(formato_grafico formato) { return QString::fromLatin1(nome_formato(formato)); }
 
 // ---- The recordings asked for ----
 
@@ -364,26 +363,27 @@ void scrivi_confronto(const richiesta& r, const registrazione& dati)
 
 // ---- Output files ----
 
+// Names of files are bytes, kept as the user gave them: a name that is not
+// valid UTF-8 would not survive a trip through QString.
+
 // One file and the graph pages it holds.
 struct file_grafico {
-    QString destinazione;
+    std::string destinazione;
     std::vector<std::size_t> pagine;
 };
 
-QString con_pagina(const QString& file, std::size_t pagina)
+std::string con_pagina(const std::string& file, std::size_t pagina)
 {
-    const QFileInfo info(file);
-    const QString numero = QStringLiteral("_pagina%1").arg(pagina);
-    const QString suffisso = info.suffix();
-    const QString nome = suffisso.isEmpty() ? info.fileName() + numero
-                                            : info.completeBaseName() + numero + "." + suffisso;
-    return info.path() == "." && !file.startsWith("./") ? nome : info.dir().filePath(nome);
+    const std::filesystem::path percorso(file);
+    const std::string numero = "_pagina" + std::to_string(pagina);
+    const std::string nome = percorso.stem().string() + numero + percorso.extension().string();
+    return (percorso.parent_path() / nome).string();
 }
 
 // The name of graph N's files for a recording, without the extension.
 std::string nome_grafico(const richiesta& r, const std::string& registrazione)
 {
-    return a_byte(QFileInfo(da_byte(registrazione)).completeBaseName()) + "_grafico" + std::to_string(r.grafico);
+    return std::filesystem::path(registrazione).stem().string() + "_grafico" + std::to_string(r.grafico);
 }
 
 // What a graph command draws: its pages and the name of its files.
@@ -404,7 +404,7 @@ std::vector<file_grafico> file_da_scrivere(const grafico_da_disegnare& g)
     for (std::size_t p = prima; p <= ultima; ++p)
         pagine.push_back(p);
     const bool dato = !r.uscita.empty();
-    const QString base = dato ? da_byte(r.uscita) : da_byte(g.nome) + "." + estensione(r.formato);
+    const std::string base = dato ? r.uscita : g.nome + "." + std::string(nome_formato(r.formato));
     if (r.formato == formato_grafico::pdf)
         return {{dato || r.tutte ? base : con_pagina(base, r.pagina), pagine}};
     std::vector<file_grafico> file;
@@ -597,7 +597,7 @@ void scrivi_pagine(const richiesta& r, const std::string& nome, std::size_t pagi
     scrittura_sicura scrittura;
     std::string nomi;
     for (const file_grafico& file : file_da_scrivere(g)) {
-        const std::string destinazione = a_byte(file.destinazione);
+        const std::string& destinazione = file.destinazione;
         const std::string percorso =
             scrittura.prepara(destinazione, genere_di(r.formato), nome_formato(r.formato));
         try {

@@ -21,6 +21,9 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QXmlStreamReader>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -48,6 +51,7 @@ private slots:
     void registrazione_per_nome_o_percorso();
     void piu_registrazioni_come_esecuzioni_separate_data();
     void piu_registrazioni_come_esecuzioni_separate();
+    void nome_non_utf8_tenuto_come_byte();
     void grafico_in_ogni_formato_data();
     void grafico_in_ogni_formato();
     void png_uguale_alla_pagina_della_finestra();
@@ -202,6 +206,22 @@ void tst_riga_comando::piu_registrazioni_come_esecuzioni_separate()
     // Each table names its own file; the missing one is an error, and the exit status says so.
     QCOMPARE(insieme.uscita.count(QRegularExpression("^file:", QRegularExpression::MultilineOption)), 2);
     QCOMPARE(insieme.stato, 1);
+}
+
+void tst_riga_comando::nome_non_utf8_tenuto_come_byte()
+{
+    // A Latin-1 name, as an old archive may give it: byte 0xE0 alone is not UTF-8.
+    const std::string nome = "registrazione_citt\xe0";
+    const std::filesystem::path cartella = lavoro_->path().toStdString();
+    {
+        std::ofstream file(cartella / nome, std::ios::binary);
+        const QByteArray dati = file_registrazione(200, 0.08);
+        file.write(dati.constData(), dati.size());
+    }
+    const std::string comando = "cd '" + cartella.string() + "' && '" + std::string(programma.toStdString()) +
+                                "' grafico 1 --formato lst \"$(printf 'registrazione_citt\\340')\" >/dev/null 2>&1";
+    QCOMPARE(std::system(comando.c_str()), 0);
+    QVERIFY(std::filesystem::exists(cartella / (nome + "_grafico1_pagina1.lst")));
 }
 
 void tst_riga_comando::grafico_in_ogni_formato_data()
