@@ -12,6 +12,10 @@
 
 namespace {
 
+// Character rows between the caption and the page's bottom edge: a text across
+// the window's frame would stay on screen when the next page is drawn.
+constexpr std::uint8_t righe_sopra_il_bordo = 2;
+
 struct intervallo {
     double minimo = 0.0, massimo = 0.0;
 
@@ -67,8 +71,8 @@ intervallo allargato(intervallo i, double fattore)
 std::string testo_errore(double differenza, double picco)
 {
     if (picco > 0.0)
-        return "differenza massima " + formato_fisso(100.0 * differenza / picco, 0, 2) + " % del picco esatto";
-    return "differenza massima " + formato_fisso(differenza, 0, 4) + " mm";
+        return "|d| max " + formato_fisso(100.0 * differenza / picco, 0, 2) + " % del picco esatto";
+    return "|d| max " + formato_fisso(differenza, 0, 4) + " mm";
 }
 
 } // namespace
@@ -93,16 +97,16 @@ void grafico_confronto(const registrazione& r, const risposta& schema, const ris
         spostamenti = allargato(esatto, 3.0);
 
     Wgraf2g.spazio_assi_y = 2;
-    Wgraf2g.spazio_righe = 0;
+    Wgraf2g.spazio_righe = righe_sopra_il_bordo;
     const fetta_pagina f = fetta_fino_a(r, pagina, n);
     const vettore_curva tempi = curva_pagina(r.tempo, f);
     apri_grafico("t", "s[mm]", colore_nero, f.x_inizio, spostamenti.minimo, f.x_fine, spostamenti.massimo);
     traccia_curva(f.n, tempi, curva_pagina(y_esatta, f), colore_blu);
     traccia_curva(f.n, tempi, curva_pagina(y_schema, f), colore_rosso);
-    secondo_asse_y(2, "diff[mm]", colore_verde, asse_diff.minimo, asse_diff.massimo);
+    secondo_asse_y(2, "d[mm]", colore_verde, asse_diff.minimo, asse_diff.massimo);
     traccia_curva(f.n, tempi, curva_pagina(differenza, f), colore_verde);
 
-    std::string testo = "SPOSTAMENTO: rosso=" + std::string(nome_schema) + " blu=esatto verde=differenza;  omega*dt=" +
+    std::string testo = "SPOSTAMENTO s: rosso=" + std::string(nome_schema) + " blu=esatto, d=differenza verde;  omega·dt=" +
                         formato_fisso(omega_dt, 0, 3) + ";  ";
     testo += schema.instabile ? "lo schema diverge" : testo_errore(diff.picco(), esatto.picco());
     didascalia(testo);
@@ -124,7 +128,7 @@ void grafico_energia(const registrazione& r, const energia& e, std::size_t pagin
     }
 
     Wgraf2g.spazio_assi_y = 1;
-    Wgraf2g.spazio_righe = 0;
+    Wgraf2g.spazio_righe = righe_sopra_il_bordo;
     const fetta_pagina f = fetta_fino_a(r, pagina, entrata.size());
     const vettore_curva tempi = curva_pagina(r.tempo, f);
     apri_grafico("t", "E[J]", colore_nero, f.x_inizio, energie.minimo, f.x_fine, energie.massimo);

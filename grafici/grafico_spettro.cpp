@@ -180,8 +180,11 @@ void segna_oscillatore(double x, double y)
 }
 
 // Caption rows under the x axis, from the top; row 0 is the plotting library's own.
+// The last keeps two cells above the page's bottom edge: a text across the
+// window's frame would stay on screen when the next page is drawn.
 constexpr int righe_didascalia = 3;
 constexpr double celle_per_riga = 3.5;
+constexpr double celle_sotto = 2.0;
 
 void riga_didascalia(int riga, const std::string& testo)
 {
@@ -257,7 +260,7 @@ void grafico_spettro(const dati_grafico_spettro& d, std::size_t pagina)
     const pagina_spettro& p = pagina_di(pagina);
     const contenuto_pagina c = contenuto(d, p);
     Wgraf2g.spazio_assi_y = 1;
-    Wgraf2g.spazio_righe = static_cast<std::uint8_t>(celle_per_riga * (righe_didascalia - 1));
+    Wgraf2g.spazio_righe = static_cast<std::uint8_t>(celle_per_riga * (righe_didascalia - 1) + celle_sotto);
     apri_grafico("T[s]", std::string(p.nome_y), colore_nero, 0.0, 0.0, d.periodo_massimo, ordinata_massima(c));
     for (std::size_t k = 0; k < c.curve.size(); ++k)
         traccia_polilinea(c.curve[k], colore_smorzamento(k).codice);

@@ -141,8 +141,8 @@ void tst_grafico_schemi::confronto_a_pagine()
                      linee_asse(passi_differenza(schema, esatta));
     QCOMPARE(entita["LINE"], assi + 3 * punti);
     const QString testi = testi_dxf(file, errore).join('\n');
-    QVERIFY2(testi.contains("rosso=newmark-media blu=esatto verde=differenza;  omega*dt=0.628;  "
-                            "differenza massima 1.00 % del picco esatto"),
+    QVERIFY2(testi.contains("rosso=newmark-media blu=esatto, d=differenza verde;  omega·dt=0.628;  "
+                            "|d| max 1.00 % del picco esatto"),
              qPrintable(testi));
 }
 
@@ -205,9 +205,9 @@ void tst_grafico_schemi::confronto_di_newmark_con_l_esatto()
     const QString file = su_dxf([&] { grafico_confronto(r, schema, esatta, "newmark-media", 0.2, 1); });
     QString errore;
     const QString testi = testi_dxf(file, errore).join('\n');
-    const qsizetype dove = testi.indexOf("differenza massima ");
+    const qsizetype dove = testi.indexOf("|d| max ");
     QVERIFY2(dove >= 0, qPrintable(testi));
-    const double quota = testi.mid(dove + 19).section(' ', 0, 0).toDouble();
+    const double quota = testi.mid(dove + 8).section(' ', 0, 0).toDouble();
     QVERIFY2(quota > 0.0 && quota < 5.0, qPrintable(testi));
 }
 
