@@ -141,8 +141,8 @@ void tst_grafico_schemi::confronto_a_pagine()
                      linee_asse(passi_differenza(schema, esatta));
     QCOMPARE(entita["LINE"], assi + 3 * punti);
     const QString testi = testi_dxf(file, errore).join('\n');
-    QVERIFY2(testi.contains("rosso=newmark-media blu=esatto, d=differenza verde;  omega·dt=0.628;  "
-                            "|d| max 1.00 % del picco esatto"),
+    QVERIFY2(testi.contains("SPOSTAMENTO s[mm]: rosso newmark-media, blu esatto;  DIFFERENZA d[mm] verde\n"
+                            " omega·dt = 0.628;  |d| max 1.00 % del picco esatto"),
              qPrintable(testi));
 }
 
@@ -246,7 +246,7 @@ void tst_grafico_schemi::energia_fin_dove_arriva_la_risposta()
     QCOMPARE(entita["LINE"], linee_asse(passi(f.x_inizio, f.x_fine)) + linee_asse(passi(-5.0, 125.0)) + 5 * punti);
     QCOMPARE(Wgraf1g.mondo_ymax, scala_intervallo(-5.0, 125.0).massimo);
     QCOMPARE(Wgraf1g.mondo_ymin, scala_intervallo(-5.0, 125.0).minimo);
-    QVERIFY(testi_dxf(file, errore).join('\n').contains("fucsia=errore del bilancio"));
+    QVERIFY(testi_dxf(file, errore).join('\n').contains("fucsia errore del bilancio"));
 }
 
 QTEST_GUILESS_MAIN(tst_grafico_schemi)

@@ -247,7 +247,8 @@ void tst_grafico_spettro::norma_solo_sulle_pagine_di_accelerazione_data()
 }
 
 // The same page with and without a code spectrum, as DXF: the code spectrum adds
-// its line and its name in the caption on the acceleration pages only.
+// its line and its name in the caption on the acceleration pages only, and the
+// axes stay where they were.
 void tst_grafico_spettro::norma_solo_sulle_pagine_di_accelerazione()
 {
     QFETCH(int, pagina);
@@ -269,8 +270,9 @@ void tst_grafico_spettro::norma_solo_sulle_pagine_di_accelerazione()
     const QMap<QString, int> entita_con = entita_dxf(con, errore);
     QVERIFY2(errore.isEmpty(), qPrintable(errore));
 
+    // And a caption row naming it.
     QCOMPARE(entita_con["LINE"] - entita_senza["LINE"], linee_norma);
-    QCOMPARE(entita_con["TEXT"], entita_senza["TEXT"]);
+    QCOMPARE(entita_con["TEXT"] - entita_senza["TEXT"], linee_norma > 0 ? 1 : 0);
     const QStringList testi = testi_dxf(con, errore);
     const bool nominata = testi.join('\n').contains("nero: NTC 2018 orizzontale, suolo B, T1");
     QCOMPARE(nominata, linee_norma > 0);
