@@ -40,6 +40,7 @@
 #include <QTextCharFormat>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 Tondalia* ondalia = nullptr;
@@ -325,11 +326,13 @@ void Tondalia::disponi_pulsanti(int W, int H)
 
     RadioGroup1->setTitle(QStringLiteral("Scegli"));
     RadioGroup1->setFont(font_di("times new roman", 14));
-    // Seven items: as tall as the list of recordings, which takes the same place.
-    RadioGroup1->setGeometry(x, sotto, larghezza, tronca(0.3 * H));
-    RadioGroup1->hide();
     for (std::size_t i = 0; i < voci_scelta_grafici.size(); ++i)
         scelta_grafico->button(static_cast<int>(i))->setText(testo_di(voci_scelta_grafici[i]));
+    // Seven items: as tall as the list of recordings, which takes the same place,
+    // or as their font needs, within the summary pane's height.
+    const int altezza_scelta = std::min(std::max(tronca(0.3 * H), RadioGroup1->sizeHint().height()), tronca(0.5 * H));
+    RadioGroup1->setGeometry(x, sotto, larghezza, altezza_scelta);
+    RadioGroup1->hide();
 
     ListBox1->setFont(font_di("times new roman", 14));
     ListBox1->setGeometry(x, sotto, larghezza, tronca(0.3 * H));
