@@ -73,6 +73,7 @@ bool contiene_testo(const std::vector<std::string>& righe, const std::string& pa
 
 const std::string penna_blu = "penna 0 0 255";
 const std::string penna_fucsia = "penna 255 0 255";
+const std::string penna_grigia = "penna 128 128 128";
 
 registrazione registrazione_di_prova()
 {
@@ -101,6 +102,7 @@ private slots:
     void croce_al_periodo_dell_oscillatore();
     void norma_solo_sulle_pagine_di_accelerazione_data();
     void norma_solo_sulle_pagine_di_accelerazione();
+    void fascia_del_novanta_per_cento_sull_intervallo();
     void oscillatore_esatto_sul_suo_spettro_data();
     void oscillatore_esatto_sul_suo_spettro();
     void oscillatore_senza_molla_senza_periodo();
@@ -277,6 +279,32 @@ void tst_grafico_spettro::norma_solo_sulle_pagine_di_accelerazione()
     const bool nominata = testi.join('\n').contains("nero: NTC 2018 orizzontale, suolo B, T1");
     QCOMPARE(nominata, linee_norma > 0);
     QVERIFY(testi.join('\n').contains("smorzamento 2 % blu, 5 % rosso, 10 % verde"));
+}
+
+// 0.9·Se from 0.15 to 2 s in grey, named in the caption; none on the Sd page.
+void tst_grafico_spettro::fascia_del_novanta_per_cento_sull_intervallo()
+{
+    dati_grafico_spettro d;
+    d.s = spettro_di_prova({0.05});
+    d.norma = norma_di_prova();
+    d.fascia = std::pair{0.15, 2.0};
+    disegna(d, 1);
+    const std::vector<segmento_tela> fascia = segmenti_in(tela_.righe, penna_grigia);
+    QVERIFY(fascia.size() > 100);
+    const auto& g = Wgraf1g;
+    const auto pixel = [&](double t, double v) {
+        return QPoint(static_cast<int>(g.origine_x + t * g.scala_x),
+                      static_cast<int>(g.altezza_pagina - (g.origine_y + v * g.scala_y)));
+    };
+    // On the plateau at 0.15 s; at 2 s (TD) Se = 0.8 · 0.5 / 2.
+    const auto vicino = [](QPoint a, QPoint b) { return (a - b).manhattanLength() <= 2; };
+    QVERIFY(vicino(fascia.front().da, pixel(0.15, 0.9 * 0.8)));
+    QVERIFY(vicino(fascia.back().a, pixel(2.0, 0.9 * 0.2)));
+    QVERIFY(contiene_testo(tela_.righe, "grigio: 0.9 Se da 0.15 a 2 s"));
+
+    tela_.righe.clear();
+    disegna(d, 3);
+    QVERIFY(segmenti_in(tela_.righe, penna_grigia).empty());
 }
 
 void tst_grafico_spettro::oscillatore_esatto_sul_suo_spettro_data()
