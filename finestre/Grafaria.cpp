@@ -7,7 +7,6 @@
 #include "qt_comune/icone.h"
 #include "plot/qt/pagina_grafico.h"
 #include "qt_comune/stampa.h"
-#include "finestre/stato_ondalia.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -97,14 +96,14 @@ void TForm8::inizia()
 
 void TForm8::aggiorna_pulsanti_pagina()
 {
-    BitBtn3->setVisible(unit_ondalia.num_pagine > Grafaria.pagina);
+    BitBtn3->setVisible(pagine_grafico() > Grafaria.pagina);
     BitBtn1->setVisible(Grafaria.pagina > 1);
 }
 
 void TForm8::titolo_pagina()
 {
     setWindowTitle(QString::fromStdString("grafico pagina=" + formato_intero(Grafaria.pagina, 2) + "/" +
-                                          formato_intero(unit_ondalia.num_pagine, 2)));
+                                          formato_intero(pagine_grafico(), 2)));
 }
 
 void TForm8::ridisegna()
@@ -128,7 +127,7 @@ void TForm8::termina() { close(); }
 
 void TForm8::BitBtn3Click()
 {
-    if (unit_ondalia.num_pagine > Grafaria.pagina)
+    if (pagine_grafico() > Grafaria.pagina)
         ++Grafaria.pagina;
     mostra_pagina_corrente();
 }

@@ -8,12 +8,18 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 #include <optional>
 
 namespace {
@@ -24,7 +30,7 @@ constexpr std::array schemi_in_ordine{
     schema_integrazione::newmark_lineare,       schema_integrazione::esatto,
 };
 
-QString numero_in_campo(double v) { return QString::number(v, 'g', 17); }
+QString numero_in_campo(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
 
 // The field's number, or a message naming it and nothing.
 std::optional<double> numero_di(QWidget* padre, const QLineEdit* campo, const QString& nome)
@@ -35,14 +41,59 @@ std::optional<double> numero_di(QWidget* padre, const QLineEdit* campo, const QS
     return valore;
 }
 
+QComboBox* scelta(QWidget* padre, const std::vector<std::string_view>& voci, std::size_t attuale)
+{
+    auto* lista = new QComboBox(padre);
+    for (std::string_view voce : voci)
+        lista->addItem(QString::fromUtf8(voce.data(), static_cast<qsizetype>(voce.size())));
+    lista->setCurrentIndex(static_cast<int>(attuale));
+    return lista;
+}
+
+// One line whatever its text: what does not fit ends in "…", the whole text is
+// the tooltip. The dialog keeps its width when a long message comes.
+class riga_elisa : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    void metti(const QString& testo)
+    {
+        setToolTip(testo);
+        adatta();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override
+    {
+        QLabel::resizeEvent(evento);
+        adatta();
+    }
+
+private:
+    void adatta() { setText(fontMetrics().elidedText(toolTip(), Qt::ElideRight, width())); }
+};
+
+QHBoxLayout* in_riga(std::initializer_list<std::pair<const char*, QWidget*>> campi)
+{
+    auto* riga = new QHBoxLayout;
+    for (const auto& [etichetta, campo] : campi) {
+        if (*etichetta)
+            riga->addWidget(new QLabel(QString::fromUtf8(etichetta)));
+        riga->addWidget(campo, 1);
+    }
+    return riga;
+}
+
 } // namespace
 
-finestra_impostazioni::finestra_impostazioni(const impostazioni_calcolo& attuali, QWidget* padre)
-    : QDialog(padre), valori_(attuali)
+finestra_impostazioni::finestra_impostazioni(const impostazioni_calcolo& attuali, QWidget* padre,
+                                             std::filesystem::path cartella_reticolo)
+    : QDialog(padre), valori_(attuali), cartella_reticolo_(std::move(cartella_reticolo))
 {
     setWindowTitle(QStringLiteral("Impostazioni"));
     schede = new QTabWidget(this);
     schede->addTab(crea_scheda_calcolo(), QStringLiteral("Calcolo"));
+    schede->addTab(crea_scheda_spettro(), QStringLiteral("Spettro"));
     auto* pulsanti = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     pulsanti->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annulla"));
     connect(pulsanti, &QDialogButtonBox::accepted, this, &finestra_impostazioni::accept);
@@ -50,6 +101,9 @@ finestra_impostazioni::finestra_impostazioni(const impostazioni_calcolo& attuali
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(schede);
     colonna->addWidget(pulsanti);
+    // Wide enough for the site's longest message on a 1366-pixel screen.
+    const int larghezza = std::min(980, screen()->availableGeometry().width() - 40);
+    resize(std::max(sizeHint().width(), larghezza), sizeHint().height());
 }
 
 QWidget* finestra_impostazioni::crea_scheda_calcolo()
@@ -81,12 +135,126 @@ QWidget* finestra_impostazioni::crea_scheda_calcolo()
     return scheda;
 }
 
+QWidget* finestra_impostazioni::crea_scheda_spettro()
+{
+    auto* scheda = new QWidget;
+    const impostazioni_spettro& s = valori_.spettro;
+    const auto campo = [scheda](double v, const char* nome) {
+        auto* c = new QLineEdit(numero_in_campo(v), scheda);
+        c->setObjectName(QString::fromLatin1(nome));
+        return c;
+    };
+    smorzamenti = new QLineEdit(QString::fromStdString(testo_smorzamenti(s.smorzamenti)), scheda);
+    periodo_massimo = campo(s.periodo_massimo, "periodo_massimo");
+    norma = scelta(scheda, std::vector<std::string_view>(nomi_norme.begin(), nomi_norme.end()), static_cast<std::size_t>(s.norma));
+    modo_sito = scelta(scheda, {"parametri ag, F0, TC* scritti", "coordinate e periodo di ritorno (reticolo NTC)"},
+                       s.sito_da_coordinate ? 1 : 0);
+    ag = campo(s.sito.ag, "ag");
+    f0 = campo(s.sito.f0, "f0");
+    tc_stella = campo(s.sito.tc_stella, "tc_stella");
+    latitudine = campo(s.latitudine, "latitudine");
+    longitudine = campo(s.longitudine, "longitudine");
+    periodo_ritorno = campo(s.periodo_ritorno, "periodo_ritorno");
+    sottosuolo = scelta(scheda, {"A", "B", "C", "D", "E"}, static_cast<std::size_t>(s.sottosuolo));
+    topografia = scelta(scheda, {"T1", "T2", "T3", "T4"}, static_cast<std::size_t>(s.topografia));
+    quota_relativa = campo(s.quota_relativa, "quota_relativa");
+    riga_norma = new riga_elisa(scheda);
+    riga_norma->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    riga_norma->setObjectName(QStringLiteral("riga_norma"));
+    riga_norma->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    smorzamenti->setObjectName(QStringLiteral("smorzamenti"));
+
+    auto* campi = new QFormLayout(scheda);
+    campi->addRow(QStringLiteral("smorzamenti [%] (es. 2, 5, 10)"), smorzamenti);
+    campi->addRow(QStringLiteral("periodo massimo dell'asse [s]"), periodo_massimo);
+    campi->addRow(QStringLiteral("spettro di norma (smorzamento 5 %)"), norma);
+    campi->addRow(QStringLiteral("sito"), modo_sito);
+    campi->addRow(QStringLiteral("ag [g] (anche EC8), F0, TC* [s]"), in_riga({{"", ag}, {"", f0}, {"", tc_stella}}));
+    campi->addRow(QStringLiteral("latitudine, longitudine [°], TR [anni]"),
+                  in_riga({{"", latitudine}, {"", longitudine}, {"", periodo_ritorno}}));
+    campi->addRow(QStringLiteral("sottosuolo, topografia, z/H"),
+                  in_riga({{"", sottosuolo}, {"", topografia}, {"", quota_relativa}}));
+    campi->addRow(riga_norma);
+
+    for (QLineEdit* c : {smorzamenti, periodo_massimo, ag, f0, tc_stella, latitudine, longitudine, periodo_ritorno,
+                         quota_relativa})
+        connect(c, &QLineEdit::textChanged, this, &finestra_impostazioni::aggiorna_scheda_spettro);
+    for (QComboBox* c : {norma, modo_sito, sottosuolo, topografia})
+        connect(c, &QComboBox::currentIndexChanged, this, &finestra_impostazioni::aggiorna_scheda_spettro);
+    aggiorna_scheda_spettro();
+    return scheda;
+}
+
+std::optional<impostazioni_spettro> finestra_impostazioni::leggi_scheda_spettro(QString& messaggio) const
+{
+    impostazioni_spettro s;
+    std::string errore;
+    const auto letti = leggi_smorzamenti(smorzamenti->text().toStdString(), errore);
+    if (!letti) {
+        messaggio = QString::fromStdString(errore);
+        return std::nullopt;
+    }
+    s.smorzamenti = *letti;
+    const std::pair<QLineEdit*, double*> numeri[] = {
+        {periodo_massimo, &s.periodo_massimo}, {ag, &s.sito.ag},
+        {f0, &s.sito.f0},                      {tc_stella, &s.sito.tc_stella},
+        {latitudine, &s.latitudine},           {longitudine, &s.longitudine},
+        {periodo_ritorno, &s.periodo_ritorno}, {quota_relativa, &s.quota_relativa}};
+    const char* const nomi[] = {"periodo massimo", "ag", "F0", "TC*", "latitudine", "longitudine",
+                                "periodo di ritorno", "z/H"};
+    for (std::size_t i = 0; i < std::size(numeri); ++i) {
+        const std::optional<double> v = converti_numero(numeri[i].first->text().toStdString());
+        if (!v) {
+            messaggio = QStringLiteral("%1: \"%2\" non è un numero.").arg(QString::fromUtf8(nomi[i]), numeri[i].first->text());
+            return std::nullopt;
+        }
+        *numeri[i].second = *v;
+    }
+    if (!(s.periodo_massimo >= 0.1 && s.periodo_massimo <= 10.0)) {
+        messaggio = QStringLiteral("Il periodo massimo dell'asse va da 0.1 a 10 s.");
+        return std::nullopt;
+    }
+    s.norma = static_cast<norma_spettro>(norma->currentIndex());
+    s.sito_da_coordinate = modo_sito->currentIndex() == 1;
+    s.sottosuolo = static_cast<categoria_sottosuolo>(sottosuolo->currentIndex());
+    s.topografia = static_cast<categoria_topografica>(topografia->currentIndex());
+    return s;
+}
+
+// Only the fields the chosen code reads are open; the last line follows every change.
+void finestra_impostazioni::aggiorna_scheda_spettro()
+{
+    const auto n = static_cast<norma_spettro>(norma->currentIndex());
+    const bool ntc = n == norma_spettro::ntc_orizzontale || n == norma_spettro::ntc_verticale;
+    const bool coordinate = ntc && modo_sito->currentIndex() == 1;
+    modo_sito->setEnabled(ntc);
+    ag->setEnabled(n != norma_spettro::nessuna && !coordinate);
+    for (QWidget* w : {f0, tc_stella})
+        w->setEnabled(ntc && !coordinate);
+    for (QWidget* w : {latitudine, longitudine, periodo_ritorno})
+        w->setEnabled(coordinate);
+    sottosuolo->setEnabled(n != norma_spettro::nessuna && n != norma_spettro::ntc_verticale);
+    for (QWidget* w : std::initializer_list<QWidget*>{topografia, quota_relativa})
+        w->setEnabled(ntc);
+    QString messaggio;
+    const std::optional<impostazioni_spettro> s = leggi_scheda_spettro(messaggio);
+    static_cast<riga_elisa*>(riga_norma)->metti(s ? QString::fromStdString(::riga_norma(*s, cartella_reticolo_)) : messaggio);
+}
+
 void finestra_impostazioni::accept()
 {
     const auto y = numero_di(this, y0, QStringLiteral("spostamento iniziale"));
     const auto v = y ? numero_di(this, v0, QStringLiteral("velocità iniziale")) : std::nullopt;
     if (!v)
         return;
+    QString messaggio;
+    const std::optional<impostazioni_spettro> spettro = leggi_scheda_spettro(messaggio);
+    if (!spettro) {
+        schede->setCurrentIndex(1);
+        mostra_avviso(this, messaggio);
+        return;
+    }
+    valori_.spettro = *spettro;
     valori_.schema = schemi_in_ordine.at(static_cast<std::size_t>(schema->currentIndex()));
     valori_.y0_mm = *y;
     valori_.v0 = *v;

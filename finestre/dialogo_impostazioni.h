@@ -2,18 +2,24 @@
 #include "finestre/impostazioni_calcolo.h"
 
 #include <QDialog>
+#include <filesystem>
+#include <optional>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
 // "Impostazioni": the integration scheme, the initial state and the free-vibration
-// record, on a first tab "Calcolo". More tabs can be added to `schede`.
+// record, on a first tab "Calcolo"; the spectrum's dampings, longest period and
+// code spectrum on a second tab "Spettro", whose last line shows the site's
+// values or why there are none. The national grid is read from cartella_reticolo.
 class finestra_impostazioni : public QDialog {
     Q_OBJECT
 public:
-    explicit finestra_impostazioni(const impostazioni_calcolo& attuali, QWidget* padre = nullptr);
+    explicit finestra_impostazioni(const impostazioni_calcolo& attuali, QWidget* padre = nullptr,
+                                   std::filesystem::path cartella_reticolo = {});
 
     QTabWidget* schede;
     QComboBox* schema;
@@ -22,6 +28,21 @@ public:
     QLineEdit* durata;
     QLineEdit* passo;
     QPushButton* moto_libero;
+
+    QLineEdit* smorzamenti;
+    QLineEdit* periodo_massimo;
+    QComboBox* norma;
+    QComboBox* modo_sito;  // typed parameters or coordinates
+    QLineEdit* ag;
+    QLineEdit* f0;
+    QLineEdit* tc_stella;
+    QLineEdit* latitudine;
+    QLineEdit* longitudine;
+    QLineEdit* periodo_ritorno;
+    QComboBox* sottosuolo;
+    QComboBox* topografia;
+    QLineEdit* quota_relativa;
+    QLabel* riga_norma;
 
     // The fields as accepted by the last accept(); the starting values until then.
     const impostazioni_calcolo& valori() const { return valori_; }
@@ -36,7 +57,12 @@ signals:
 
 private:
     QWidget* crea_scheda_calcolo();
+    QWidget* crea_scheda_spettro();
     void chiedi_moto_libero();
+    // The tab's fields as settings; none, with `messaggio` naming the field, when one is not a number.
+    std::optional<impostazioni_spettro> leggi_scheda_spettro(QString& messaggio) const;
+    void aggiorna_scheda_spettro();
 
     impostazioni_calcolo valori_;
+    std::filesystem::path cartella_reticolo_;
 };

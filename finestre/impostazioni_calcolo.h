@@ -1,14 +1,16 @@
 #pragma once
 #include "core/calcolo.h"
+#include "finestre/impostazioni_spettro.h"
 
 // What "Impostazioni" chooses: how "Calcola" steps and from which state it
-// starts, and the free-vibration record it can load.
+// starts, the free-vibration record it can load, and what the spectrum shows.
 struct impostazioni_calcolo {
     schema_integrazione schema = schema_integrazione::eulero_semi_implicito;
     double y0_mm = 0.0;  // initial displacement, mm as the dialog writes it
     double v0 = 0.0;     // initial velocity, m/s
     double durata_moto_libero = 10.0;  // s
     double passo_moto_libero = 0.01;   // s
+    impostazioni_spettro spettro;
 };
 
 // The grid's m, k, c of `p` with the scheme and the initial state of `scelte`.

@@ -8,6 +8,7 @@
 #include "finestre/descrizione_registrazione.h"
 #include "finestre/dialogo_impostazioni.h"
 #include "finestre/esporta_csv.h"
+#include "finestre/grafici_aggiunti.h"
 #include "finestre/pannello_stabilita.h"
 #include "finestre/stato_grafaria.h"
 #include "finestre/stato_ondalia.h"
@@ -39,6 +40,7 @@
 #include <QTextCharFormat>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 Tondalia* ondalia = nullptr;
@@ -179,10 +181,10 @@ void Tondalia::crea_controlli()
     RadioGroup1->setPalette(acqua);
     scelta_grafico = new QButtonGroup(RadioGroup1);
     auto* voci = new QVBoxLayout(RadioGroup1);
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < voci_scelta_grafici.size(); ++i) {
         auto* voce = new QRadioButton(QString::number(i + 1), RadioGroup1);
         voci->addWidget(voce);
-        scelta_grafico->addButton(voce, i);
+        scelta_grafico->addButton(voce, static_cast<int>(i));
     }
 
     ListBox1 = new QListWidget(this);
@@ -324,10 +326,13 @@ void Tondalia::disponi_pulsanti(int W, int H)
 
     RadioGroup1->setTitle(QStringLiteral("Scegli"));
     RadioGroup1->setFont(font_di("times new roman", 14));
-    RadioGroup1->setGeometry(x, sotto, larghezza, tronca(0.15 * H));
+    for (std::size_t i = 0; i < voci_scelta_grafici.size(); ++i)
+        scelta_grafico->button(static_cast<int>(i))->setText(testo_di(voci_scelta_grafici[i]));
+    // Seven items: as tall as the list of recordings, which takes the same place,
+    // or as their font needs, within the summary pane's height.
+    const int altezza_scelta = std::min(std::max(tronca(0.3 * H), RadioGroup1->sizeHint().height()), tronca(0.5 * H));
+    RadioGroup1->setGeometry(x, sotto, larghezza, altezza_scelta);
     RadioGroup1->hide();
-    for (int i = 0; i < 4; ++i)
-        scelta_grafico->button(i)->setText(testo_di(voci_grafici[i]));
 
     ListBox1->setFont(font_di("times new roman", 14));
     ListBox1->setGeometry(x, sotto, larghezza, tronca(0.3 * H));
@@ -411,6 +416,7 @@ void Tondalia::registrazione_cambiata()
     RichEdit1->clear();
     RichEdit2->clear();
     risposta_.reset();
+    parametri_.reset();
     const registrazione r = registrazione_caricata();
     passo_caricato_ = passo_di(r);
     etichetta_registrazione->setText(QString::fromStdString(descrizione_registrazione(r)));
@@ -484,7 +490,7 @@ void Tondalia::carica_moto_libero(double durata, double passo)
 
 void Tondalia::apri_impostazioni()
 {
-    finestra_impostazioni dialogo(impostazioni, this);
+    finestra_impostazioni dialogo(impostazioni, this, cartella_dati(cartella_programma));
     connect(&dialogo, &finestra_impostazioni::chiesto_moto_libero, this, &Tondalia::carica_moto_libero);
     if (dialogo.exec() == QDialog::Accepted)
         impostazioni = dialogo.valori();
@@ -492,7 +498,7 @@ void Tondalia::apri_impostazioni()
 
 void Tondalia::esporta_csv()
 {
-    if (!risposta_) {
+    if (!risposta_ || !parametri_) {
         mostra_avviso(this, testo_di(messaggio_manca_calcolo));
         return;
     }
@@ -505,7 +511,7 @@ void Tondalia::esporta_csv()
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return;
     const QString file = dialogo.selectedFiles().first();
-    const std::string testo = testo_csv(registrazione_caricata(), *risposta_, parametri_risposta_,
+    const std::string testo = testo_csv(registrazione_caricata(), *risposta_, *parametri_,
                                         dialogo.selectedNameFilter() == italiano);
     const QString errore = scrivi_file_sicuro(file, QByteArray::fromStdString(testo));
     if (!errore.isEmpty())
@@ -601,7 +607,7 @@ void Tondalia::calcola_moto()
     RichEdit1->setCurrentCharFormat(QTextCharFormat());
     RichEdit1->setPlainText(testo_a_blocchi(esito->tabella));
     risposta_ = std::move(esito->x);
-    parametri_risposta_ = p;
+    parametri_ = p;
     if (esito->instabile)
         mostra_avviso_con_dettaglio(this, testo_di(messaggio_instabile),
                                     QString::fromStdString(riga_limite(p, passo_caricato_)));
@@ -637,12 +643,46 @@ void Tondalia::BitBtn4Click()
     RadioGroup1->show();
 }
 
+bool Tondalia::prepara_grafico(int indice)
+{
+    if (indice >= 0 && static_cast<std::size_t>(indice) < routine_grafici.size()) {
+        Grafaria.disegno = disegno_del_grafico(routine_grafici[static_cast<std::size_t>(indice)]);
+        Grafaria.pagine = 0;
+        return true;
+    }
+    if (!risposta_ || !parametri_) {
+        mostra_avviso(this, testo_di(messaggio_manca_calcolo));
+        return false;
+    }
+    const ultimo_calcolo calcolo{registrazione_caricata(), *parametri_, *risposta_};
+    grafico_scelto grafico;
+    try {
+        if (indice == static_cast<int>(voce_spettro))
+            grafico = scegli_spettro(calcolo, impostazioni.spettro, cartella_dati(cartella_programma));
+        else if (indice == static_cast<int>(voce_confronto))
+            grafico = scegli_confronto(calcolo);
+        else
+            grafico = scegli_energia(calcolo);
+    } catch (const errore_parametri& e) {
+        mostra_avviso(this, QString::fromUtf8(e.what()));
+        return false;
+    } catch (const std::invalid_argument& e) {
+        mostra_avviso(this, QString::fromUtf8(e.what()));
+        return false;
+    }
+    if (!grafico.avviso.empty())
+        mostra_avviso(this, QString::fromStdString(grafico.avviso));
+    Grafaria.disegno = std::move(grafico.disegno);
+    Grafaria.pagine = grafico.pagine;
+    return true;
+}
+
 void Tondalia::RadioGroup1Click(int indice)
 {
-    if (indice >= 0 && indice < 4)
-        Grafaria.disegno = disegno_del_grafico(routine_grafici[indice]);
-    Grafaria.pagina = 1;
-    Form8->exec();
+    if (prepara_grafico(indice)) {
+        Grafaria.pagina = 1;
+        Form8->exec();
+    }
     // No item stays selected, so the same graph can be chosen again.
     scelta_grafico->setExclusive(false);
     if (QAbstractButton* scelto = scelta_grafico->checkedButton())

@@ -89,14 +89,17 @@ private:
     bool leggi(const QString& percorso);
     void carica_guida();
     int sotto_la_griglia() const;
+    // Grafaria's drawing and pages for the choice's item `indice`; false, after
+    // telling the user why, when there is nothing to draw.
+    bool prepara_grafico(int indice);
 
     bool iniziato_ = false;
     // Step of the loaded record, for the panel; 0 without one.
     double passo_caricato_ = 0.0;
     // The response of the last "Calcola", until another record is loaded.
     std::optional<risposta> risposta_;
-    // The parameters it was computed with, for the energies of the CSV export.
-    parametri parametri_risposta_;
+    // Its oscillator, scheme and initial state.
+    std::optional<parametri> parametri_;
 };
 
 extern Tondalia* ondalia;

@@ -3,9 +3,15 @@
 #include "plot/Wgraf1g.h"
 #include "plot/Wgraf2g.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
+
+constexpr double celle_per_riga = 3.0;
+constexpr double celle_prima_riga = 4.5;  // from the x axis, below its labels
+constexpr double celle_sotto = 2.0;
 
 void imposta_spazi(std::uint8_t assi_y)
 {
@@ -21,6 +27,22 @@ vettore_curva curva_pagina(const std::vector<double>& s, const fetta_pagina& f, 
     for (int j = 1; j <= f.n; ++j)
         v[j] = s.at(static_cast<std::size_t>(f.primo + j - 1)) * scala;
     return v;
+}
+
+std::uint8_t spazio_didascalia(std::size_t righe)
+{
+    const double celle = celle_prima_riga + celle_per_riga * (static_cast<double>(righe) - 1) + celle_sotto;
+    return static_cast<std::uint8_t>(std::max(0.0, std::ceil(celle - Wgraf2g.righe_asse_x)));
+}
+
+void scrivi_didascalia(const std::vector<std::string>& righe)
+{
+    auto& s = Wgraf1g;
+    scegli_colore(colore_nero);
+    s.mappa_attiva = 0;
+    for (std::size_t k = 0; k < righe.size(); ++k)
+        scrivi(righe[k], std::trunc(s.margine_x),
+               std::trunc(s.origine_y - (celle_prima_riga + celle_per_riga * static_cast<double>(k)) * s.cella_y));
 }
 
 fetta_pagina fetta(const std::vector<double>& tempo, std::size_t pagina)

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // The slice of the record that one graph page draws: samples primo + 1 to
 // primo + n (n <= 0: no sample) on the x range from x_inizio to x_fine.
@@ -26,6 +28,15 @@ fetta_pagina fetta(const std::vector<double>& tempo, std::size_t pagina);
 
 // Entries 1 to f.n of a curve: entries f.primo to f.primo + f.n - 1 of s, times scala.
 vettore_curva curva_pagina(const std::vector<double>& s, const fetta_pagina& f, double scala = 1.0);
+
+// Caption rows under the x axis, from the top, in the font of the axes' labels
+// (the plotting library's own caption is larger on paper): keep them short
+// enough for a portrait sheet, about 90 characters. Wgraf2g.spazio_righe =
+// spazio_didascalia(n) before the axes makes room for n rows, the last two
+// cells above the page's bottom edge: a text across the graph window's frame
+// would stay on screen when the next page is drawn.
+std::uint8_t spazio_didascalia(std::size_t righe);
+void scrivi_didascalia(const std::vector<std::string>& righe);
 
 // Colour codes of the graphs beyond those the plotting library names.
 inline constexpr int colore_azzurro = 3;

@@ -67,8 +67,8 @@ intervallo allargato(intervallo i, double fattore)
 std::string testo_errore(double differenza, double picco)
 {
     if (picco > 0.0)
-        return "differenza massima " + formato_fisso(100.0 * differenza / picco, 0, 2) + " % del picco esatto";
-    return "differenza massima " + formato_fisso(differenza, 0, 4) + " mm";
+        return "|d| max " + formato_fisso(100.0 * differenza / picco, 0, 2) + " % del picco esatto";
+    return "|d| max " + formato_fisso(differenza, 0, 4) + " mm";
 }
 
 } // namespace
@@ -93,19 +93,18 @@ void grafico_confronto(const registrazione& r, const risposta& schema, const ris
         spostamenti = allargato(esatto, 3.0);
 
     Wgraf2g.spazio_assi_y = 2;
-    Wgraf2g.spazio_righe = 0;
+    Wgraf2g.spazio_righe = spazio_didascalia(2);
     const fetta_pagina f = fetta_fino_a(r, pagina, n);
     const vettore_curva tempi = curva_pagina(r.tempo, f);
     apri_grafico("t", "s[mm]", colore_nero, f.x_inizio, spostamenti.minimo, f.x_fine, spostamenti.massimo);
     traccia_curva(f.n, tempi, curva_pagina(y_esatta, f), colore_blu);
     traccia_curva(f.n, tempi, curva_pagina(y_schema, f), colore_rosso);
-    secondo_asse_y(2, "diff[mm]", colore_verde, asse_diff.minimo, asse_diff.massimo);
+    secondo_asse_y(2, "d[mm]", colore_verde, asse_diff.minimo, asse_diff.massimo);
     traccia_curva(f.n, tempi, curva_pagina(differenza, f), colore_verde);
 
-    std::string testo = "SPOSTAMENTO: rosso=" + std::string(nome_schema) + " blu=esatto verde=differenza;  omega*dt=" +
-                        formato_fisso(omega_dt, 0, 3) + ";  ";
-    testo += schema.instabile ? "lo schema diverge" : testo_errore(diff.picco(), esatto.picco());
-    didascalia(testo);
+    scrivi_didascalia({"SPOSTAMENTO s[mm]: rosso " + std::string(nome_schema) + ", blu esatto;  DIFFERENZA d[mm] verde",
+                       "omega·dt = " + formato_fisso(omega_dt, 0, 3) + ";  " +
+                           (schema.instabile ? std::string("lo schema diverge") : testo_errore(diff.picco(), esatto.picco()))});
 }
 
 void grafico_energia(const registrazione& r, const energia& e, std::size_t pagina)
@@ -124,12 +123,12 @@ void grafico_energia(const registrazione& r, const energia& e, std::size_t pagin
     }
 
     Wgraf2g.spazio_assi_y = 1;
-    Wgraf2g.spazio_righe = 0;
+    Wgraf2g.spazio_righe = spazio_didascalia(2);
     const fetta_pagina f = fetta_fino_a(r, pagina, entrata.size());
     const vettore_curva tempi = curva_pagina(r.tempo, f);
     apri_grafico("t", "E[J]", colore_nero, f.x_inizio, energie.minimo, f.x_fine, energie.massimo);
     for (std::size_t k = 0; k < serie.size(); ++k)
         traccia_curva(f.n, tempi, curva_pagina(*serie[k], f), static_cast<std::uint16_t>(colori[k]));
-    didascalia("ENERGIE[J]: nero=ingresso+iniziale blu=cinetica rosso=elastica verde=smorzamento "
-               "fucsia=errore del bilancio");
+    scrivi_didascalia({"ENERGIE [J]: nero ingresso (con l'iniziale), blu cinetica, rosso elastica, verde smorzamento",
+                       "fucsia errore del bilancio: ingresso - (cinetica + elastica + smorzamento)"});
 }

@@ -179,21 +179,8 @@ void segna_oscillatore(double x, double y)
     s.mappa_attiva = 0;
 }
 
-// Caption rows under the x axis, from the top; row 0 is the plotting library's own.
-constexpr int righe_didascalia = 3;
-constexpr double celle_per_riga = 3.5;
-
-void riga_didascalia(int riga, const std::string& testo)
-{
-    if (riga == 0) {
-        didascalia(testo);
-        return;
-    }
-    auto& s = Wgraf1g;
-    scegli_colore(colore_nero);
-    s.mappa_attiva = 0;
-    scrivi(testo, std::trunc(s.margine_x), std::trunc(s.origine_y - (4 + celle_per_riga * riga) * s.cella_y));
-}
+// Room for every caption row on every page, so that the axes do not move.
+constexpr std::size_t righe_didascalia = 5;
 
 std::string testo_smorzamenti(const spettro& s)
 {
@@ -203,26 +190,33 @@ std::string testo_smorzamenti(const spettro& s)
     return testo;
 }
 
-std::string testo_norma(const dati_grafico_spettro& d, const contenuto_pagina& c)
+std::string testo_fascia(const polilinea& fascia)
 {
-    std::string testo;
-    if (c.norma)
-        testo += ";  nero: " + d.nome_norma;
-    if (c.fascia)
-        testo += ";  grigio: 0.9 Se da " + numero(c.fascia->x.front(), 2) + " a " + numero(c.fascia->x.back(), 2) + " s";
-    return testo;
+    return ";  grigio: 0.9 Se da " + numero(fascia.x.front(), 2) + " a " + numero(fascia.x.back(), 2) + " s";
 }
 
 std::string testo_oscillatore(const punto_oscillatore& o, const pagina_spettro& p, const std::optional<double>& punto)
 {
-    std::string testo = "Calcola, schema " + std::string(nome_schema(o.schema)) + ": T = ";
+    std::string testo = "croce: Calcola, schema " + std::string(nome_schema(o.schema)) + ", T = ";
     if (!punto)
         return testo + (std::isfinite(o.periodo) ? numero(o.periodo, 3) + " s, fuori scala" : "infinito (k = 0)");
-    testo += numero(o.periodo, 3) + " s, smorzamento " + percento(o.smorzamento) + ", " +
-             std::string(p.nome_y.substr(0, p.nome_y.find('['))) + " = " + numero(*punto, p.scala == 1.0 ? 3 : 1);
-    if (o.schema != schema_integrazione::esatto)
-        testo += "  (lo schema non è esatto: la croce sta vicino alla curva, non sopra)";
-    return testo;
+    return testo + numero(o.periodo, 3) + " s, smorzamento " + percento(o.smorzamento) + ", " +
+           std::string(p.nome_y.substr(0, p.nome_y.find('['))) + " = " + numero(*punto, p.scala == 1.0 ? 3 : 1);
+}
+
+std::vector<std::string> didascalia_spettro(const dati_grafico_spettro& d, const pagina_spettro& p,
+                                            const contenuto_pagina& c)
+{
+    std::vector<std::string> righe{std::string(p.grandezza) + "   " + d.titolo,
+                                   testo_smorzamenti(d.s) + (c.fascia ? testo_fascia(*c.fascia) : "")};
+    if (c.norma)
+        righe.push_back("nero: " + d.nome_norma);
+    if (d.oscillatore) {
+        righe.push_back(testo_oscillatore(*d.oscillatore, p, c.punto));
+        if (c.punto && d.oscillatore->schema != schema_integrazione::esatto)
+            righe.push_back("lo schema di Calcola non è esatto: la croce sta vicino alla curva, non sopra");
+    }
+    return righe;
 }
 
 } // namespace
@@ -257,7 +251,7 @@ void grafico_spettro(const dati_grafico_spettro& d, std::size_t pagina)
     const pagina_spettro& p = pagina_di(pagina);
     const contenuto_pagina c = contenuto(d, p);
     Wgraf2g.spazio_assi_y = 1;
-    Wgraf2g.spazio_righe = static_cast<std::uint8_t>(celle_per_riga * (righe_didascalia - 1));
+    Wgraf2g.spazio_righe = spazio_didascalia(righe_didascalia);
     apri_grafico("T[s]", std::string(p.nome_y), colore_nero, 0.0, 0.0, d.periodo_massimo, ordinata_massima(c));
     for (std::size_t k = 0; k < c.curve.size(); ++k)
         traccia_polilinea(c.curve[k], colore_smorzamento(k).codice);
@@ -268,8 +262,5 @@ void grafico_spettro(const dati_grafico_spettro& d, std::size_t pagina)
     if (c.punto)
         segna_oscillatore(d.oscillatore->periodo, *c.punto);
 
-    riga_didascalia(0, std::string(p.grandezza) + "   " + d.titolo);
-    riga_didascalia(1, testo_smorzamenti(d.s) + testo_norma(d, c));
-    if (d.oscillatore)
-        riga_didascalia(2, testo_oscillatore(*d.oscillatore, p, c.punto));
+    scrivi_didascalia(didascalia_spettro(d, p, c));
 }

@@ -476,10 +476,10 @@ void tst_riga_comando_spettro::grafici_5_6_7_data()
                                                   << 1 << "Calcola, schema eulero-semi-implicito";
     QTest::newRow("6: lo schema di --schema") << QStringList{"6", "--schema", "newmark-lineare"}
                                               << "forte_grafico6_pagina1.pdf" << 1
-                                              << "rosso=newmark-lineare blu=esatto";
+                                              << "rosso newmark-lineare, blu esatto";
     QTest::newRow("6: tutte le pagine di tempo") << QStringList{"6", "--tutte"} << "forte_grafico6.pdf" << 2
-                                                 << "rosso=eulero-semi-implicito";
-    QTest::newRow("7: il bilancio") << QStringList{"7"} << "forte_grafico7_pagina1.pdf" << 1 << "ENERGIE[J]";
+                                                 << "rosso eulero-semi-implicito";
+    QTest::newRow("7: il bilancio") << QStringList{"7"} << "forte_grafico7_pagina1.pdf" << 1 << "ENERGIE [J]";
 }
 
 void tst_riga_comando_spettro::grafici_5_6_7()
