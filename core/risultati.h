@@ -1,6 +1,8 @@
 #pragma once
 #include "core/calcolo.h"
 
+#include <cmath>
+
 // What one reached sample shows: its time, the ground acceleration and the forces of
 // its row, and the state drawn at it.
 struct valori_campione {
@@ -16,7 +18,26 @@ struct valori_campione {
 // first), over which the ground acceleration c.acc did |m·a_g·dy| (units of 9.81 J),
 // counted in lavoro_piu when dy and a_g have the same sign, in lavoro_meno (negative)
 // when they have opposite signs.
-void accumula_risultati(risposta& r, double massa, const valori_campione& c, double dy);
+inline void accumula_risultati(risposta& r, double massa, const valori_campione& c, double dy)
+{
+    r.acc.aggiorna(c.acc, c.t);
+    r.fel.aggiorna(c.fel, c.t);
+    r.fin.aggiorna(c.fin, c.t);
+    r.fvis.aggiorna(c.fvis, c.t);
+    r.spost.aggiorna(c.y, c.t);
+    r.vel.aggiorna(c.v, c.t);
+    if (c.t > r.tempo_max)
+        r.tempo_max = c.t;
+
+    const double dw = std::fabs(massa * c.acc * dy);
+    r.lavoro += dw;
+    // Signs change from sample to sample: no branch to mispredict. Adding or
+    // taking away 0 leaves each sum exactly as it was.
+    const bool concorde = ((dy > 0.0) & (c.acc > 0.0)) | ((dy < 0.0) & (c.acc < 0.0));
+    const bool discorde = ((dy > 0.0) & (c.acc < 0.0)) | ((dy < 0.0) & (c.acc > 0.0));
+    r.lavoro_piu += concorde ? dw : 0.0;
+    r.lavoro_meno -= discorde ? dw : 0.0;
+}
 
 // Range of the graph of all forces: the elastic and inertia extremes, widened to the
 // seismic force's m·9.81·a_g extremes.
