@@ -93,7 +93,7 @@ std::string testo_stabilita(std::string_view cella_massa, std::string_view cella
     const double omega = std::sqrt(k / m);
     std::string testo = "T = " + con_unita(2 * std::numbers::pi * std::sqrt(m / k), "s") +
                         "   f = " + con_unita(omega / (2 * std::numbers::pi), "Hz") +
-                        "   ξ = " + tre_cifre(c / (2 * std::sqrt(k * m)));
+                        "   ξ = " + con_unita(100 * c / (2 * std::sqrt(k * m)), "%");
     if (!(dt > 0.0))
         return testo + "\nnessuna registrazione caricata";
     testo += "   Δt = " + con_unita(dt, "s") + "   ω·Δt = " + tre_cifre(omega * dt);

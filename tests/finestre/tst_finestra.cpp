@@ -659,7 +659,7 @@ void tst_finestra::pannello_segue_la_griglia()
     apri_con_dati();
     QTableWidget* griglia = finestra_->StringGrid1;
     QCOMPARE(finestra_->pannello_stabilita->text(),
-             QString("T = 0.199 s   f = 5.03 Hz   ξ = 0.0158   Δt = 0.0100 s   ω·Δt = 0.316\nstabile"));
+             QString("T = 0.199 s   f = 5.03 Hz   ξ = 1.58 %   Δt = 0.0100 s   ω·Δt = 0.316\nstabile"));
     griglia->item(0, 1)->setText("1");
     griglia->item(2, 1)->setText("0");
     griglia->item(1, 1)->setText("40100");

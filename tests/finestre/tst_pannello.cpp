@@ -52,11 +52,11 @@ void tst_pannello::tre_cifre_significative()
     QCOMPARE(QString::fromStdString(tre_cifre(valore)), testo);
 }
 
-// m = 100 kg, k = 1e5 N/m, c = 100 N s/m: ω = √1000, T = 0.19869 s, ξ = 0.015811.
+// m = 100 kg, k = 1e5 N/m, c = 100 N s/m: ω = √1000, T = 0.19869 s, ξ = 1.58 %11.
 void tst_pannello::periodo_frequenza_smorzamento_di_un_oscillatore_noto()
 {
     const QStringList righe = QString::fromStdString(testo_stabilita("100", "100000", "100", 0.01)).split('\n');
-    QCOMPARE(righe, QStringList({"T = 0.199 s   f = 5.03 Hz   ξ = 0.0158   Δt = 0.0100 s   ω·Δt = 0.316", "stabile"}));
+    QCOMPARE(righe, QStringList({"T = 0.199 s   f = 5.03 Hz   ξ = 1.58 %   Δt = 0.0100 s   ω·Δt = 0.316", "stabile"}));
 }
 
 // The program's own scheme is stable while k/m·Δt² ≤ 4 − 2·(c/m)·Δt: at Δt = 0.01 s and
@@ -114,7 +114,7 @@ void tst_pannello::molla_nulla_periodo_infinito()
 void tst_pannello::senza_registrazione_nessun_verdetto()
 {
     const QStringList righe = QString::fromStdString(testo_stabilita("100", "100000", "100", 0.0)).split('\n');
-    QCOMPARE(righe, QStringList({"T = 0.199 s   f = 5.03 Hz   ξ = 0.0158", "nessuna registrazione caricata"}));
+    QCOMPARE(righe, QStringList({"T = 0.199 s   f = 5.03 Hz   ξ = 1.58 %", "nessuna registrazione caricata"}));
     const std::string rifiuto = testo_stabilita("0", "100000", "100", 0.01);
     QVERIFY2(QString::fromStdString(rifiuto).contains("massa"), rifiuto.c_str());
 }
