@@ -4,7 +4,6 @@
 #include "core/risultati.h"
 #include "core/schemi.h"
 
-#include <array>
 #include <cmath>
 
 namespace {
@@ -38,7 +37,7 @@ struct stato_moto {
 
 // What one sample shows in its row: the state at the start of its step and the forces.
 struct campione {
-    double y, v, fin, fel, fvis, fest, res;
+    double y, v, fin, fel, fvis, fest;
 };
 
 // Semi-implicit Euler: forces from the state at the start, ground acceleration
@@ -59,38 +58,10 @@ campione avanza(stato_moto& s, const parametri& p, double acc, double passo)
     s.y = r.y + s.v * passo;
     r.fin = -m * a;
     r.fest = m * a_s;
-    r.res = r.fel + r.fin + r.fvis + r.fest;
     return r;
 }
 
 bool fuori_limite(double y) { return std::fabs(y) > 1.0 || std::isnan(y); }
-
-// Samples skipped or not reached stay 0 in every series.
-std::array<std::vector<double>*, 8> tutte_le_serie(risposta& x)
-{
-    return {&x.y, &x.v, &x.spostamento, &x.forza_inerzia, &x.forza_elastica,
-            &x.forza_viscosa, &x.forza_sismica, &x.residuo};
-}
-
-void dimensiona(risposta& x, std::size_t n)
-{
-    for (std::vector<double>* serie : tutte_le_serie(x))
-        serie->assign(n, 0.0);
-    x.calcolato.assign(n, 0);
-}
-
-void memorizza(risposta& x, std::size_t i, const campione& r, double spostamento)
-{
-    x.y[i] = r.y;
-    x.v[i] = r.v;
-    x.spostamento[i] = spostamento;
-    x.forza_inerzia[i] = r.fin;
-    x.forza_elastica[i] = r.fel;
-    x.forza_viscosa[i] = r.fvis;
-    x.forza_sismica[i] = r.fest;
-    x.residuo[i] = r.res;
-    x.calcolato[i] = 1;
-}
 
 // A sample after the first whose time is not positive is skipped; the step
 // is the difference of the times; the loop stops when |y| passes 1 m.
@@ -98,7 +69,7 @@ risposta eulero_semi_implicito(const registrazione& r, const parametri& p)
 {
     const std::size_t n = r.num_punti();
     risposta x;
-    dimensiona(x, n);
+    dimensiona_risposta(x, n);
     stato_moto moto{p.y0, p.v0};
     double y_prec = moto.y;
     for (std::size_t i = 0; i < n; ++i) {
@@ -113,7 +84,7 @@ risposta eulero_semi_implicito(const registrazione& r, const parametri& p)
             x.instabile = true;
             break;
         }
-        memorizza(x, i, c, moto.y);
+        memorizza_riga(x, i, {c.y, c.v, moto.y, c.fin, c.fel, c.fvis, c.fest});
         accumula_risultati(x, p.massa, {t, acc, c.fin, c.fel, c.fvis, moto.y, moto.v}, i >= 1 ? moto.y - y_prec : 0.0);
         y_prec = moto.y;
     }

@@ -8,3 +8,24 @@ void fissa_intervallo_forze(risposta& r, double massa)
     r.forza_max = std::max({r.fel.massimo, r.fin.massimo, massa * r.acc.massimo * 9.81});
     r.forza_min = std::min({r.fel.minimo, r.fin.minimo, massa * r.acc.minimo * 9.81});
 }
+
+void dimensiona_risposta(risposta& x, std::size_t n)
+{
+    for (std::vector<double>* serie : {&x.y, &x.v, &x.spostamento, &x.forza_inerzia, &x.forza_elastica,
+                                       &x.forza_viscosa, &x.forza_sismica, &x.residuo})
+        serie->assign(n, 0.0);
+    x.calcolato.assign(n, 0);
+}
+
+void memorizza_riga(risposta& x, std::size_t i, const riga_risposta& r)
+{
+    x.y[i] = r.y;
+    x.v[i] = r.v;
+    x.spostamento[i] = r.spostamento;
+    x.forza_inerzia[i] = r.fin;
+    x.forza_elastica[i] = r.fel;
+    x.forza_viscosa[i] = r.fvis;
+    x.forza_sismica[i] = r.fest;
+    x.residuo[i] = r.fel + r.fin + r.fvis + r.fest;
+    x.calcolato[i] = 1;
+}

@@ -39,6 +39,19 @@ inline void accumula_risultati(risposta& r, double massa, const valori_campione&
     r.lavoro_meno -= discorde ? dw : 0.0;
 }
 
+// Every series of n samples, all 0 and none computed: samples skipped or not
+// reached stay so.
+void dimensiona_risposta(risposta& x, std::size_t n);
+
+// What row i of a response shows: the state, the displacement drawn and the forces.
+struct riga_risposta {
+    double y, v, spostamento;
+    double fin, fel, fvis, fest;
+};
+
+// Stores row i with its residual fel + fin + fvis + fest and marks it computed.
+void memorizza_riga(risposta& x, std::size_t i, const riga_risposta& r);
+
 // Range of the graph of all forces: the elastic and inertia extremes, widened to the
 // seismic force's m·9.81·a_g extremes.
 void fissa_intervallo_forze(risposta& r, double massa);

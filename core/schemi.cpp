@@ -205,16 +205,7 @@ void registra(risposta& ris, const parametri& p, const registrazione& r, std::si
     c.fel = -p.costante_elastica * s.y;
     c.fvis = -p.costante_viscosa * s.v;
     c.fin = -p.massa * s.a;
-    const double fest = g * p.massa * c.acc;
-    ris.y[i] = s.y;
-    ris.v[i] = s.v;
-    ris.spostamento[i] = s.y;
-    ris.forza_elastica[i] = c.fel;
-    ris.forza_viscosa[i] = c.fvis;
-    ris.forza_inerzia[i] = c.fin;
-    ris.forza_sismica[i] = fest;
-    ris.residuo[i] = c.fin + c.fel + c.fvis + fest;
-    ris.calcolato[i] = 1;
+    memorizza_riga(ris, i, {s.y, s.v, s.y, c.fin, c.fel, c.fvis, g * p.massa * c.acc});
     accumula_risultati(ris, p.massa, c, dy);
 }
 
@@ -234,15 +225,6 @@ std::string motivo_divergenza(const parametri& p, const modello& o, double t, do
                  formato_fisso(limite, 0, 2) + ")";
     return testo + ".";
 }
-
-void dimensiona(risposta& ris, std::size_t n)
-{
-    for (auto* serie : {&ris.y, &ris.v, &ris.spostamento, &ris.forza_inerzia, &ris.forza_elastica,
-                        &ris.forza_viscosa, &ris.forza_sismica, &ris.residuo})
-        serie->assign(n, 0.0);
-    ris.calcolato.assign(n, 0);
-}
-
 
 // ---- Stability and accuracy ----
 //
@@ -368,7 +350,7 @@ risposta integra_schema(const registrazione& r, const parametri& p)
     controlla_parametri(p);
     risposta ris;
     const std::size_t n = r.num_punti();
-    dimensiona(ris, n);
+    dimensiona_risposta(ris, n);
     ris.esaminati = n;
     const std::vector<std::size_t> indici = campioni_raggiunti(r);
     if (indici.empty())
