@@ -66,8 +66,6 @@ void estremi_dal_stato(risposta& x, const stato_unit_ondalia& u)
 
 } // namespace
 
-std::size_t pagine_per(std::size_t num_punti) { return num_punti / 1000 + 1; }
-
 void metti_registrazione(const registrazione& r)
 {
     auto& u = unit_ondalia;

@@ -2,6 +2,7 @@
 #include "core/calcolo.h"
 #include "core/registrazione.h"
 #include "core/testi.h"
+#include "grafici/grafici.h"
 
 #include <cstddef>
 #include <optional>
@@ -84,8 +85,6 @@ struct stato_unit_ondalia {
 
 extern stato_unit_ondalia unit_ondalia;
 
-// Trunc(num_punti / 1000) + 1.
-std::size_t pagine_per(std::size_t num_punti);
 
 // Makes r the loaded record of unit_ondalia: tempo and acc_suolo (grown when
 // longer), num_punti, num_pagine, origine, and file_accelerogramma from

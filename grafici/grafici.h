@@ -21,6 +21,9 @@ struct fetta_pagina {
 // Samples on one page of a graph.
 inline constexpr int campioni_per_pagina = 1000;
 
+// Pages of a record of num_punti samples: trunc(num_punti / 1000) + 1.
+inline std::size_t pagine_per(std::size_t num_punti) { return num_punti / campioni_per_pagina + 1; }
+
 // Page `pagina` (from 1) of a record sampled at `tempo`. A page without
 // samples shows the record's last time step, or 0 ... 1 for a record of
 // fewer than two samples.

@@ -52,7 +52,7 @@ static_assert(disegni_aggiunti.size() == voci_grafici_aggiunti.size());
 
 std::size_t pagine_grafico(int n, const registrazione& dati)
 {
-    return n == grafico_spettro_di_risposta ? pagine_spettro : dati.num_punti() / campioni_per_pagina + 1;
+    return n == grafico_spettro_di_risposta ? pagine_spettro : pagine_per(dati.num_punti());
 }
 
 std::function<void(std::size_t)> disegno_grafico(int n, const registrazione& dati, const risposta& x,
