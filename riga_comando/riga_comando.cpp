@@ -331,11 +331,9 @@ std::string limite_di(const verdetto& v, bool elastico)
     return ", nessun limite";
 }
 
-std::string riga_confronto(const registrazione& dati, parametri p, schema_integrazione schema,
-                           const picco& esatto)
+std::string riga_confronto(const registrazione& dati, const parametri& p, schema_integrazione schema,
+                           const risposta& x, const picco& esatto)
 {
-    p.schema = schema;
-    const risposta x = calcola(dati, p);
     const verdetto v = verdetto_di(dati, p, schema);
     const picco massimo = picco_di(x);
     // NaN, and so "-", when either stopped or the exact peak is 0.
@@ -354,10 +352,16 @@ void scrivi_confronto(const richiesta& r, const registrazione& dati)
 {
     parametri p = parametri_di(r);
     p.schema = schema_integrazione::esatto;
-    const picco esatto = picco_di(calcola(dati, p));
+    const risposta esatta = calcola(dati, p);
+    const picco esatto = picco_di(esatta);
     std::string testo = "file:" + dati.origine.file + "\n" + std::string(intestazione_confronto) + "\n";
-    for (schema_integrazione schema : schemi_da_confrontare(r))
-        testo += riga_confronto(dati, p, schema, esatto);
+    for (schema_integrazione schema : schemi_da_confrontare(r)) {
+        p.schema = schema;
+        // The exact scheme's own row is the reference, already computed.
+        const bool di_riferimento = schema == schema_integrazione::esatto;
+        const risposta altra = di_riferimento ? risposta{} : calcola(dati, p);
+        testo += riga_confronto(dati, p, schema, di_riferimento ? esatta : altra, esatto);
+    }
     scrivi_su_uscita(testo);
 }
 
