@@ -101,7 +101,7 @@ void tst_dati_accanto::registrazioni_con_il_picco_dichiarato()
     QCOMPARE(u.num_punti % 6, 0);
     QCOMPARE(u.tempo[1], 0.0);
     double massimo = 0.0;
-    for (int i = 1; i <= u.num_punti; ++i) {
+    for (std::size_t i = 1; i <= u.num_punti; ++i) {
         if (i > 1 && std::abs(u.tempo[i] - u.tempo[i - 1] - 0.01) > 1e-9)
             QFAIL(qPrintable(QString("passo diverso da 0.01 s al campione %1").arg(i)));
         massimo = std::max(massimo, std::abs(u.acc_suolo[i]));
@@ -123,7 +123,7 @@ void tst_dati_accanto::suolo_fermo_alla_fine()
     const auto& u = unit_ondalia;
     // Trapezoidal integration of the ground acceleration, in m/s and m.
     double velocita = 0.0, spostamento = 0.0, velocita_massima = 0.0;
-    for (int i = 2; i <= u.num_punti; ++i) {
+    for (std::size_t i = 2; i <= u.num_punti; ++i) {
         const double dt = u.tempo[i] - u.tempo[i - 1];
         const double prima = velocita;
         velocita += 9.81 * (u.acc_suolo[i] + u.acc_suolo[i - 1]) / 2.0 * dt;
@@ -153,7 +153,7 @@ void tst_dati_accanto::componenti_di_una_coppia_indipendenti()
     const auto& dopo = unit_ondalia;
     QCOMPARE(dopo.num_punti, prima.num_punti);
     double aa = 0.0, bb = 0.0, ab = 0.0;
-    for (int i = 1; i <= prima.num_punti; ++i) {
+    for (std::size_t i = 1; i <= prima.num_punti; ++i) {
         aa += prima.acc_suolo[i] * prima.acc_suolo[i];
         bb += dopo.acc_suolo[i] * dopo.acc_suolo[i];
         ab += prima.acc_suolo[i] * dopo.acc_suolo[i];
