@@ -6,6 +6,8 @@ pacchetti=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev
   libbenchmark-dev
+  libeigen3-dev libfftw3-dev libgif-dev qt6-translations-l10n
+  lintian desktop-file-utils
   clang libclang-rt-dev
   poppler-utils xvfb xauth imagemagick
   python3 python3-ezdxf hp2xx
