@@ -32,3 +32,8 @@ registrazione leggi_registrazione(const std::string& percorso, const opzioni_let
 // The step of times spaced evenly within a millionth of the step; 0 when they
 // are not, or there are fewer than two.
 double passo_uniforme(const std::vector<double>& tempo);
+
+// The step of a record, the one its stability is judged on: the step it states, else
+// the step of its evenly spaced times, else the longest interval between successive
+// increasing times (the longest step a scheme takes); 0 with fewer than two samples.
+double passo_registrazione(const registrazione& r);

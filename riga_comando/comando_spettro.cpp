@@ -27,13 +27,6 @@ namespace {
 
 // ---- The numbers of the options ----
 
-std::string testo_numero(double v)
-{
-    std::string testo;
-    aggiungi_numero_csv(testo, v, false);
-    return testo;
-}
-
 // The numbers between the separators of `testo`; an empty one is refused.
 std::vector<double> numeri_di(std::string_view testo, char separatore, std::string_view di_cosa)
 {
@@ -252,20 +245,13 @@ std::string testo_spettri(const std::vector<spettro_con_nome>& spettri, const st
     return testo;
 }
 
-std::string tre_cifre(double v)
-{
-    char cifre[32];
-    const auto esito = std::to_chars(cifre, cifre + sizeof cifre, v, std::chars_format::general, 3);
-    return std::string(cifre, esito.ptr);
-}
-
 std::string riga_verifica(const verifica_insieme& v, const intervallo& i)
 {
     // Cut, not rounded: a ratio shown as 0.90 never stands for a check that failed.
     const double rapporto = std::floor(v.rapporto_peggiore * 100.0) / 100.0;
     return "verifica NTC 2018 §3.2.3.6 tra " + testo_numero(i.da) + " e " + testo_numero(i.a) +
            " s: " + (v.ok ? "superata" : "non superata") + " (minimo PSa/Se = " + formato_fisso(rapporto, 0, 2) +
-           " a T = " + tre_cifre(v.periodo_peggiore) + " s)\n";
+           " a T = " + cifre_significative(v.periodo_peggiore, 3) + " s)\n";
 }
 
 void scrivi_grafico_spettro(const richiesta& r, const spettro_con_nome& s, const std::string& nome_file,
