@@ -2,7 +2,6 @@
 
 #include "core/formato.h"
 #include "core/unita.h"
-#include "finestre/pannello_stabilita.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -64,6 +65,7 @@ dialogo_lettura::dialogo_lettura(const std::string& nome_file, const da_chiedere
     errore->setWordWrap(true);
     errore->hide();
     auto* pulsanti = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    pulsanti->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annulla"));
     connect(pulsanti, &QDialogButtonBox::accepted, this, &dialogo_lettura::accept);
     connect(pulsanti, &QDialogButtonBox::rejected, this, &dialogo_lettura::reject);
     auto* colonna = new QVBoxLayout(this);

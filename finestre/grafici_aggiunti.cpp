@@ -1,9 +1,9 @@
 #include "finestre/grafici_aggiunti.h"
 
 #include "core/energia.h"
+#include "core/registrazione.h"
 #include "core/schemi.h"
 #include "core/spettro.h"
-#include "finestre/pannello_stabilita.h"
 #include "finestre/stato_grafaria.h"
 #include "finestre/stato_ondalia.h"
 #include "grafici/grafico_schemi.h"

@@ -1,6 +1,5 @@
 #pragma once
 #include "core/calcolo.h"
-#include "core/registrazione.h"
 
 #include <cstdint>
 #include <string>

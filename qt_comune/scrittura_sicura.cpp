@@ -163,7 +163,7 @@ bool in_proc(const std::string& cartella)
 std::string motivo_senza_provvisorio(const std::string& cartella, int numero)
 {
     if (in_proc(cartella))
-        return "è un file del sistema (in /proc), che non si può sostituire";
+        return "\"" + senza_controlli(cartella) + "\" è una cartella del sistema, in cui non si creano file";
     if (numero == ENOENT)
         return "la cartella \"" + senza_controlli(cartella) + "\" non esiste";
     return testo_errore_sistema(numero);

@@ -940,7 +940,7 @@ void tst_finestra::esporta_csv_fallito_in_una_riga_data()
     QTest::addColumn<QString>("motivo");  // "%1" as in file
     QTest::newRow("cartella che non c'è") << "%1/manca/nuovo.csv" << "la cartella \"%1/manca\" non esiste";
     QTest::newRow("una cartella") << "%1" << "è una cartella, non un file";
-    QTest::newRow("/proc/version") << "/proc/version" << "è un file del sistema (in /proc), che non si può sostituire";
+    QTest::newRow("/proc/version") << "/proc/version" << "\"/proc\" è una cartella del sistema, in cui non si creano file";
 }
 
 void tst_finestra::esporta_csv_fallito_in_una_riga()
