@@ -5,9 +5,6 @@
 #include <string>
 #include <string_view>
 
-// The most samples a record may have; a file with more is refused.
-inline constexpr std::size_t massimo_campioni = 2'000'000;
-
 // The formats of strong-motion archives, each recognised by the content of the file.
 extern const formato_registrazione formato_esm;     // ESM / ITACA ASCII (.ASC, older .DAT)
 extern const formato_registrazione formato_peer;    // PEER NGA .AT2

@@ -1,6 +1,5 @@
 #include "core/lettura_testo.h"
 
-#include "core/formati.h"
 #include "core/numeri.h"
 
 #include <algorithm>

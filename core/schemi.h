@@ -1,5 +1,6 @@
 #pragma once
-#include "core/calcolo.h"
+#include "core/valori_calcolo.h"
+#include "core/valori_registrazione.h"
 
 #include <optional>
 #include <string>

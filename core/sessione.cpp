@@ -57,10 +57,10 @@ void sessione::imposta_parametri(const parametri& p)
 
 void sessione::imposta_spettro(const scelte_spettro& s)
 {
-    if (s == spettro_)
-        return;
+    const bool stesse_curve = s.smorzamenti == spettro_.smorzamenti && s.periodo_massimo == spettro_.periodo_massimo;
     spettro_ = s;
-    spettro_calcolato_.reset();
+    if (!stesse_curve)
+        spettro_calcolato_.reset();
 }
 
 const risposta& sessione::calcola()

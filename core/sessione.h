@@ -5,6 +5,7 @@
 // response of another record or of other settings.
 #include "core/calcolo.h"
 #include "core/registrazione.h"
+#include "core/scelta_norma.h"
 #include "core/schemi.h"
 #include "core/spettri_norma.h"
 #include "core/spettro.h"
@@ -22,11 +23,11 @@ struct scelta_moto_libero {
 };
 
 // What the response spectrum shows: its curves' damping ratios (the
-// oscillator's own is added to them) and the end of its period axis in s.
-struct scelte_spettro {
+// oscillator's own is added to them), the end of its period axis in s, and
+// the code spectrum drawn over it with its site.
+struct scelte_spettro : scelta_norma {
     std::vector<double> smorzamenti{0.05};
     double periodo_massimo = 4.0;
-    bool operator==(const scelte_spettro&) const = default;
 };
 
 // A code spectrum drawn over the response spectrum, with its caption's name.
@@ -44,9 +45,11 @@ public:
     void scegli_moto_libero(const scelta_moto_libero& scelta);
     // The oscillator, its initial state and scheme; the computed part goes when they change.
     void imposta_parametri(const parametri& p);
-    // The spectrum's choices; a spectrum computed before goes when they change.
+    // The spectrum's choices; a spectrum computed before goes when its dampings
+    // or periods change.
     void imposta_spettro(const scelte_spettro& s);
-    // The code spectrum over the response spectrum; none: not drawn.
+    // The code spectrum of the spectrum's choices, as the face computed it with
+    // the national grid; none: not drawn.
     void imposta_norma(std::optional<norma_disegnata> norma) { norma_ = std::move(norma); }
 
     bool ha_registrazione() const { return registrazione_.has_value(); }

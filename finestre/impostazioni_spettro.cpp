@@ -23,13 +23,6 @@ std::string_view nome_topografia(categoria_topografica c)
     return nomi[static_cast<std::size_t>(c)];
 }
 
-parametri_sito sito_di(const impostazioni_spettro& s, const std::filesystem::path& cartella)
-{
-    if (!s.sito_da_coordinate)
-        return s.sito;
-    return parametri_al_sito(reticolo_nazionale(cartella), s.latitudine, s.longitudine, s.periodo_ritorno);
-}
-
 std::string numero(double v, int decimali)
 {
     std::string testo = formato_fisso(v, 0, decimali);
@@ -83,36 +76,36 @@ const reticolo& reticolo_nazionale(const std::filesystem::path& cartella)
     return *letto;
 }
 
-std::optional<norma_scelta> norma_di(const impostazioni_spettro& s, const std::filesystem::path& cartella)
+namespace {
+
+// The caption's name of the chosen code spectrum, before its ag.
+std::string nome_norma(const scelta_norma& s)
 {
     switch (s.norma) {
-    case norma_spettro::nessuna:
-        return std::nullopt;
-    case norma_spettro::ntc_orizzontale: {
-        const parametri_sito sito = sito_di(s, cartella);
-        return norma_scelta{spettro_ntc_orizzontale(sito, s.sottosuolo, s.topografia, s.quota_relativa, smorzamento_norma),
-                            "NTC 2018 orizzontale, suolo " + std::string(lettera_sottosuolo(s.sottosuolo)) + ", " +
-                                std::string(nome_topografia(s.topografia)) + ", ag " + numero(sito.ag, 3) + " g",
-                            sito};
-    }
-    case norma_spettro::ntc_verticale: {
-        const parametri_sito sito = sito_di(s, cartella);
-        return norma_scelta{spettro_ntc_verticale(sito, s.topografia, s.quota_relativa, smorzamento_norma),
-                            "NTC 2018 verticale, " + std::string(nome_topografia(s.topografia)) + ", ag " +
-                                numero(sito.ag, 3) + " g",
-                            sito};
-    }
+    case norma_spettro::ntc_orizzontale:
+        return "NTC 2018 orizzontale, suolo " + std::string(lettera_sottosuolo(s.sottosuolo)) + ", " +
+               std::string(nome_topografia(s.topografia));
+    case norma_spettro::ntc_verticale:
+        return "NTC 2018 verticale, " + std::string(nome_topografia(s.topografia));
     case norma_spettro::ec8_tipo_1:
-    case norma_spettro::ec8_tipo_2: {
-        const bool tipo_1 = s.norma == norma_spettro::ec8_tipo_1;
-        return norma_scelta{spettro_ec8(s.sito.ag, tipo_1 ? tipo_spettro_ec8::tipo_1 : tipo_spettro_ec8::tipo_2,
-                                        s.sottosuolo, smorzamento_norma),
-                            std::string(tipo_1 ? "EC8 tipo 1" : "EC8 tipo 2") + ", suolo " +
-                                std::string(lettera_sottosuolo(s.sottosuolo)) + ", ag " + numero(s.sito.ag, 3) + " g",
-                            {s.sito.ag, 0.0, 0.0}};
+        return "EC8 tipo 1, suolo " + std::string(lettera_sottosuolo(s.sottosuolo));
+    case norma_spettro::ec8_tipo_2:
+        return "EC8 tipo 2, suolo " + std::string(lettera_sottosuolo(s.sottosuolo));
+    case norma_spettro::nessuna:
+        break;
     }
-    }
-    return std::nullopt;
+    return {};
+}
+
+} // namespace
+
+std::optional<norma_scelta> norma_di(const impostazioni_spettro& s, const std::filesystem::path& cartella)
+{
+    if (s.norma == norma_spettro::nessuna)
+        return std::nullopt;
+    const parametri_sito sito = sito_scelto(s, [&]() -> const reticolo& { return reticolo_nazionale(cartella); });
+    return norma_scelta{*spettro_scelto(s, sito, smorzamento_norma), nome_norma(s) + ", ag " + numero(sito.ag, 3) + " g",
+                        sito};
 }
 
 std::string riga_norma(const impostazioni_spettro& s, const std::filesystem::path& cartella)

@@ -682,7 +682,7 @@ bool Tondalia::prepara_grafico(int indice)
 bool Tondalia::prepara_spettro()
 {
     const impostazioni_spettro& s = impostazioni.spettro;
-    sessione_.imposta_spettro({s.smorzamenti, s.periodo_massimo});
+    sessione_.imposta_spettro(s);
     try {
         sessione_.calcola_spettro();
     } catch (const errore_parametri& e) {
