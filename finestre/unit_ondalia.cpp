@@ -410,6 +410,12 @@ bool Tondalia::leggi(const QString& percorso)
     }
 }
 
+void Tondalia::carica(registrazione r)
+{
+    carica_registrazione(sessione_, std::move(r));
+    registrazione_cambiata();
+}
+
 // The results were of the record before: the panes empty, the export refused.
 void Tondalia::registrazione_cambiata()
 {

@@ -54,6 +54,9 @@ public:
     // Set-up, run once at the first activation.
     void inizia();
 
+    // Makes r the session's record, as a file read would.
+    void carica(registrazione r);
+
     // "Calcola" once a record is loaded: parameters, computation, panes.
     void calcola_moto();
 

@@ -686,7 +686,7 @@ void tst_finestra::calcola_instabile_nomina_il_limite()
 void tst_finestra::impostazioni_raggiungono_il_calcolo()
 {
     apri_con_dati();
-    const registrazione r = registrazione_caricata();
+    const registrazione r = finestra_->sessione_finestra().dati();
     const parametri propri{100.0, 100000.0, 100.0};
     finestra_->BitBtn1Click();
     // The program's own scheme from rest, byte for byte the table of the computation itself.
@@ -839,7 +839,7 @@ void tst_finestra::esporta_csv_del_calcolo()
     QVERIFY2(errori_.isEmpty(), qPrintable(errori_.join('\n')));
     QFile scritto(file);
     QVERIFY(scritto.open(QIODevice::ReadOnly));
-    const registrazione r = registrazione_caricata();
+    const registrazione r = finestra_->sessione_finestra().dati();
     const parametri p{100.0, 100000.0, 100.0};
     const std::string atteso = testo_csv(r, calcola(r, p), p, italiano);
     QCOMPARE(scritto.readAll(), QByteArray::fromStdString(atteso));
@@ -871,7 +871,7 @@ void tst_finestra::record_di_42000_campioni_nei_pannelli()
     QCOMPARE(int(unit_ondalia.num_punti), 42001);
     finestra_->BitBtn1Click();
     QVERIFY2(messaggi_.isEmpty(), qPrintable(messaggi_.join('\n')));
-    const registrazione r = registrazione_caricata();
+    const registrazione r = finestra_->sessione_finestra().dati();
     parametri p{100.0, 100000.0, 100.0};
     p.y0 = 0.01;
     const QString tabella = finestra_->RichEdit1->toPlainText();
