@@ -182,7 +182,8 @@ namespace {
 formato_grafico formato_del_file(const QString& file)
 {
     const QString estensione = QFileInfo(file).suffix().toLower();
-    for (formato_grafico f : {formato_grafico::png, formato_grafico::svg, formato_grafico::dxf})
+    for (formato_grafico f : {formato_grafico::png, formato_grafico::svg, formato_grafico::dxf, formato_grafico::plo,
+                              formato_grafico::lst})
         if (estensione == QString::fromLatin1(nome_formato(f).data(), static_cast<qsizetype>(nome_formato(f).size())))
             return f;
     return formato_grafico::pdf;

@@ -35,7 +35,7 @@ public slots:
 
 public:
     // The page on view in `file`, in the format its extension names (PNG, SVG,
-    // PDF or DXF; PDF without one), as ondalia grafico writes it for a graph
+    // DXF, and the plotter's and line list's; PDF for any other), as ondalia grafico writes it for a graph
     // window of this size. Empty on success, else the line for the user.
     std::string salva_pagina(const std::string& file);
 
