@@ -262,9 +262,10 @@ uscita_su_file::~uscita_su_file()
     imposta_percorso_file({});
 }
 
-void uscita_su_file::concludi()
+void uscita_su_file::scrivi(const std::function<void()>& disegno)
 {
     try {
+        disegno();
         if (WGEN.errore_io != 0)
             throw errore_file("ERRORE DI I/O su disco!");
         chiudi_file_uscita();

@@ -69,7 +69,7 @@ public:
     uscita_su_file(const uscita_su_file&) = delete;
     uscita_su_file& operator=(const uscita_su_file&) = delete;
 
-    // Once the page is drawn: the file finished and closed; errore_file with
-    // the system's reason when any write failed.
-    void concludi();
+    // Draws the page through `disegno`, then finishes and closes the file;
+    // errore_file with the system's reason when any write failed.
+    void scrivi(const std::function<void()>& disegno);
 };

@@ -145,8 +145,7 @@ void scrivi_con_dispositivo(const grafico_su_file& g, std::size_t pagina, const 
 {
     uscita_su_file uscita(uscita_di(g.formato), percorso);
     QImage finestra = finestra_non_mostrata();
-    disegna_su(finestra, g, pagina);
-    uscita.concludi();
+    uscita.scrivi([&] { disegna_su(finestra, g, pagina); });
 }
 
 } // namespace
