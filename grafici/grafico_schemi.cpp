@@ -44,9 +44,9 @@ fetta_pagina fetta_fino_a(const registrazione& r, std::size_t pagina, std::size_
 // Leading samples, up to those both responses computed, at which both are finite.
 std::size_t campioni_finiti(const risposta& a, const risposta& b)
 {
-    const std::size_t n = std::min({a.esaminati, b.esaminati, a.spostamento.size(), b.spostamento.size()});
+    const std::size_t n = std::min({a.esaminati, b.esaminati, a.y.size(), b.y.size()});
     std::size_t i = 0;
-    while (i < n && std::isfinite(a.spostamento[i]) && std::isfinite(b.spostamento[i]))
+    while (i < n && std::isfinite(a.y[i]) && std::isfinite(b.y[i]))
         ++i;
     return i;
 }
@@ -77,8 +77,9 @@ void grafico_confronto(const registrazione& r, const risposta& schema, const ris
                        std::string_view nome_schema, double omega_dt, std::size_t pagina)
 {
     const std::size_t n = campioni_finiti(schema, esatta);
-    const std::vector<double> y_schema = in_mm(schema.spostamento, n);
-    const std::vector<double> y_esatta = in_mm(esatta.spostamento, n);
+    // At the times of the time table, the program's own scheme included.
+    const std::vector<double> y_schema = in_mm(schema.y, n);
+    const std::vector<double> y_esatta = in_mm(esatta.y, n);
     std::vector<double> differenza(n);
     for (std::size_t i = 0; i < n; ++i)
         differenza[i] = y_schema[i] - y_esatta[i];

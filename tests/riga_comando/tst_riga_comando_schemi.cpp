@@ -51,6 +51,18 @@ std::pair<double, double> estremo_riepilogo(const QString& uscita, const QString
     return {NAN, NAN};
 }
 
+// The largest |y| of a time table, in mm, and the time of its first row.
+std::pair<double, double> picco_tabella(const QString& uscita)
+{
+    double t = 0.0, picco = 0.0;
+    for (const QString& riga : righe_tabella(uscita))
+        if (std::fabs(campo(riga, 2)) > picco) {
+            picco = std::fabs(campo(riga, 2));
+            t = campo(riga, 0);
+        }
+    return {t, picco};
+}
+
 } // namespace
 
 // The integration schemes, the free vibration, the schemes side by side and what a
@@ -71,6 +83,7 @@ private slots:
     void confronta_sei_schemi_con_i_loro_limiti_data();
     void confronta_sei_schemi_con_i_loro_limiti();
     void confronta_picchi_come_i_riepiloghi();
+    void confronta_lo_schema_del_programma_ai_tempi_della_tabella();
     void confronta_uno_schema_con_l_esatto_data();
     void confronta_uno_schema_con_l_esatto();
     void info_di_un_file_a_colonne_fisse_data();
@@ -300,6 +313,13 @@ void tst_riga_comando_schemi::confronta_picchi_come_i_riepiloghi()
             continue;  // grows without bound: its peak has no decimals to compare
         const esito_processo e = esegui_qui({"calcola", "--schema", riga.schema, sisma()});
         QCOMPARE(e.stato, 0);
+        if (riga.schema == "eulero-semi-implicito") {
+            // Its summary holds the state after the step; the comparison, the table's.
+            const auto [t, picco] = picco_tabella(e.uscita);
+            QCOMPARE(riga.picco.toDouble(), picco);
+            QCOMPARE(riga.t.toDouble(), t);
+            continue;
+        }
         const auto [t_max, massimo] = estremo_riepilogo(e.uscita, "max spostamento[mm]");
         const auto [t_min, minimo] = estremo_riepilogo(e.uscita, "min spostamento[mm]");
         const bool sopra = massimo >= -minimo;
@@ -311,6 +331,21 @@ void tst_riga_comando_schemi::confronta_picchi_come_i_riepiloghi()
         QVERIFY2(std::fabs(riga.errore.toDouble() - errore) <= 0.0005 + 100 * 0.002 / picco_esatto,
                  qPrintable(riga.schema + ": " + riga.errore));
     }
+}
+
+// Without damping the program's scheme and the central difference obey the same
+// recurrence: at the times of the table their displacements are the same.
+void tst_riga_comando_schemi::confronta_lo_schema_del_programma_ai_tempi_della_tabella()
+{
+    const esito_processo e = esegui_qui({"confronta", "--smorzamento", "0", sisma()});
+    QCOMPARE(e.stato, 0);
+    const QList<riga_confronto> righe = righe_confronto(e.uscita);
+    QCOMPARE(righe.size(), 6);
+    QCOMPARE(righe[0].schema, QString("eulero-semi-implicito"));
+    QCOMPARE(righe[2].schema, QString("differenze-centrali"));
+    QCOMPARE(righe[0].picco, righe[2].picco);
+    QCOMPARE(righe[0].t, righe[2].t);
+    QCOMPARE(righe[0].errore, righe[2].errore);
 }
 
 void tst_riga_comando_schemi::confronta_uno_schema_con_l_esatto_data()
