@@ -77,10 +77,10 @@ grafico_scelto scegli_confronto(const ultimo_calcolo& c)
 
 grafico_scelto scegli_energia(const ultimo_calcolo& c)
 {
-    auto r = std::make_shared<registrazione>(c.r);
+    auto dati = std::make_shared<ultimo_calcolo>(c);
     auto e = std::make_shared<energia>(calcola_energia(c.r, c.x, c.p));
     grafico_scelto g;
-    g.disegno = [r, e] { grafico_energia(*r, *e, Grafaria.pagina); };
+    g.disegno = [dati, e] { grafico_energia(dati->r, dati->x, *e, Grafaria.pagina); };
     g.pagine = pagine_per(c.r.num_punti());
     return g;
 }

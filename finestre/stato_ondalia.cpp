@@ -52,6 +52,8 @@ void copia_risultati(stato_unit_ondalia& u, const risposta& x)
     u.lavoro_meno = x.lavoro_meno;
     u.forza_max = x.forza_max;
     u.forza_min = x.forza_min;
+    u.instabile = x.instabile;
+    u.esaminati = x.esaminati;
 }
 
 void estremi_dal_stato(risposta& x, const stato_unit_ondalia& u)
@@ -125,6 +127,8 @@ risposta risposta_calcolata()
     x.lavoro_meno = u.lavoro_meno;
     x.forza_max = u.forza_max;
     x.forza_min = u.forza_min;
+    x.instabile = u.instabile;
+    x.esaminati = u.esaminati;
     return x;
 }
 

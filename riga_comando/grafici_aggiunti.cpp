@@ -41,7 +41,7 @@ disegno disegno_confronto(const registrazione& dati, const risposta& x, const pa
 disegno disegno_energia(const registrazione& dati, const risposta& x, const parametri& p)
 {
     auto e = std::make_shared<const energia>(calcola_energia(dati, x, p));
-    return [&dati, e](std::size_t pagina) { grafico_energia(dati, *e, pagina); };
+    return [&dati, &x, e](std::size_t pagina) { grafico_energia(dati, x, *e, pagina); };
 }
 
 constexpr std::array<disegno (*)(const registrazione&, const risposta&, const parametri&), 3> disegni_aggiunti = {

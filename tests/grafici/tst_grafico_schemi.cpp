@@ -265,7 +265,7 @@ void tst_grafico_schemi::energia_fin_dove_arriva_la_risposta()
         e.smorzamento.push_back(30.0 * t);
         e.errore.push_back(-5.0 * t);
     }
-    const QString file = su_dxf([&] { grafico_energia(r, e, static_cast<std::size_t>(pagina)); });
+    const QString file = su_dxf([&] { grafico_energia(r, risposta{}, e, static_cast<std::size_t>(pagina)); });
     QString errore;
     const QMap<QString, int> entita = entita_dxf(file, errore);
     QVERIFY2(errore.isEmpty(), qPrintable(errore));
