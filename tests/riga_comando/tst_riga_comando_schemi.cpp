@@ -89,6 +89,7 @@ private slots:
     void info_di_un_file_a_colonne_fisse_data();
     void info_di_un_file_a_colonne_fisse();
     void formato_dato_come_quello_riconosciuto();
+    void ultima_riga_riempita_come_la_calcola();
     void grafico_della_risposta_dello_schema();
 
 private:
@@ -401,6 +402,34 @@ void tst_riga_comando_schemi::info_di_un_file_a_colonne_fisse()
                            "\n"
                            "campioni: 12\n"
                            "pga [g]: 0.25 (dai campioni)\n");
+}
+
+// 29 samples 0.01 s apart; the last line's sixth pair is the format's padding, a
+// sample of time 0. Read without it, the record has the step and spectrum of the same
+// samples written as two columns.
+void tst_riga_comando_schemi::ultima_riga_riempita_come_la_calcola()
+{
+    const QString riempita = QDir(fixture).filePath("ultima_riga_riempita.txt");
+    const esito_processo info = esegui_qui({"info", riempita});
+    QCOMPARE(info.stato, 0);
+    QVERIFY2(info.uscita.contains("\npasso: 0.01 s\ncampioni: 29\n"), qPrintable(info.uscita));
+
+    QFile file(riempita);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray colonne;
+    for (const QByteArray& riga : file.readAll().split('\n').mid(2))
+        for (int k = 0; k + 12 <= riga.size(); k += 12)
+            colonne += riga.mid(k, 6).trimmed() + ' ' + riga.mid(k + 6, 6).trimmed() + '\n';
+    colonne.chop(QByteArray("0.00 0.000\n").size());
+    scrivi(lavoro_->filePath("due_colonne.txt"), colonne);
+    const esito_processo spettro = esegui_qui({"spettro", riempita});
+    QCOMPARE(spettro.stato, 0);
+    QCOMPARE(spettro.errori, QString());
+    QCOMPARE(spettro.uscita, esegui_qui({"spettro", lavoro_->filePath("due_colonne.txt")}).uscita);
+
+    const esito_processo esatto = esegui_qui({"calcola", "--schema", "esatto", riempita});
+    QCOMPARE(esatto.stato, 0);
+    QCOMPARE(righe_tabella(esatto.uscita).size(), 29);
 }
 
 void tst_riga_comando_schemi::formato_dato_come_quello_riconosciuto()
