@@ -90,6 +90,8 @@ private slots:
     void info_di_un_file_a_colonne_fisse();
     void formato_dato_come_quello_riconosciuto();
     void ultima_riga_riempita_come_la_calcola();
+    void nessun_valore_non_finito_data();
+    void nessun_valore_non_finito();
     void grafico_della_risposta_dello_schema();
 
 private:
@@ -430,6 +432,49 @@ void tst_riga_comando_schemi::ultima_riga_riempita_come_la_calcola()
     const esito_processo esatto = esegui_qui({"calcola", "--schema", "esatto", riempita});
     QCOMPARE(esatto.stato, 0);
     QCOMPARE(righe_tabella(esatto.uscita).size(), 29);
+}
+
+void tst_riga_comando_schemi::nessun_valore_non_finito_data()
+{
+    QTest::addColumn<QStringList>("argomenti");
+    QTest::addColumn<int>("stato");
+    QTest::addColumn<QString>("parole");
+    // "grande.txt" is sisma.txt with its 31st sample at 1e308 g.
+    QTest::newRow("periodo di 1e200 s") << QStringList{"spettro", "--periodi", "1e200", "sisma.txt"} << 1
+                                        << "al periodo 1e+200 s non è un numero finito";
+    QTest::newRow("ag di 1e308 g") << QStringList{"spettro", "--ag", "1e308", "--f0", "2.5", "--tc", "0.3", "sisma.txt"}
+                                   << 1 << "non può superare 10 g";
+    QTest::newRow("ag di 1e308 g, EN 1998-1") << QStringList{"spettro", "--norma", "ec8-1", "--ag", "1e308", "sisma.txt"}
+                                              << 1 << "non può superare 10 g";
+    QTest::newRow("spettro, campione di 1e308 g") << QStringList{"spettro", "grande.txt"} << 1
+                                                  << "campione 31 è fuori scala";
+    QTest::newRow("esatto, campione di 1e308 g") << QStringList{"calcola", "--schema", "esatto", "grande.txt"} << 0
+                                                 << "a t = 0.300 s";
+    QTest::newRow("esatto, y0 di -1e308 mm") << QStringList{"calcola", "--schema", "esatto", "--y0", "-1e308", "sisma.txt"}
+                                             << 1 << "stato iniziale è fuori scala";
+    QTest::newRow("massa di 1e-308 kg") << QStringList{"confronta", "--massa", "1e-308", "sisma.txt"} << 1
+                                        << "massa è troppo piccola";
+    QTest::newRow("differenze centrali che traboccano")
+        << QStringList{"calcola", "--schema", "differenze-centrali", "--rigidezza", "1e8", "--csv", "-", "sisma.txt"}
+        << 0 << "l'energia non è più un numero finito";
+}
+
+// No output holds a value that is not a finite number with exit 0: an input out of
+// scale is refused, a computation that overflows stops and says where.
+void tst_riga_comando_schemi::nessun_valore_non_finito()
+{
+    QFETCH(QStringList, argomenti);
+    QFETCH(int, stato);
+    QFETCH(QString, parole);
+    QByteArray grande = file_registrazione(200, 0.8);
+    const qsizetype campo = grande.indexOf('\n', grande.indexOf('\n') + 1) + 1 + 5 * 73 + 6;
+    grande.replace(campo, 6, " 1e308");
+    scrivi(lavoro_->filePath("grande.txt"), grande);
+    const esito_processo e = esegui_qui(argomenti);
+    QCOMPARE(e.stato, stato);
+    QVERIFY2(e.errori.contains(parole), qPrintable(e.errori));
+    static const QRegularExpression non_finito("inf|nan", QRegularExpression::CaseInsensitiveOption);
+    QVERIFY2(!e.uscita.contains(non_finito), qPrintable(e.uscita.left(2000)));
 }
 
 void tst_riga_comando_schemi::formato_dato_come_quello_riconosciuto()
