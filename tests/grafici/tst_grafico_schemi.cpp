@@ -76,6 +76,16 @@ int passi_differenza(const risposta& a, const risposta& b)
     return passi(minimo, massimo);
 }
 
+// The caption of a comparison from its largest difference on ("|d| max ..."), as ezdxf
+// reads the file; empty when it has none.
+QString differenza_in_didascalia(const QString& file)
+{
+    QString errore;
+    const QString testi = testi_dxf(file, errore).join('\n');
+    const qsizetype dove = testi.indexOf("|d| max ");
+    return dove >= 0 ? testi.mid(dove) : QString();
+}
+
 } // namespace
 
 class tst_grafico_schemi : public QObject {
@@ -205,12 +215,10 @@ void tst_grafico_schemi::confronto_di_newmark_con_l_esatto()
     p.schema = schema_integrazione::esatto;
     const risposta esatta = calcola(r, p);
     const QString file = su_dxf([&] { grafico_confronto(r, schema, esatta, "newmark-media", 0.2, 1); });
-    QString errore;
-    const QString testi = testi_dxf(file, errore).join('\n');
-    const qsizetype dove = testi.indexOf("|d| max ");
-    QVERIFY2(dove >= 0, qPrintable(testi));
-    const double quota = testi.mid(dove + 8).section(' ', 0, 0).toDouble();
-    QVERIFY2(quota > 0.0 && quota < 5.0, qPrintable(testi));
+    const QString didascalia = differenza_in_didascalia(file);
+    QVERIFY2(!didascalia.isEmpty(), qPrintable(file));
+    const double quota = didascalia.mid(8).section(' ', 0, 0).toDouble();
+    QVERIFY2(quota > 0.0 && quota < 5.0, qPrintable(didascalia));
 }
 
 // Without damping, from rest on a record that starts at 0, the program's scheme and the
@@ -228,13 +236,10 @@ void tst_grafico_schemi::confronto_dello_schema_del_programma_ai_tempi_della_tab
                                         schema_integrazione::differenze_centrali}) {
         p.schema = s;
         const risposta schema = calcola(r, p);
-        const QString file = su_dxf([&] { grafico_confronto(r, schema, esatta, "schema", 0.5, 1); });
-        QString errore;
-        const QString testi = testi_dxf(file, errore).join('\n');
-        const qsizetype dove = testi.indexOf("|d| max ");
-        QVERIFY2(dove >= 0, qPrintable(testi));
-        didascalie << testi.mid(dove);
+        didascalie << differenza_in_didascalia(
+            su_dxf([&] { grafico_confronto(r, schema, esatta, "schema", 0.5, 1); }));
     }
+    QVERIFY(!didascalie[0].isEmpty());
     QCOMPARE(didascalie[0], didascalie[1]);
 }
 
