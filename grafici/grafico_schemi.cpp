@@ -36,7 +36,8 @@ std::size_t campioni_finiti(const risposta& a, const risposta& b)
 {
     const std::size_t n = std::min({a.esaminati, b.esaminati, a.y.size(), b.y.size()});
     std::size_t i = 0;
-    while (i < n && std::isfinite(a.y[i]) && std::isfinite(b.y[i]))
+    // In millimetres and as their difference too: values near the largest double overflow there.
+    while (i < n && std::isfinite(1000.0 * a.y[i] - 1000.0 * b.y[i]))
         ++i;
     return i;
 }
@@ -56,8 +57,8 @@ intervallo allargato(intervallo i, double fattore)
 
 std::string testo_errore(double differenza, double picco)
 {
-    if (picco > 0.0)
-        return "|d| max " + formato_fisso(100.0 * differenza / picco, 0, 2) + " % del picco esatto";
+    if (const double percento = 100.0 * differenza / picco; picco > 0.0 && std::isfinite(percento))
+        return "|d| max " + formato_fisso(percento, 0, 2) + " % del picco esatto";
     return "|d| max " + formato_fisso(differenza, 0, 4) + " mm";
 }
 
@@ -94,7 +95,7 @@ void grafico_confronto(const registrazione& r, const risposta& schema, const ris
     traccia_curva(f.n, tempi, curva_pagina(differenza, f), colore_verde);
 
     scrivi_didascalia({"SPOSTAMENTO s[mm]: rosso " + std::string(nome_schema) + ", blu esatto;  DIFFERENZA d[mm] verde",
-                       "omega·dt = " + formato_fisso(omega_dt, 0, 3) + ";  " +
+                       "omega·dt = " + (std::isfinite(omega_dt) ? formato_fisso(omega_dt, 0, 3) : std::string("fuori scala")) + ";  " +
                            (schema.instabile ? std::string("lo schema diverge") : testo_errore(diff.picco(), esatto.picco()))});
 }
 
