@@ -40,7 +40,8 @@ grafico_scelto scegli_spettro(const ultimo_calcolo& c, const impostazioni_spettr
                               const std::filesystem::path& cartella_reticolo)
 {
     auto d = std::make_shared<dati_grafico_spettro>();
-    d->s = calcola_spettro(c.r, periodi_fino_a(s.periodo_massimo), s.smorzamenti);
+    d->s = calcola_spettro(c.r, periodi_fino_a(s.periodo_massimo), s.smorzamenti, 0,
+                           s.solo_campioni ? picchi_spettro::solo_campioni : picchi_spettro::tra_i_campioni);
     d->titolo = titolo_di(c.r);
     d->oscillatore = oscillatore_da(c.p, c.x);
     d->periodo_massimo = s.periodo_massimo;

@@ -28,6 +28,8 @@ struct impostazioni_spettro {
     categoria_sottosuolo sottosuolo = categoria_sottosuolo::A;
     categoria_topografica topografia = categoria_topografica::T1;
     double quota_relativa = 1.0;  // z/H
+    // Peaks at the record's samples only, to show what short periods lose.
+    bool solo_campioni = false;
 };
 
 // Damping ratios from percentages separated by commas, semicolons or blanks

@@ -260,6 +260,7 @@ std::span<const opzione> opzioni()
         {"--xi", spettro, true, [](richiesta& r, std::string_view v) { r.smorzamenti = v; }},
         {"--periodi", spettro, true, [](richiesta& r, std::string_view v) { r.periodi = v; }},
         {"--media", spettro, false, [](richiesta& r, std::string_view) { r.media = true; }},
+        {"--solo-campioni", spettro, false, [](richiesta& r, std::string_view) { r.solo_campioni = true; }},
         {"--verifica", spettro, true, [](richiesta& r, std::string_view v) { r.verifica = v; }},
         {"--norma", spettro, true,
          [](richiesta& r, std::string_view v) { r.norma = voce_di(norme, v, "norma"); }},
@@ -540,6 +541,9 @@ std::string testo_aiuto()
            "                     predefiniti: 0 e 300 periodi da 0.02 a 4 s, come nella\n"
            "                     finestra\n"
            "  --media            con più registrazioni, anche il loro spettro medio\n"
+           "  --solo-campioni    i picchi solo ai campioni della registrazione; senza,\n"
+           "                     dove T < 10·dt anche in n = ⌈10·dt/T⌉ passi uguali di\n"
+           "                     ogni intervallo (l'accelerazione lineare fra i campioni)\n"
            "  --verifica DA:A    i periodi [s] della verifica dello spettro medio\n"
            "                     (predefinita 0.15:2)\n"
            "  --formato F        csv, oppure le quattro pagine del grafico (PSa, Sa, Sd,\n"

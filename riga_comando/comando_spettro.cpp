@@ -176,7 +176,8 @@ std::optional<norma_scelta> norma_di(const richiesta& r, double smorzamento)
 // those of a run of the record by itself. The first error in the order given
 // stops the command, naming its record when there are several.
 std::vector<spettro> calcola_spettri(const std::vector<registrazione>& dati, const std::vector<std::string>& nomi,
-                                     const std::vector<double>& periodi, const std::vector<double>& smorzamenti)
+                                     const std::vector<double>& periodi, const std::vector<double>& smorzamenti,
+                                     picchi_spettro picchi)
 {
     std::vector<spettro> spettri(dati.size());
     std::vector<std::string> errori(dati.size());
@@ -185,7 +186,7 @@ std::vector<spettro> calcola_spettri(const std::vector<registrazione>& dati, con
     const auto lavora = [&] {
         for (std::size_t i = prossimo++; i < dati.size(); i = prossimo++) {
             try {
-                spettri[i] = calcola_spettro(dati[i], periodi, smorzamenti, fili_per_registrazione);
+                spettri[i] = calcola_spettro(dati[i], periodi, smorzamenti, fili_per_registrazione, picchi);
             } catch (const std::exception& e) {
                 errori[i] = (dati.size() > 1 ? nomi[i] + ": " : "") + e.what();
             }
@@ -292,7 +293,8 @@ void spettri_e_scrivi(const richiesta& r, const std::vector<registrazione>& dati
     std::vector<double> smorzamenti;
     for (const double xi : percento)
         smorzamenti.push_back(xi / 100.0);
-    const std::vector<spettro> spettri = calcola_spettri(dati, nomi, periodi, smorzamenti);
+    const std::vector<spettro> spettri = calcola_spettri(
+        dati, nomi, periodi, smorzamenti, r.solo_campioni ? picchi_spettro::solo_campioni : picchi_spettro::tra_i_campioni);
     std::vector<spettro_con_nome> righe;
     for (std::size_t i = 0; i < spettri.size(); ++i)
         righe.push_back({nomi[i], spettri[i]});
