@@ -1,6 +1,7 @@
 #include "core/schemi.h"
 
 #include "core/formato.h"
+#include "core/funzioni_fisse.h"
 #include "core/passo_esatto.h"
 #include "core/risultati.h"
 
@@ -287,8 +288,8 @@ std::optional<oscillazione> oscillazione_discreta(schema_integrazione s, double 
     const polinomio q = caratteristico(s, omega_dt * omega_dt, 2 * xi * omega_dt);
     if (!(q.discriminante > 0.0))
         return std::nullopt;
-    return oscillazione{std::atan2(std::sqrt(q.discriminante), -q.c1),
-                        0.5 * std::log1p(q.c0_meno_c2 / q.c2)};
+    return oscillazione{arcotangente2(std::sqrt(q.discriminante), -q.c1),
+                        0.5 * logaritmo_1_piu(q.c0_meno_c2 / q.c2)};
 }
 
 double passo_massimo(schema_integrazione s, double k_m, double c_m)
@@ -428,7 +429,7 @@ double allungamento_periodo(schema_integrazione s, double omega_dt, double xi)
 double smorzamento_numerico(schema_integrazione s, double omega_dt, double xi)
 {
     const auto o = oscillazione_discreta(s, omega_dt, xi);
-    return o ? -o->log_modulo / std::hypot(o->log_modulo, o->fase) - xi : non_numero;
+    return o ? -o->log_modulo / ipotenusa(o->log_modulo, o->fase) - xi : non_numero;
 }
 
 verdetto verdetto_stabilita(schema_integrazione s, double k_m, double c_m, double dt)

@@ -1,6 +1,7 @@
 #include "core/spettro.h"
 
 #include "core/formato.h"
+#include "core/funzioni_fisse.h"
 #include "core/passo_esatto.h"
 
 #include <algorithm>
@@ -237,9 +238,9 @@ std::vector<double> periodi_log(double da, double a, std::size_t n)
     if (!(std::isfinite(da) && std::isfinite(a) && da > 0.0 && da < a && n >= 2))
         throw errore_parametri("Per i periodi in scala logaritmica servono 0 < da < a e almeno due punti.");
     std::vector<double> periodi(n);
-    const double rapporto = std::log(a / da);
+    const double rapporto = logaritmo(a / da);
     for (std::size_t i = 0; i < n; ++i)
-        periodi[i] = da * std::exp(rapporto * static_cast<double>(i) / static_cast<double>(n - 1));
+        periodi[i] = da * esponenziale(rapporto * static_cast<double>(i) / static_cast<double>(n - 1));
     periodi.back() = a;
     return periodi;
 }
