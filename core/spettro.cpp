@@ -3,6 +3,7 @@
 #include "core/formato.h"
 #include "core/funzioni_fisse.h"
 #include "core/passo_esatto.h"
+#include "core/versioni_processore.h"
 
 #include <algorithm>
 #include <utility>
@@ -18,15 +19,16 @@ constexpr double due_pi = 2.0 * 3.14159265358979323846;
 constexpr double periodo_minimo = 0.001;  // s
 
 // Oscillators side by side, one array per quantity, so that the loop over
-// them is plain SSE2 arithmetic the compiler vectorises.
+// them is plain vector arithmetic, as wide as the processor has (AVX-512:
+// eight oscillators an instruction); each array starts on a cache line.
 constexpr std::size_t blocco = 64;
 
-struct oscillatori {
-    alignas(16) double yy[blocco], yv[blocco], vy[blocco], vv[blocco];
-    alignas(16) double fy0[blocco], fy1[blocco], fv0[blocco], fv1[blocco];
-    alignas(16) double c_k[blocco];  // c/k: |y + (c/k)·v| is the absolute acceleration over k
-    alignas(16) double y[blocco], v[blocco];
-    alignas(16) double sd[blocco], sv[blocco], sa[blocco];
+struct alignas(64) oscillatori {
+    double yy[blocco], yv[blocco], vy[blocco], vv[blocco];
+    double fy0[blocco], fy1[blocco], fv0[blocco], fv1[blocco];
+    double c_k[blocco];  // c/k: |y + (c/k)·v| is the absolute acceleration over k
+    double y[blocco], v[blocco];
+    double sd[blocco], sv[blocco], sa[blocco];
 };
 
 // The ground's force at the ends of the sub-steps of one interval: f0·(n−k)/n + f1·k/n,
@@ -45,10 +47,10 @@ struct sottopassi {
 };
 
 // One step of the first n oscillators under a force going from f0 to f1.
-// Some 22 SSE2 operations per pair of oscillators: bound by the arithmetic,
+// Some 22 vector operations a vector of oscillators: bound by the arithmetic,
 // not by the loads. The absolute acceleration k·y + c·v is tracked divided
 // by k, one product less.
-void passo_oscillatori(oscillatori& o, std::size_t n, double f0, double f1)
+ONDALIA_SEMPRE_IN_LINEA void passo_oscillatori(oscillatori& o, std::size_t n, double f0, double f1)
 {
     for (std::size_t j = 0; j < n; ++j) {
         const double y = o.yy[j] * o.y[j] + o.yv[j] * o.v[j] + o.fy0[j] * f0 + o.fy1[j] * f1;
@@ -63,8 +65,10 @@ void passo_oscillatori(oscillatori& o, std::size_t n, double f0, double f1)
 }
 
 // Steps the first n oscillators through the whole record, each interval in
-// the sub-steps of s; forza[i] = g·a_g[i].
-void integra(oscillatori& o, std::size_t n, const std::vector<double>& forza, const sottopassi& s)
+// the sub-steps of s; forza[i] = g·a_g[i]. Compiled once for each set of
+// instructions, with the step inlined.
+ONDALIA_SEMPRE_IN_LINEA void integra(oscillatori& o, std::size_t n, const std::vector<double>& forza,
+                                     const sottopassi& s)
 {
     const std::size_t ultimo = s.da_f0.size() - 1;
     for (std::size_t i = 1; i < forza.size(); ++i) {
@@ -110,8 +114,13 @@ valori_spettro valori_di(const oscillatori& o, std::size_t j, double periodo)
 
 // One task: the periods [inizio, inizio + n) at one damping. The periods of a
 // block that share a number of sub-steps run together.
+struct modo_di_calcolo {
+    picchi_spettro picchi;
+    istruzioni insieme;
+};
+
 void calcola_blocco(const std::vector<double>& forza, double passo, std::span<const double> periodi,
-                    double smorzamento, double pga, picchi_spettro picchi, valori_spettro* uscita)
+                    double smorzamento, double pga, modo_di_calcolo modo, valori_spettro* uscita)
 {
     std::vector<std::size_t> da_fare;
     for (std::size_t p = 0; p < periodi.size(); ++p) {
@@ -121,18 +130,18 @@ void calcola_blocco(const std::vector<double>& forza, double passo, std::span<co
             da_fare.push_back(p);
     }
     while (!da_fare.empty()) {
-        const std::size_t n = sottopassi_spettro(periodi[da_fare.front()], passo, picchi);
+        const std::size_t n = sottopassi_spettro(periodi[da_fare.front()], passo, modo.picchi);
         oscillatori o{};
         std::vector<std::size_t> insieme, dopo;
         for (const std::size_t p : da_fare) {
-            if (sottopassi_spettro(periodi[p], passo, picchi) != n) {
+            if (sottopassi_spettro(periodi[p], passo, modo.picchi) != n) {
                 dopo.push_back(p);
                 continue;
             }
             carica(o, insieme.size(), {periodi[p], smorzamento, passo / static_cast<double>(n)});
             insieme.push_back(p);
         }
-        integra(o, insieme.size(), forza, sottopassi(n));
+        versioni<integra>::per(modo.insieme)(o, insieme.size(), forza, sottopassi(n));
         for (std::size_t j = 0; j < insieme.size(); ++j)
             uscita[insieme[j]] = valori_di(o, j, periodi[insieme[j]]);
         da_fare = std::move(dopo);
@@ -196,9 +205,13 @@ std::size_t sottopassi_spettro(double periodo, double passo, picchi_spettro picc
 }
 
 spettro calcola_spettro(const registrazione& r, std::span<const double> periodi,
-                        std::span<const double> smorzamenti, unsigned fili, picchi_spettro picchi)
+                        std::span<const double> smorzamenti, unsigned fili, picchi_spettro picchi,
+                        istruzioni insieme)
 {
     controlla_elenchi(periodi, smorzamenti);
+    if (!esegue(insieme))
+        throw errore_parametri("Questo processore non esegue le istruzioni " + std::string(nome_istruzioni(insieme)) +
+                               ".");
     const double passo = passo_uniforme(r);
     const std::vector<double> forza = forze(r);
     double pga = 0.0;
@@ -219,7 +232,7 @@ spettro calcola_spettro(const registrazione& r, std::span<const double> periodi,
             const std::size_t d = t / blocchi_per_smorzamento;
             const std::size_t inizio = (t % blocchi_per_smorzamento) * blocco;
             const std::span<const double> parte = periodi.subspan(inizio, std::min(blocco, periodi.size() - inizio));
-            calcola_blocco(forza, passo, parte, smorzamenti[d], pga, picchi, &s.valori[d * periodi.size() + inizio]);
+            calcola_blocco(forza, passo, parte, smorzamenti[d], pga, {picchi, insieme}, &s.valori[d * periodi.size() + inizio]);
         }
     };
     if (fili == 0)

@@ -122,6 +122,7 @@ private slots:
     void primo_picco_del_gradino_come_il_libro();
     void periodo_zero_da_la_pga();
     void stessi_numeri_con_1_2_3_fili();
+    void stessi_numeri_con_ogni_insieme_di_istruzioni();
     void registrazioni_rifiutate_data();
     void registrazioni_rifiutate();
     void periodi_e_smorzamenti_rifiutati();
@@ -252,6 +253,25 @@ void tst_spettro::stessi_numeri_con_1_2_3_fili()
                  qPrintable(QString::number(fili)));
     }
     QVERIFY(uno_solo.valore(2, 156).sd > 0.0);
+}
+
+// Every vector width the processor runs, on periods that take sub-steps and
+// that do not, several blocks of them and a period 0.
+void tst_spettro::stessi_numeri_con_ogni_insieme_di_istruzioni()
+{
+    const registrazione r = record_irregolare(2000);
+    std::vector<double> periodi = periodi_log(0.004, 6.0, 203);
+    periodi.insert(periodi.begin() + 7, 0.0);
+    const std::vector<double> smorzamenti{0.0, 0.05, 0.3};
+    const spettro base = calcola_spettro(r, periodi, smorzamenti, 0, picchi_spettro::tra_i_campioni, istruzioni::base);
+    QVERIFY(base.valore(1, 0).sd > 0.0);
+    for (const istruzioni i : istruzioni_eseguibili()) {
+        const spettro s = calcola_spettro(r, periodi, smorzamenti, 0, picchi_spettro::tra_i_campioni, i);
+        QVERIFY2(std::memcmp(s.valori.data(), base.valori.data(), s.valori.size() * sizeof(valori_spettro)) == 0,
+                 nome_istruzioni(i).data());
+    }
+    for (const istruzioni i : istruzioni_eseguibili())
+        qInfo("provate le istruzioni %s", nome_istruzioni(i).data());
 }
 
 void tst_spettro::registrazioni_rifiutate_data()
