@@ -71,6 +71,8 @@ struct estremi {
             t_minimo = t;
         }
     }
+
+    bool operator==(const estremi&) const = default;
 };
 
 // The response of the oscillator to a record, sample by sample (0-based, as the record).
@@ -97,7 +99,14 @@ struct risposta {
     double lavoro = 0.0, lavoro_piu = 0.0, lavoro_meno = 0.0;
     // Range of the graph of all forces.
     double forza_max = 0.0, forza_min = 0.0;
+
+    bool operator==(const risposta&) const = default;
 };
 
 // The response of the oscillator p to the record r, by the scheme p.schema.
 risposta calcola(const registrazione& r, const parametri& p);
+
+// The same into x, whatever it held: its series keep their storage, so a
+// session that computes again and again (a slider moved) touches no fresh
+// memory and the C library does not give it back to the system in between.
+void calcola(const registrazione& r, const parametri& p, risposta& x);

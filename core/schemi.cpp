@@ -348,14 +348,20 @@ std::optional<schema_integrazione> schema_da_nome(std::string_view nome)
 
 risposta integra_schema(const registrazione& r, const parametri& p)
 {
-    controlla_parametri(p);
     risposta ris;
+    integra_schema(r, p, ris);
+    return ris;
+}
+
+void integra_schema(const registrazione& r, const parametri& p, risposta& ris)
+{
+    controlla_parametri(p);
     const std::size_t n = r.num_punti();
     dimensiona_risposta(ris, n);
     ris.esaminati = n;
     const std::vector<std::size_t> indici = campioni_raggiunti(r);
     if (indici.empty())
-        return ris;
+        return;
 
     integratore passo(r, p, indici);
     for (std::size_t k = 0; k < indici.size(); ++k) {
@@ -374,7 +380,6 @@ risposta integra_schema(const registrazione& r, const parametri& p)
         registra(ris, p, r, j, s, s.y - y_prima);
     }
     fissa_intervallo_forze(ris, p.massa);
-    return ris;
 }
 
 registrazione moto_libero(double durata, double passo)
