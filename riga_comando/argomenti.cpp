@@ -317,6 +317,10 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
     richiesta r;
     if (argomenti.empty() || chiede_aiuto(argomenti))
         return r;
+    if (argomenti.size() == 1 && argomenti.front() == "--version") {
+        r.cosa = comando::versione;
+        return r;
+    }
     const std::string& nome_comando = argomenti.front();
     r.cosa = comando_da(nome_comando);
 
@@ -431,6 +435,7 @@ std::string testo_aiuto()
            "      lo spettro di risposta elastico di ogni registrazione, in CSV sullo\n"
            "      standard output o nei grafici (vedi \"Spettro\")\n"
            "  ondalia --help               mostra questo aiuto\n"
+           "  ondalia --version            il nome e la versione del programma\n"
            "\n"
            "Parametri, letti come le celle della griglia (punto decimale, esponente facoltativo):\n"
            "  --massa M          massa m [kg], maggiore di zero (predefinita 100)\n"

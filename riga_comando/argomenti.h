@@ -11,7 +11,7 @@
 #include <vector>
 
 // What the command line asks for.
-enum class comando { aiuto, calcola, moto_libero, confronta, info, grafico, spettro };
+enum class comando { aiuto, versione, calcola, moto_libero, confronta, info, grafico, spettro };
 
 // The integration schemes in the order the command line lists them.
 inline constexpr std::array<schema_integrazione, 6> tutti_gli_schemi = {

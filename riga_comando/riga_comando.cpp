@@ -725,6 +725,8 @@ int esegui_riga_comando(int argc, char* argv[])
     }
     if (r.cosa == comando::aiuto)
         return esito_di([] { scrivi_su_uscita(testo_aiuto()); });
+    if (r.cosa == comando::versione)
+        return esito_di([] { scrivi_su_uscita("ondalia " ONDALIA_VERSIONE "\n"); });
     // Qt sees only the program's name: the arguments are ondalia's.
     int argc_qt = 1;
     const std::unique_ptr<QCoreApplication> applicazione = crea_applicazione(r, argc_qt, argv);
