@@ -206,7 +206,7 @@ std::size_t sottopassi_spettro(double periodo, double passo, picchi_spettro picc
 
 spettro calcola_spettro(const registrazione& r, std::span<const double> periodi,
                         std::span<const double> smorzamenti, unsigned fili, picchi_spettro picchi,
-                        istruzioni insieme)
+                        istruzioni insieme, const std::function<void(double)>& avanzamento)
 {
     controlla_elenchi(periodi, smorzamenti);
     if (!esegue(insieme))
@@ -226,13 +226,17 @@ spettro calcola_spettro(const registrazione& r, std::span<const double> periodi,
     // Tasks are fixed blocks of periods, whatever the number of threads.
     const std::size_t blocchi_per_smorzamento = (periodi.size() + blocco - 1) / blocco;
     const std::size_t compiti = blocchi_per_smorzamento * smorzamenti.size();
-    std::atomic<std::size_t> prossimo{0};
+    std::atomic<std::size_t> prossimo{0}, finiti{0};
+    const std::thread::id chiamante = std::this_thread::get_id();
     const auto lavora = [&] {
         for (std::size_t t = prossimo++; t < compiti; t = prossimo++) {
             const std::size_t d = t / blocchi_per_smorzamento;
             const std::size_t inizio = (t % blocchi_per_smorzamento) * blocco;
             const std::span<const double> parte = periodi.subspan(inizio, std::min(blocco, periodi.size() - inizio));
             calcola_blocco(forza, passo, parte, smorzamenti[d], pga, {picchi, insieme}, &s.valori[d * periodi.size() + inizio]);
+            const std::size_t fatti = ++finiti;
+            if (avanzamento && std::this_thread::get_id() == chiamante)
+                avanzamento(static_cast<double>(fatti) / static_cast<double>(compiti));
         }
     };
     if (fili == 0)

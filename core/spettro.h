@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -48,12 +49,14 @@ std::size_t sottopassi_spettro(double periodo, double passo, picchi_spettro picc
 // Sa = PSa = the peak ground acceleration and the rest is 0. Periods must be
 // 0 or from 0.001 s on, dampings in [0, 1). The periods are shared among `fili` threads
 // (0: one per core), the oscillators stepped with the vectors of `insieme`;
-// the numbers depend on neither. Bad input, or a set this processor does not
-// run, throws errore_parametri.
+// the numbers depend on neither. `avanzamento` hears the part done, 0 to 1,
+// on the calling thread. Bad input, or a set this processor does not run,
+// throws errore_parametri.
 spettro calcola_spettro(const registrazione& r, std::span<const double> periodi,
                         std::span<const double> smorzamenti, unsigned fili = 0,
                         picchi_spettro picchi = picchi_spettro::tra_i_campioni,
-                        istruzioni insieme = istruzioni_migliori());
+                        istruzioni insieme = istruzioni_migliori(),
+                        const std::function<void(double)>& avanzamento = {});
 
 // n periods from `da` to `a` (0 < da < a, n >= 2), evenly spaced in logarithm, ends included.
 std::vector<double> periodi_log(double da, double a, std::size_t n);

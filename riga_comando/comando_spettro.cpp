@@ -7,6 +7,7 @@
 #include "core/spettro.h"
 #include "core/testo_csv.h"
 #include "grafici/grafico_spettro.h"
+#include "riga_comando/avanzamento.h"
 #include "riga_comando/comune.h"
 #include "riga_comando/grafici_aggiunti.h"
 #include "riga_comando/uscita_csv.h"
@@ -182,14 +183,24 @@ std::vector<spettro> calcola_spettri(const std::vector<registrazione>& dati, con
     std::vector<spettro> spettri(dati.size());
     std::vector<std::string> errori(dati.size());
     const unsigned fili_per_registrazione = dati.size() == 1 ? 0 : 1;
-    std::atomic<std::size_t> prossimo{0};
+    std::atomic<std::size_t> prossimo{0}, finite{0};
+    const std::thread::id chiamante = std::this_thread::get_id();
+    avanzamento mostra("spettro");
+    // One record: its blocks of periods; several: the records done, told by this thread.
+    const auto mostra_registrazione = [&](double parte) {
+        if (std::this_thread::get_id() == chiamante)
+            mostra((static_cast<double>(finite) + parte) / static_cast<double>(dati.size()));
+    };
     const auto lavora = [&] {
         for (std::size_t i = prossimo++; i < dati.size(); i = prossimo++) {
             try {
-                spettri[i] = calcola_spettro(dati[i], periodi, smorzamenti, fili_per_registrazione, picchi);
+                spettri[i] = calcola_spettro(dati[i], periodi, smorzamenti, fili_per_registrazione, picchi,
+                                             istruzioni_migliori(), mostra_registrazione);
             } catch (const std::exception& e) {
                 errori[i] = (dati.size() > 1 ? nomi[i] + ": " : "") + e.what();
             }
+            ++finite;
+            mostra_registrazione(0.0);
         }
     };
     const std::size_t fili = std::min<std::size_t>(dati.size(), std::max(1u, std::thread::hardware_concurrency()));

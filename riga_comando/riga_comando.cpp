@@ -20,6 +20,7 @@
 #include "qt_comune/scrittura_sicura.h"
 #include "qt_comune/stampa.h"
 #include "riga_comando/argomenti.h"
+#include "riga_comando/avanzamento.h"
 #include "riga_comando/comando_spettro.h"
 #include "riga_comando/comune.h"
 #include "riga_comando/grafici_aggiunti.h"
@@ -595,7 +596,13 @@ genere_file genere_di(formato_grafico formato)
 void scrivi_pagine(const richiesta& r, const std::string& nome, std::size_t pagine,
                    const std::function<void(std::size_t)>& disegno)
 {
-    const grafico_da_disegnare g{r, nome, disegno, pagine};
+    // Pages are drawn in order, once each: the progress of --tutte on long records.
+    avanzamento mostra("grafico " + std::to_string(r.grafico));
+    const std::function<void(std::size_t)> disegno_e_avanzamento = [&disegno, &mostra, pagine](std::size_t pagina) {
+        disegno(pagina);
+        mostra(static_cast<double>(pagina) / static_cast<double>(pagine));
+    };
+    const grafico_da_disegnare g{r, nome, disegno_e_avanzamento, pagine};
     // Every file is complete before any of them takes its name, and all of
     // them are in place before their names are printed.
     scrittura_sicura scrittura;
