@@ -1,6 +1,7 @@
 #include "core/calcolo.h"
 #include "core/colonne_fisse.h"
 #include "core/registrazione.h"
+#include "core/sessione.h"
 #include "core/testi.h"
 
 #include <QTest>
@@ -41,9 +42,12 @@ private slots:
     void stesso_ingresso_stessa_risposta();
     void risposta_riempita_di_nuovo_come_una_nuova_data();
     void risposta_riempita_di_nuovo_come_una_nuova();
+    void sessione_ricalcola_nella_stessa_memoria();
     void massa_ferma_sotto_accelerazione_costante();
     void colonne_fisse_avvisano_solo_se_lasciano_campioni_data();
     void colonne_fisse_avvisano_solo_se_lasciano_campioni();
+    void colonne_fisse_senza_il_riempimento_data();
+    void colonne_fisse_senza_il_riempimento();
 };
 
 void tst_calcolo_core::record_di_ventimila_campioni_calcolato_per_intero()
@@ -103,6 +107,23 @@ void tst_calcolo_core::risposta_riempita_di_nuovo_come_una_nuova()
         QCOMPARE(x.forza_viscosa.data(), serie);
 }
 
+// A session computing again after its oscillator changed (a slider moved)
+// gives a fresh computation's response in the storage of the one it dropped.
+void tst_calcolo_core::sessione_ricalcola_nella_stessa_memoria()
+{
+    const registrazione r = record_uniforme(3000, 0.01, due_toni);
+    sessione s;
+    s.carica(r);
+    s.imposta_parametri(oscillatore(250.0, 50000.0, 30.0));
+    const double* serie = s.calcola().forza_viscosa.data();
+    const parametri dopo = oscillatore(250.0, 60000.0, 30.0);
+    s.imposta_parametri(dopo);
+    QVERIFY(!s.risposta_calcolata());
+    const risposta& x = s.calcola();
+    QVERIFY(x == calcola(r, dopo));
+    QCOMPARE(x.forza_viscosa.data(), serie);
+}
+
 void tst_calcolo_core::stesso_ingresso_stessa_risposta()
 {
     const registrazione r = record_uniforme(3000, 0.01, due_toni);
@@ -158,6 +179,32 @@ void tst_calcolo_core::colonne_fisse_avvisano_solo_se_lasciano_campioni()
     QCOMPARE(int(r.num_punti()), punti);
     QCOMPARE(QString::fromStdString(r.avviso),
              avviso ? QString::fromStdString(avviso_troncato("/dati/lunga")) : QString());
+}
+
+void tst_calcolo_core::colonne_fisse_senza_il_riempimento_data()
+{
+    QTest::addColumn<QByteArray>("dati");
+    QTest::addColumn<int>("punti");
+    QTest::addColumn<double>("passo");
+    const QByteArray riga = "  0.00 0.100  0.01 0.100  0.02 0.100  0.03 0.100  0.04 0.100  0.05 0.100\n";
+    const QByteArray cinque = "  0.06 0.100  0.07 0.100  0.08 0.100  0.09 0.100  0.10 0.100";
+    QTest::newRow("riempita con 0.00 0.000") << riga + cinque + "  0.00 0.000\n" << 11 << 0.01;
+    QTest::newRow("riga corta") << riga + cinque + "\n" << 11 << 0.01;
+    QTest::newRow("righe vuote in coda") << riga + cinque + "\n\n\n" << 11 << 0.01;
+    // Not at the end: "Calcola" skips it, and the step is not uniform.
+    QTest::newRow("riga vuota in mezzo") << riga + "\n" + cinque + "\n" << 17 << 0.0;
+    QTest::newRow("tutti a tempo 0") << QByteArray("\n").repeated(3) << 18 << 0.0;
+}
+
+void tst_calcolo_core::colonne_fisse_senza_il_riempimento()
+{
+    QFETCH(QByteArray, dati);
+    QFETCH(int, punti);
+    QFETCH(double, passo);
+    const std::string contenuto = "intestazione\nseconda\n" + dati.toStdString();
+    const registrazione r = formato_colonne_fisse.leggi("/dati/riempita", contenuto, {});
+    QCOMPARE(int(r.num_punti()), punti);
+    QCOMPARE(passo_uniforme(r.tempo), passo);
 }
 
 QTEST_APPLESS_MAIN(tst_calcolo_core)

@@ -1,4 +1,5 @@
 #include "core/spettro.h"
+#include "core/sessione.h"
 
 #include <QTest>
 #include <cmath>
@@ -99,6 +100,12 @@ registrazione record_irregolare(std::size_t n)
     });
 }
 
+bool stessi_byte(const spettro& a, const spettro& b)
+{
+    return a.valori.size() == b.valori.size() &&
+           std::memcmp(a.valori.data(), b.valori.data(), a.valori.size() * sizeof(valori_spettro)) == 0;
+}
+
 valori_spettro uno(const registrazione& r, double periodo, double xi,
                    picchi_spettro dove = picchi_spettro::tra_i_campioni)
 {
@@ -118,6 +125,7 @@ private slots:
     void sottopassi_dove_il_periodo_e_breve();
     void gradino_a_periodo_breve_raddoppia_data();
     void gradino_a_periodo_breve_raddoppia();
+    void sessione_sceglie_dove_cercare_i_picchi();
     void primo_picco_del_gradino_come_il_libro_data();
     void primo_picco_del_gradino_come_il_libro();
     void periodo_zero_da_la_pga();
@@ -196,6 +204,31 @@ void tst_spettro::gradino_a_periodo_breve_raddoppia()
     QVERIFY2(std::fabs(s.sa - 0.6) <= 1e-9, qPrintable(QString::number(s.sa, 'g', 17)));
     const valori_spettro ai_campioni = uno(r, periodo, 0.0, picchi_spettro::solo_campioni);
     QVERIFY2(std::fabs(ai_campioni.psa - 0.45) <= 1e-9, qPrintable(QString::number(ai_campioni.psa, 'g', 17)));
+}
+
+// The session's choice reaches the kernel, and changing it drops the spectrum
+// computed before: at the window's shortest periods (0.02 s on a 0.01 s record)
+// the peaks between samples are higher than those at the samples.
+void tst_spettro::sessione_sceglie_dove_cercare_i_picchi()
+{
+    const registrazione r = record(400, 0.01, [](double t) { return 0.3 * std::sin(7.0 * t) + 0.2; });
+    parametri p;
+    p.costante_elastica = 4000.0;
+    sessione s;
+    s.carica(r);
+    s.imposta_parametri(p);
+    s.calcola();
+    const std::vector<double> smorzamenti = smorzamenti_spettro(s.spettro_scelto(), p);
+    const spettro tra = s.calcola_spettro();
+    QVERIFY(stessi_byte(tra, calcola_spettro(r, periodi_finestra(), smorzamenti)));
+
+    scelte_spettro solo = s.spettro_scelto();
+    solo.solo_campioni = true;
+    s.imposta_spettro(solo);
+    QVERIFY(!s.spettro_calcolato());
+    const spettro ai_campioni = s.calcola_spettro();
+    QVERIFY(stessi_byte(ai_campioni, calcola_spettro(r, periodi_finestra(), smorzamenti, 0, picchi_spettro::solo_campioni)));
+    QVERIFY(ai_campioni.valori[1].sa < tra.valori[1].sa);
 }
 
 // The first overshoot of a step, (1 + exp(-ξπ/√(1-ξ²)))·f/ω², is the largest
@@ -284,6 +317,7 @@ void tst_spettro::registrazioni_rifiutate_data()
     QTest::newRow("tempi senza passo") << 3 << "passo della registrazione non è un numero positivo";
     QTest::newRow("accelerazione NaN") << 4 << "campione 3 non è un numero";
     QTest::newRow("colonne disuguali") << 5 << "in numero diverso";
+    QTest::newRow("accelerazione di 1e308 g") << 6 << "campione 3 è fuori scala: 1e+308 g";
 }
 
 void tst_spettro::registrazioni_rifiutate()
@@ -304,6 +338,7 @@ void tst_spettro::registrazioni_rifiutate()
         break;
     case 4: r.acc_suolo[2] = std::nan(""); break;
     case 5: r.acc_suolo.pop_back(); break;
+    case 6: r.acc_suolo[2] = 1e308; break;
     }
     const std::vector<double> periodi{0.5};
     const std::vector<double> smorzamenti{0.05};
@@ -329,6 +364,14 @@ void tst_spettro::periodi_e_smorzamenti_rifiutati()
     QVERIFY_THROWS_EXCEPTION(errore_parametri, calcola_spettro(r, buoni, uno_intero));
     QVERIFY_THROWS_EXCEPTION(errore_parametri, calcola_spettro(r, buoni, negativo));
     QVERIFY_THROWS_EXCEPTION(errore_parametri, calcola_spettro(r, buoni, nan));
+    // So long that its stiffness underflows: the oscillator's numbers are lost.
+    const std::vector<double> lunghissimo{1e200};
+    try {
+        calcola_spettro(r, lunghissimo, buoni);
+        QFAIL("nessun errore");
+    } catch (const errore_parametri& e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains("al periodo 1e+200 s non è un numero finito"), e.what());
+    }
 }
 
 void tst_spettro::periodi_log_estremi_compresi()
