@@ -152,7 +152,10 @@ std::optional<norma_scelta> norma_di(const richiesta& r, double smorzamento)
         return norma_scelta{spettro_ntc_orizzontale(sito_di(r), suolo, topografia, quota, smorzamento),
                             "NTC 2018 orizzontale, suolo " + nome_suolo(suolo) + ", " + nome_topografia(topografia)};
     case norma_spettro::ntc2018_verticale:
-        rifiuta(r.suolo.has_value(), "--suolo", "non vale per lo spettro verticale, che non dipende dal sottosuolo");
+        // One set of site options serves both directions: the soil is only noted.
+        if (r.suolo)
+            scrivi_su_errore("Nota: lo spettro verticale non dipende dal sottosuolo, --suolo " + nome_suolo(*r.suolo) +
+                             " non lo cambia.");
         return norma_scelta{spettro_ntc_verticale(sito_di(r), topografia, quota, smorzamento),
                             "NTC 2018 verticale, " + nome_topografia(topografia)};
     case norma_spettro::ec8_1:
@@ -174,7 +177,7 @@ std::optional<norma_scelta> norma_di(const richiesta& r, double smorzamento)
 
 // One record a thread, each computed on that thread alone: the numbers are
 // those of a run of the record by itself. The first error in the order given
-// stops the command, naming its record when there are several.
+// stops the command, naming its record.
 std::vector<spettro> calcola_spettri(const std::vector<registrazione>& dati, const std::vector<std::string>& nomi,
                                      const std::vector<double>& periodi, const std::vector<double>& smorzamenti)
 {
@@ -187,7 +190,7 @@ std::vector<spettro> calcola_spettri(const std::vector<registrazione>& dati, con
             try {
                 spettri[i] = calcola_spettro(dati[i], periodi, smorzamenti, fili_per_registrazione);
             } catch (const std::exception& e) {
-                errori[i] = (dati.size() > 1 ? nomi[i] + ": " : "") + e.what();
+                errori[i] = nomi[i] + ": " + testo_di(e);
             }
         }
     };

@@ -44,6 +44,9 @@ parametri parametri_di(const richiesta& r);
 // The scheme's stability for the oscillator p at the record's longest step.
 verdetto verdetto_di(const registrazione& dati, const parametri& p, schema_integrazione schema);
 
+// The line for the user of an error: "memoria insufficiente" for a failed allocation.
+std::string testo_di(const std::exception& e);
+
 // 0 when the run succeeds; 1 after its error's line.
 int esito_di(const std::function<void()>& esecuzione);
 

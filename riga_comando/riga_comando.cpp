@@ -36,6 +36,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QSvgGenerator>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -46,6 +47,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
 #include <optional>
 
 // One line, whatever a name or a value in the text holds.
@@ -251,7 +253,8 @@ std::string testo_passo(const registrazione& r)
 }
 
 // The peak ground acceleration in g and, for another unit, in the file's unit: the
-// one the header states when it does, else the largest |acceleration| of the samples.
+// largest |acceleration| of the samples and, before it, the one the header states when it
+// does, so that a file whose scale was read wrong shows it.
 std::string voci_pga(const registrazione& r)
 {
     constexpr std::string_view dichiarata = " (dichiarata nell'intestazione)", campioni = " (dai campioni)";
@@ -261,15 +264,17 @@ std::string voci_pga(const registrazione& r)
     const std::string& unita = r.origine.unita;
     const auto fattore = g_per_unita(unita);
     const bool nota = !std::isnan(r.origine.pga_dichiarata);
-    std::string testo = "pga [g]: " + (nota && fattore ? testo_breve(r.origine.pga_dichiarata * *fattore) +
-                                                             std::string(dichiarata)
-                                                       : testo_breve(pga) + std::string(campioni)) + "\n";
+    std::string in_g = testo_breve(pga) + std::string(campioni);
+    if (nota && fattore)
+        in_g = testo_breve(r.origine.pga_dichiarata * *fattore) + std::string(dichiarata) + ", " + in_g;
+    const std::string testo = "pga [g]: " + in_g + "\n";
     if (unita.empty() || fattore == 1.0)
         return testo;
-    const std::string valore = nota      ? testo_breve(r.origine.pga_dichiarata) + std::string(dichiarata)
-                               : fattore ? testo_breve(pga / *fattore) + std::string(campioni)
-                                         : "non calcolabile (unità sconosciuta)";
-    return testo + "pga [" + unita + "]: " + valore + "\n";
+    std::string nell_unita =
+        fattore ? testo_breve(pga / *fattore) + std::string(campioni) : "non calcolabile (unità sconosciuta)";
+    if (nota)
+        nell_unita = testo_breve(r.origine.pga_dichiarata) + std::string(dichiarata) + (fattore ? ", " + nell_unita : "");
+    return testo + "pga [" + unita + "]: " + nell_unita + "\n";
 }
 
 void scrivi_info(const richiesta&, const registrazione& r)
@@ -502,12 +507,18 @@ void scrivi_svg(const grafico_da_disegnare& g, std::size_t pagina, scrittura_sic
     scrittura.scrivi(percorso, byte_di(memoria));
 }
 
+// The printer writes a file of its own, read back and written whole through the safe
+// writing: QPrinter says nothing of a device that fails (/dev/full), the safe writing does.
 void scrivi_pdf(const grafico_da_disegnare& g, const std::vector<std::size_t>& pagine, scrittura_sicura& scrittura,
                 const std::string& percorso)
 {
+    QTemporaryFile stampato(QDir(QDir::tempPath()).filePath(QStringLiteral("ondalia-XXXXXX.pdf")));
+    if (!stampato.open())
+        throw errore_file("il file provvisorio del PDF non si può creare in " + a_byte(QDir::tempPath()));
+    stampato.close();
     QPrinter stampante(QPrinter::HighResolution);
     destinazione_stampa destinazione;
-    destinazione.file_pdf = da_byte(percorso);
+    destinazione.file_pdf = stampato.fileName();
     prepara_stampante_grafico(stampante, destinazione);
     // The graph window takes the frame of every printed page, as when printing.
     QImage finestra = finestra_non_mostrata();
@@ -521,11 +532,10 @@ void scrivi_pdf(const grafico_da_disegnare& g, const std::vector<std::size_t>& p
         const stampante_grafico collegata(carta, stampante);
         disegna_su(finestra, g, pagina);
     }
-    if (!carta.end() || stampante.printerState() == QPrinter::Error) {
-        // The printer does not say why; a full disk shows in the file.
-        scrittura.verifica(percorso);
+    if (!carta.end() || stampante.printerState() == QPrinter::Error || !stampato.open())
         throw errore_file("la stampa in PDF non è stata completata");
-    }
+    const QByteArray pdf = stampato.readAll();
+    scrittura.scrivi(percorso, {pdf.constData(), static_cast<std::size_t>(pdf.size())});
 }
 
 std::uint8_t uscita_di(formato_grafico formato)
@@ -628,13 +638,15 @@ namespace {
 void disegna_grafico(const richiesta& r, const registrazione& dati, const risposta& x, const parametri& p)
 {
     if (!(x.lavoro > 0.0))
-        throw errore_comando("nessun grafico: il lavoro della forza sismica è 0, e il programma lo "
+        throw errore_comando("nessun grafico di \"" + dati.origine.file +
+                             "\": il lavoro della forza sismica è 0, e il programma lo "
                              "tratta come un calcolo non eseguito (\"" +
                              std::string(messaggio_manca_calcolo) + "\")");
     const std::size_t pagine = pagine_grafico(r.grafico, dati);
     if (!r.tutte && r.pagina > pagine)
         throw errore_comando("la pagina " + std::to_string(r.pagina) + " non c'è: " +
-                             (r.grafico == grafico_spettro_di_risposta ? "lo spettro" : "la registrazione") +
+                             (r.grafico == grafico_spettro_di_risposta ? "lo spettro"
+                                                                       : "la registrazione \"" + dati.origine.file + "\"") +
                              " ha " + std::to_string(pagine) + (pagine == 1 ? " pagina" : " pagine"));
     scrivi_pagine(r, nome_grafico(r, dati.origine.file), pagine, disegno_grafico(r.grafico, dati, x, p));
 }
@@ -651,13 +663,20 @@ void calcola_e_disegna(const richiesta& r, const registrazione& dati)
 
 // ---- The commands ----
 
+std::string testo_di(const std::exception& e)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return "memoria insufficiente";
+    return e.what();
+}
+
 int esito_di(const std::function<void()>& esecuzione)
 {
     try {
         esecuzione();
         return 0;
     } catch (const std::exception& e) {
-        scrivi_su_errore(e.what());
+        scrivi_su_errore(testo_di(e));
         return 1;
     }
 }

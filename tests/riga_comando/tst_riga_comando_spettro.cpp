@@ -4,6 +4,7 @@
 #include "core/lettura_file.h"
 #include "core/registrazione.h"
 #include "core/reticolo.h"
+#include "core/schemi.h"
 #include "core/spettro.h"
 #include "core/testo_csv.h"
 
@@ -104,6 +105,9 @@ private slots:
     void grafici_5_6_7();
     void csv_della_risposta_sullo_standard_output();
     void csv_italiano_nel_file_con_la_tabella();
+    void verticale_uguale_con_il_suolo();
+    void csv_del_moto_libero_data();
+    void csv_del_moto_libero();
     void energie_della_risposta_dallo_stato();
 
 private:
@@ -350,10 +354,6 @@ void tst_riga_comando_spettro::errori_dello_spettro_data()
     QTest::newRow("EC8 con il sito")
         << QStringList{"spettro", "--norma", "ec8-1", "--sito", "45,7", "forte.txt"}
         << "--sito, --tr, --f0, --tc, --topografia e --quota valgono per le NTC 2018, non per l'EN 1998-1.";
-    QTest::newRow("verticale con il suolo")
-        << QStringList{"spettro", "--norma", "ntc2018-verticale", "--ag", "0.1", "--f0", "2.5", "--tc", "0.3", "--suolo", "B",
-                       "forte.txt"}
-        << "--suolo non vale per lo spettro verticale, che non dipende dal sottosuolo.";
     QTest::newRow("periodo di ritorno oltre il reticolo")
         << QStringList{"spettro", "--sito", "45.07,7.69", "--tr", "5000", "forte.txt"}
         << "Il periodo di ritorno deve essere compreso tra 30 e 2475 anni, l'intervallo coperto dal reticolo di "
@@ -539,6 +539,53 @@ void tst_riga_comando_spettro::csv_italiano_nel_file_con_la_tabella()
     const parametri p{100.0, 100000.0, 100.0};
     QCOMPARE(testo.toStdString(), testo_csv(r, calcola(r, p), p, true));
     QCOMPARE(righe[1].count(';'), 12);
+}
+
+void tst_riga_comando_spettro::verticale_uguale_con_il_suolo()
+{
+    const QStringList verticale = {"spettro", "--norma", "ntc2018-verticale", "--ag", "0.1", "--f0", "2.5",
+                                   "--tc", "0.3", "forte.txt"};
+    const esito_processo senza = esegui_qui(verticale);
+    const esito_processo con = esegui_qui(verticale + QStringList{"--suolo", "D"});
+    QCOMPARE(senza.stato, 0);
+    QCOMPARE(con.stato, 0);
+    QCOMPARE(con.uscita, senza.uscita);
+    QCOMPARE(con.errori, QString("ondalia: Nota: lo spettro verticale non dipende dal sottosuolo, --suolo D non lo "
+                                 "cambia.\n"));
+}
+
+void tst_riga_comando_spettro::csv_del_moto_libero_data()
+{
+    QTest::addColumn<QString>("opzione");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("italiano");
+    QTest::newRow("--csv sullo standard output") << "--csv" << "-" << false;
+    QTest::newRow("--csv-it in un file, con la tabella") << "--csv-it" << "libero.csv" << true;
+}
+
+// Free vibration from y0: the same CSV as calcola writes for the same record of zeros.
+void tst_riga_comando_spettro::csv_del_moto_libero()
+{
+    QFETCH(QString, opzione);
+    QFETCH(QString, file);
+    QFETCH(bool, italiano);
+    const QStringList moto = {"moto-libero", "--durata", "1", "--passo", "0.01", "--y0", "5", "--schema", "esatto"};
+    const esito_processo e = esegui_qui(moto + QStringList{opzione, file});
+    QCOMPARE(e.errori, QString());
+    QCOMPARE(e.stato, 0);
+    parametri p{100.0, 100000.0, 100.0};
+    p.y0 = 0.005;
+    p.schema = schema_integrazione::esatto;
+    const registrazione libero = moto_libero(1.0, 0.01);
+    const std::string atteso = testo_csv(libero, calcola(libero, p), p, italiano);
+    if (file == "-") {
+        QCOMPARE(e.uscita.toStdString(), atteso);
+        return;
+    }
+    QCOMPARE(e.uscita, esegui_qui(moto).uscita);
+    QFile scritto(in_lavoro(file));
+    QVERIFY(scritto.open(QIODevice::ReadOnly));
+    QCOMPARE(scritto.readAll().toStdString(), atteso);
 }
 
 // The energies of each row come from that row's own y and v: Ek = m·v²/2, Es = k·y²/2.
