@@ -50,6 +50,9 @@
 #include <new>
 #include <optional>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 // One line, whatever a name or a value in the text holds.
 void scrivi_su_errore(const std::string& testo)
 {
@@ -211,8 +214,11 @@ void avvisa_arresto(const risposta& x)
 
 void scrivi_su_uscita(const std::string& testo)
 {
-    if (std::fwrite(testo.data(), 1, testo.size(), stdout) != testo.size() || std::fflush(stdout) != 0)
-        throw errore_comando("impossibile scrivere sullo standard output: " + testo_errore_sistema(errno));
+    if (std::fwrite(testo.data(), 1, testo.size(), stdout) != testo.size() || std::fflush(stdout) != 0) {
+        const int numero = errno;
+        throw errore_comando("impossibile scrivere sullo standard output: " +
+                             (numero == EBADF ? std::string("è chiuso") : testo_errore_sistema(numero)));
+    }
 }
 
 namespace {
@@ -713,6 +719,22 @@ constexpr std::array<std::pair<comando, int (*)(const richiesta&)>, 6> esecuzion
     {comando::spettro, esegui_spettro},
 }};
 
+// A standard stream the caller closed (>&-) is held by /dev/null opened for reading: no
+// file the program opens takes its number (an eventfd of Qt's did, and a write to it
+// failed with EINVAL), and a write to it fails with EBADF, told as "chiuso".
+void tieni_i_flussi_chiusi()
+{
+    for (const int flusso : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(flusso, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int nullo = open("/dev/null", O_RDONLY);
+        if (nullo >= 0 && nullo != flusso) {
+            dup2(nullo, flusso);
+            close(nullo);
+        }
+    }
+}
+
 // Standard error carries ondalia's own lines only: Qt's notes (such as a
 // missing XDG_RUNTIME_DIR) stay out of it, its critical errors do not.
 void messaggi_qt(QtMsgType tipo, const QMessageLogContext&, const QString& testo)
@@ -735,6 +757,7 @@ std::unique_ptr<QCoreApplication> crea_applicazione(const richiesta& r, int& arg
 
 int esegui_riga_comando(int argc, char* argv[])
 {
+    tieni_i_flussi_chiusi();
     richiesta r;
     try {
         r = leggi_argomenti(std::vector<std::string>(argv + 1, argv + argc));

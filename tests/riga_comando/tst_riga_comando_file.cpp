@@ -152,6 +152,9 @@ private slots:
     void pagina_grande_con_poca_memoria();
     void uscita_standard_non_scrivibile_data();
     void uscita_standard_non_scrivibile();
+    void uscita_standard_chiusa();
+    void dispositivo_pieno_in_italiano_data();
+    void dispositivo_pieno_in_italiano();
     void testo_dell_utente_in_una_riga_data();
     void testo_dell_utente_in_una_riga();
     void destinazioni_impossibili_in_italiano_data();
@@ -468,6 +471,42 @@ void tst_riga_comando_file::uscita_standard_non_scrivibile()
         const QByteArray pdf = leggi(in_lavoro("g.pdf"));
         QVERIFY(pdf.startsWith("%PDF-") && pdf.trimmed().endsWith("%%EOF"));
     }
+}
+
+// Closed by the caller (>&-): said so, and no file the program opens writes in its place.
+void tst_riga_comando_file::uscita_standard_chiusa()
+{
+    QProcess p;
+    p.setProcessEnvironment(ambiente());
+    p.setWorkingDirectory(lavoro_->path());
+    p.setChildProcessModifier([] { close(STDOUT_FILENO); });
+    p.start(programma, {"calcola", registrazione()});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
+             QString("ondalia: impossibile scrivere sullo standard output: è chiuso\n"));
+}
+
+void tst_riga_comando_file::dispositivo_pieno_in_italiano_data()
+{
+    QTest::addColumn<QStringList>("argomenti");
+    for (const char* formato : {"pdf", "png", "svg", "lst"})
+        QTest::addRow("grafico, %s", formato) << QStringList{"grafico", "1", "--formato", formato};
+    QTest::newRow("spettro, pdf") << QStringList{"spettro", "--formato", "pdf"};
+    QTest::newRow("spettro, csv") << QStringList{"spettro", "--formato", "csv"};
+}
+
+// A device that takes nothing: every format fails with the reason, the PDF too.
+void tst_riga_comando_file::dispositivo_pieno_in_italiano()
+{
+    QFETCH(QStringList, argomenti);
+    if (!QFileInfo::exists("/dev/full"))
+        QSKIP("manca /dev/full");
+    const esito_processo e = esegui_qui(argomenti + QStringList{"-o", "/dev/full", registrazione()});
+    QCOMPARE(e.stato, 1);
+    QCOMPARE(e.uscita, QString());
+    QCOMPARE(e.errori, "ondalia: impossibile scrivere \"/dev/full\": " + errore_sistema(ENOSPC) + "\n");
 }
 
 void tst_riga_comando_file::testo_dell_utente_in_una_riga_data()
