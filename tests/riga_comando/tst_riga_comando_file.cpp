@@ -153,6 +153,7 @@ private slots:
     void uscita_standard_non_scrivibile_data();
     void uscita_standard_non_scrivibile();
     void uscita_standard_chiusa();
+    void memoria_insufficiente_in_italiano();
     void dispositivo_pieno_in_italiano_data();
     void dispositivo_pieno_in_italiano();
     void testo_dell_utente_in_una_riga_data();
@@ -486,6 +487,33 @@ void tst_riga_comando_file::uscita_standard_chiusa()
     QCOMPARE(p.exitCode(), 1);
     QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
              QString("ondalia: impossibile scrivere sullo standard output: è chiuso\n"));
+}
+
+// A spectrum of 100 000 periods at 1 961 dampings wants gigabytes: under 700 MiB of
+// address space that is one Italian line naming the record.
+void tst_riga_comando_file::memoria_insufficiente_in_italiano()
+{
+    if (con_asan)
+        QSKIP("sotto AddressSanitizer lo spazio di indirizzi non si può limitare");
+    QStringList smorzamenti;
+    for (int centesimi = 100; centesimi < 9900; centesimi += 5)
+        smorzamenti << QString::number(centesimi / 100.0);
+    QProcess p;
+    p.setProcessEnvironment(ambiente());
+    p.setWorkingDirectory(lavoro_->path());
+    p.setChildProcessModifier([] {
+        const rlimit limite{700ul << 20, 700ul << 20};
+        setrlimit(RLIMIT_AS, &limite);
+    });
+    p.start(programma, {"spettro", "--periodi", "0.01:10:100000", "--xi", smorzamenti.join(','), "-o", "s.csv",
+                        registrazione()});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    const QString errori = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(errori.startsWith("ondalia: ") && errori.endsWith("due_pagine: memoria insufficiente\n"),
+             qPrintable(errori));
+    QCOMPARE(contenuto(lavoro_->path()), QStringList());
 }
 
 void tst_riga_comando_file::dispositivo_pieno_in_italiano_data()

@@ -129,6 +129,7 @@ void tst_riga_comando_spettro::init()
     scrivi(in_lavoro("media.txt"), file_registrazione(150, 0.6));
     scrivi(in_lavoro("debole.txt"), file_registrazione(200, 0.02));
     scrivi(in_lavoro("debolissima.txt"), file_registrazione(180, 0.03));
+    scrivi(in_lavoro("senza_campioni.txt"), file_registrazione(0, 0.0));
 }
 
 void tst_riga_comando_spettro::intestazione_del_csv_data()
@@ -330,7 +331,8 @@ void tst_riga_comando_spettro::errori_dello_spettro_data()
     QTest::newRow("smorzamento mancante") << QStringList{"spettro", "--xi", "5,,7", "forte.txt"}
                                           << "Manca un valore dello smorzamento in \"5,,7\".";
     QTest::newRow("periodo sotto il millesimo") << QStringList{"spettro", "--periodi", "0.0001", "forte.txt"}
-                                                << "I periodi dello spettro devono essere 0 oppure almeno 0,001 s.";
+                                                << "forte.txt: I periodi dello spettro devono essere 0 oppure almeno "
+                                                   "0,001 s.";
     QTest::newRow("N non intero") << QStringList{"spettro", "--periodi", "0.1:2:2.5", "forte.txt"}
                                   << "N, il numero dei periodi di DA:A:N, deve essere un intero da 2 a 100000.";
     QTest::newRow("DA:A senza N") << QStringList{"spettro", "--periodi", "0.1:2", "forte.txt"}
@@ -338,6 +340,8 @@ void tst_riga_comando_spettro::errori_dello_spettro_data()
     QTest::newRow("periodi alla rovescia")
         << QStringList{"spettro", "--periodi", "2:0.1:5", "forte.txt"}
         << "Per i periodi in scala logaritmica servono 0 < da < a e almeno due punti.";
+    QTest::newRow("registrazione senza campioni") << QStringList{"spettro", "senza_campioni.txt"}
+                                                  << "senza_campioni.txt: Per lo spettro servono almeno due campioni.";
     QTest::newRow("suolo sconosciuto") << QStringList{"spettro", "--suolo", "F", "forte.txt"}
                                        << "categoria di sottosuolo sconosciuta \"F\": A, B, C, D ed E" + aiuto;
     QTest::newRow("norma sconosciuta")
