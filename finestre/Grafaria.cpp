@@ -8,6 +8,7 @@
 #include "plot/qt/pagina_grafico.h"
 #include "qt_comune/stampa.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -60,6 +61,15 @@ TForm8::TForm8(QWidget* padre) : QDialog(padre)
     connect(BitBtn1, &QPushButton::clicked, this, &TForm8::vai_indietro);
 }
 
+// A window manager frames the window after it is shown: by the time it is active its
+// title bar is known, and the window is fitted again so that none of it is off screen.
+bool TForm8::event(QEvent* evento)
+{
+    if (evento->type() == QEvent::WindowActivate && frameGeometry().size() - geometry().size() != cornice_)
+        inizia();
+    return QDialog::event(evento);
+}
+
 void TForm8::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
@@ -71,18 +81,19 @@ void TForm8::inizia()
     Button1->show();
     BitBtn2->show();
     const QSize schermo = screen()->geometry().size();
-    const QSize cornice_finestra = frameGeometry().size() - geometry().size();
+    cornice_ = frameGeometry().size() - geometry().size();
     move(0, 0);
-    setFixedSize(schermo - cornice_finestra);
+    setFixedSize(schermo - cornice_);
 
-    WGEN.larghezza_finestra = static_cast<std::uint16_t>(schermo.width());
-    WGEN.altezza_finestra = static_cast<std::uint16_t>(schermo.height());
+    // The page is the window's own area: under a title bar it is that much shorter.
+    WGEN.larghezza_finestra = static_cast<std::uint16_t>(width());
+    WGEN.altezza_finestra = static_cast<std::uint16_t>(height());
     pagina_schermo_ = QImage(size(), QImage::Format_RGB32);
     pagina_schermo_.fill(Qt::white);
 
     const int altezza = 35;
     const int larghezza = WGEN.larghezza_finestra / 6;
-    const int alto = schermo.height() - 100;
+    const int alto = height() - 100;
     int sinistra = 5;
     for (QPushButton* pulsante : {Button1, BitBtn2, BitBtn3, BitBtn1}) {
         pulsante->setGeometry(sinistra, alto, larghezza, altezza);

@@ -32,6 +32,7 @@ public slots:
     void vai_indietro();
 
 protected:
+    bool event(QEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
     void paintEvent(QPaintEvent* evento) override;
 
@@ -40,6 +41,7 @@ private:
     void mostra_pagina_corrente();
 
     QImage pagina_schermo_;
+    QSize cornice_;  // the frame the window was fitted with
 };
 
 extern TForm8* Form8;
