@@ -177,6 +177,17 @@ private:
     QString in_lavoro(const QString& nome) const { return lavoro_->filePath(nome); }
     // Two pages of a synthetic record.
     QString registrazione() const { return dati_->filePath("due_pagine"); }
+    // The program under 700 MiB of address space.
+    void avvia_con_poca_memoria(QProcess& p, const QStringList& argomenti) const
+    {
+        p.setProcessEnvironment(ambiente());
+        p.setWorkingDirectory(lavoro_->path());
+        p.setChildProcessModifier([] {
+            const rlimit limite{700ul << 20, 700ul << 20};
+            setrlimit(RLIMIT_AS, &limite);
+        });
+        p.start(programma, argomenti);
+    }
 
     std::unique_ptr<QTemporaryDir> dati_;
     // The current folder of the program, where its files go.
@@ -411,13 +422,7 @@ void tst_riga_comando_file::pagina_grande_con_poca_memoria()
     if (con_asan)
         QSKIP("sotto AddressSanitizer lo spazio di indirizzi non si può limitare");
     QProcess p;
-    p.setProcessEnvironment(ambiente());
-    p.setWorkingDirectory(lavoro_->path());
-    p.setChildProcessModifier([] {
-        const rlimit limite{700ul << 20, 700ul << 20};
-        setrlimit(RLIMIT_AS, &limite);
-    });
-    p.start(programma, {"grafico", "4", "--finestra", "16384x16384", "-o", "g." + formato, registrazione()});
+    avvia_con_poca_memoria(p, {"grafico", "4", "--finestra", "16384x16384", "-o", "g." + formato, registrazione()});
     QVERIFY(p.waitForFinished(120000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     const QString errori = QString::fromUtf8(p.readAllStandardError());
@@ -499,14 +504,8 @@ void tst_riga_comando_file::memoria_insufficiente_in_italiano()
     for (int centesimi = 100; centesimi < 9900; centesimi += 5)
         smorzamenti << QString::number(centesimi / 100.0);
     QProcess p;
-    p.setProcessEnvironment(ambiente());
-    p.setWorkingDirectory(lavoro_->path());
-    p.setChildProcessModifier([] {
-        const rlimit limite{700ul << 20, 700ul << 20};
-        setrlimit(RLIMIT_AS, &limite);
-    });
-    p.start(programma, {"spettro", "--periodi", "0.01:10:100000", "--xi", smorzamenti.join(','), "-o", "s.csv",
-                        registrazione()});
+    avvia_con_poca_memoria(p, {"spettro", "--periodi", "0.01:10:100000", "--xi", smorzamenti.join(','), "-o",
+                               "s.csv", registrazione()});
     QVERIFY(p.waitForFinished(120000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 1);
