@@ -85,15 +85,14 @@ void TForm8::inizia()
     move(0, 0);
     setFixedSize(schermo - cornice_);
 
-    // The page is the window's own area: under a title bar it is that much shorter.
-    WGEN.larghezza_finestra = static_cast<std::uint16_t>(width());
-    WGEN.altezza_finestra = static_cast<std::uint16_t>(height());
+    WGEN.larghezza_finestra = static_cast<std::uint16_t>(schermo.width());
+    WGEN.altezza_finestra = static_cast<std::uint16_t>(schermo.height());
     pagina_schermo_ = QImage(size(), QImage::Format_RGB32);
     pagina_schermo_.fill(Qt::white);
 
     const int altezza = 35;
     const int larghezza = WGEN.larghezza_finestra / 6;
-    const int alto = height() - 100;
+    const int alto = schermo.height() - 100;
     int sinistra = 5;
     for (QPushButton* pulsante : {Button1, BitBtn2, BitBtn3, BitBtn1}) {
         pulsante->setGeometry(sinistra, alto, larghezza, altezza);

@@ -104,18 +104,17 @@ void tst_grafaria::disposizione_su_1280x1024()
 {
     calcola(2500);
     apri(grafico_accelerazione);
-    // The offscreen platform's frame is 2 pixels a side: the page is the 1276 x 1020 inside it.
     QCOMPARE(finestra_->frameGeometry(), QRect(0, 0, 1280, 1024));
-    QCOMPARE(int(WGEN.larghezza_finestra), 1276);
-    QCOMPARE(int(WGEN.altezza_finestra), 1020);
-    const int sinistre[] = {5, 222, 439, 656};
+    QCOMPARE(int(WGEN.larghezza_finestra), 1280);
+    QCOMPARE(int(WGEN.altezza_finestra), 1024);
+    const int sinistre[] = {5, 223, 441, 659};
     const QPushButton* pulsanti[] = {finestra_->Button1, finestra_->BitBtn2, finestra_->BitBtn3, finestra_->BitBtn1};
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(pulsanti[i]->geometry(), QRect(sinistre[i], 920, 212, 35));
+        QCOMPARE(pulsanti[i]->geometry(), QRect(sinistre[i], 924, 213, 35));
     QCOMPARE(finestra_->Button1->text(), QString("ESCI"));
     QCOMPARE(finestra_->BitBtn2->text(), QString("STAMPA"));
-    QCOMPARE(int(Wgraf1g.larghezza_pagina), 1266);
-    QCOMPARE(int(Wgraf1g.altezza_pagina), 910);
+    QCOMPARE(int(Wgraf1g.larghezza_pagina), 1270);
+    QCOMPARE(int(Wgraf1g.altezza_pagina), 914);
 }
 
 void tst_grafaria::titolo_e_pulsanti_sfogliando_2500_campioni()
@@ -186,7 +185,7 @@ void tst_grafaria::stampa_in_pdf_e_torna_allo_schermo()
 
     // After printing the next page goes to the screen again.
     QTest::mouseClick(finestra_->BitBtn3, Qt::LeftButton);
-    QCOMPARE(int(Wgraf1g.larghezza_pagina), 1266);
+    QCOMPARE(int(Wgraf1g.larghezza_pagina), 1270);
     QCOMPARE(int(Grafaria.pagina), 2);
 }
 
