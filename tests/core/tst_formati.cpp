@@ -146,6 +146,10 @@ private slots:
     void contenuti_letti();
     void memoria_secondo_i_campioni_data();
     void memoria_secondo_i_campioni();
+    void da_chiedere_solo_cio_che_il_file_non_dice_data();
+    void da_chiedere_solo_cio_che_il_file_non_dice();
+    void passo_di_una_registrazione_data();
+    void passo_di_una_registrazione();
 };
 
 void tst_formati::legge_ogni_formato_data()
@@ -330,6 +334,9 @@ void tst_formati::testo_a_una_colonna_col_passo_e_unita_dati_data()
     QTest::newRow("cm/s2") << "cm/s2" << 0.07414 / 981;
     QTest::newRow("cm/s^2") << "cm/s^2" << 0.07414 / 981;
     QTest::newRow("gal") << "gal" << 0.07414 / 981;
+    QTest::newRow("mg") << "mg" << 0.07414 / 1000;
+    QTest::newRow("mm/s2") << "mm/s2" << 0.07414 / 9810;
+    QTest::newRow("m/s²") << "m/s²" << 0.07414 / 9.81;
 }
 
 void tst_formati::testo_a_una_colonna_col_passo_e_unita_dati()
@@ -669,7 +676,7 @@ void tst_formati::contenuti_letti_data()
                                             << 0.0;
     QTest::newRow("fixed columns, lines ending in CR alone")
         << QByteArray("a\rb\r  0.00 0.010  0.01-0.020\r") << "colonne fisse"
-        << QList<double>{0.01, -0.02, 0, 0, 0, 0} << 0.0;
+        << QList<double>{0.01, -0.02} << 0.0;
     QTest::newRow("text, an acceleration below the smallest double")
         << QByteArray("0 1e-400\n0.01 0.5\n0.02 -1e-400\n") << "testo a colonne" << QList<double>{0.0, 0.5, -0.0}
         << 0.01;
@@ -715,6 +722,66 @@ void tst_formati::memoria_secondo_i_campioni()
     }
     QVERIFY2(picco_di_memoria() - prima < (std::size_t{16} << 20),
              qPrintable(QString::number((picco_di_memoria() - prima) >> 20) + " MB in più"));
+}
+
+void tst_formati::da_chiedere_solo_cio_che_il_file_non_dice_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("formato");
+    QTest::addColumn<bool>("unita");
+    QTest::addColumn<bool>("passo");
+    QTest::addColumn<QStringList>("canali");
+    QTest::newRow("two columns") << "accelerogramma spazi.txt" << "testo a colonne" << true << false << QStringList{};
+    QTest::newRow("one column") << "una colonna.txt" << "testo a colonne" << true << true << QStringList{};
+    QTest::newRow("one column after npts dt")
+        << "una colonna npts dt.txt" << "testo a colonne" << true << false << QStringList{};
+    QTest::newRow("CSMIP, three channels")
+        << "CE99001 tre canali.V2" << "CSMIP V2" << false << false << QStringList{"Up", "360 Deg", "90 Deg"};
+    QTest::newRow("ESM") << "IT.AMT..HGE.D.20160824.013632.C.ACC.ASC" << "ESM/ITACA" << false << false << QStringList{};
+    QTest::newRow("K-NET") << "MYG0121103111446.NS" << "K-NET" << false << false << QStringList{};
+}
+
+void tst_formati::da_chiedere_solo_cio_che_il_file_non_dice()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, formato);
+    QFETCH(bool, unita);
+    QFETCH(bool, passo);
+    QFETCH(QStringList, canali);
+    const da_chiedere chiesto = cosa_chiedere(contenuto_di(file));
+    QVERIFY2(QString::fromUtf8(chiesto.formato.data(), static_cast<qsizetype>(chiesto.formato.size())).startsWith(formato),
+             chiesto.formato.data());
+    QCOMPARE(chiesto.unita, unita);
+    QCOMPARE(chiesto.passo, passo);
+    QStringList letti;
+    for (const std::string& c : chiesto.canali)
+        letti << QString::fromStdString(c);
+    QCOMPARE(letti, canali);
+}
+
+void tst_formati::passo_di_una_registrazione_data()
+{
+    QTest::addColumn<QList<double>>("tempi");
+    QTest::addColumn<double>("dichiarato");
+    QTest::addColumn<double>("passo");
+    QTest::newRow("no sample") << QList<double>{} << 0.0 << 0.0;
+    QTest::newRow("one sample") << QList<double>{0.0} << 0.0 << 0.0;
+    QTest::newRow("stated, whatever the times") << QList<double>{0.0, 0.01, 0.02} << 0.004 << 0.004;
+    QTest::newRow("even times") << QList<double>{0.0, 0.005, 0.01, 0.015} << 0.0 << 0.005;
+    QTest::newRow("uneven: the longest step") << QList<double>{0.0, 0.02, 0.05, 0.06} << 0.0 << 0.03;
+    QTest::newRow("a time going back is skipped") << QList<double>{0.0, 0.01, 0.005, 0.03} << 0.0 << 0.02;
+}
+
+void tst_formati::passo_di_una_registrazione()
+{
+    QFETCH(QList<double>, tempi);
+    QFETCH(double, dichiarato);
+    QFETCH(double, passo);
+    registrazione r;
+    r.tempo.assign(tempi.begin(), tempi.end());
+    r.acc_suolo.assign(tempi.size(), 0.0);
+    r.passo = dichiarato;
+    QCOMPARE(passo_registrazione(r), passo);
 }
 
 QTEST_APPLESS_MAIN(tst_formati)
