@@ -10,6 +10,7 @@
 #include "qt_comune/file_grafico.h"
 #include "qt_comune/stampa.h"
 
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPainter>
@@ -68,6 +69,15 @@ TForm8::TForm8(QWidget* padre) : QDialog(padre)
     connect(pulsante_salva, &QPushButton::clicked, this, &TForm8::salva_grafico);
 }
 
+// A window manager frames the window after it is shown: by the time it is active its
+// title bar is known, and the window is fitted again so that none of it is off screen.
+bool TForm8::event(QEvent* evento)
+{
+    if (evento->type() == QEvent::WindowActivate && frameGeometry().size() - geometry().size() != cornice_)
+        inizia();
+    return QDialog::event(evento);
+}
+
 void TForm8::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
@@ -79,9 +89,9 @@ void TForm8::inizia()
     Button1->show();
     BitBtn2->show();
     const QSize schermo = screen()->geometry().size();
-    const QSize cornice_finestra = frameGeometry().size() - geometry().size();
+    cornice_ = frameGeometry().size() - geometry().size();
     move(0, 0);
-    setFixedSize(schermo - cornice_finestra);
+    setFixedSize(schermo - cornice_);
 
     imposta_finestra(static_cast<std::uint16_t>(schermo.width()), static_cast<std::uint16_t>(schermo.height()));
     pagina_schermo_ = QImage(size(), QImage::Format_RGB32);

@@ -40,6 +40,7 @@ public:
     std::string salva_pagina(const std::string& file);
 
 protected:
+    bool event(QEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
     void paintEvent(QPaintEvent* evento) override;
 
@@ -48,6 +49,7 @@ private:
     void mostra_pagina_corrente();
 
     QImage pagina_schermo_;
+    QSize cornice_;  // the frame the window was fitted with
 };
 
 extern TForm8* Form8;

@@ -217,6 +217,8 @@ void Tondalia::crea_controlli_aggiunti()
     etichetta_registrazione = new QLabel(this);
     etichetta_registrazione->setObjectName(QStringLiteral("etichetta_registrazione"));
     etichetta_registrazione->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A long station or event goes on to the next line of the strip instead of being cut.
+    etichetta_registrazione->setWordWrap(true);
     pannello_stabilita = new QLabel(this);
     pannello_stabilita->setObjectName(QStringLiteral("pannello_stabilita"));
     pannello_stabilita->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -347,7 +349,10 @@ void Tondalia::disponi_pulsanti(int W, int H)
     const int alto = basso - h - 5;
     metti_pulsante(BitBtn1, "Calcola", {2, basso, l, h});
     metti_pulsante(BitBtn2, "Uscita", {2 + l + 10, basso, l, h});
-    metti_pulsante(BitBtn3, "accelerogramma", {2 + l + 10 + l + 10, basso, ll, h});
+    // Its right edge stays clear of the time table, which starts at 496 on a 1366-pixel screen.
+    const int x_accelerogramma = 2 + l + 10 + l + 10;
+    metti_pulsante(BitBtn3, "accelerogramma",
+                   {x_accelerogramma, basso, std::min(ll, RichEdit1->x() - 3 - x_accelerogramma), h});
     metti_pulsante(BitBtn4, "Grafici", {2, alto, l, h});
     metti_pulsante(BitBtn5, "Stampa risultati", {2 + l + 5, alto, ll, h});
     metti_pulsante(BitBtn6, "Informazioni", {2 + l + 5 + ll + 5, alto, l, h});

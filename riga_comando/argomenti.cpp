@@ -211,8 +211,6 @@ void leggi_csv(richiesta& r, std::string_view file, bool italiano)
 {
     if (!r.file_csv.empty() && r.csv_italiano != italiano)
         throw errore_argomenti("--csv e --csv-it si escludono: un solo file CSV per volta");
-    if (file.empty())
-        throw errore_argomenti("manca il nome del file CSV (- per lo standard output)");
     r.file_csv = file;
     r.csv_italiano = italiano;
 }
@@ -223,6 +221,7 @@ constexpr unsigned calcolo =
     bit(comando::calcola) | bit(comando::moto_libero) | bit(comando::confronta) | bit(comando::grafico);
 constexpr unsigned lettura = bit(comando::calcola) | bit(comando::confronta) | bit(comando::info) |
                              bit(comando::grafico) | bit(comando::spettro);
+constexpr unsigned tabella_del_moto = bit(comando::calcola) | bit(comando::moto_libero);
 constexpr unsigned grafico = bit(comando::grafico);
 constexpr unsigned spettro = bit(comando::spettro);
 constexpr unsigned pagine = grafico | spettro;
@@ -255,8 +254,8 @@ std::span<const opzione> opzioni()
         {"--formato", pagine, true, leggi_formato},
         {"-o", pagine, true, [](richiesta& r, std::string_view v) { r.uscita = v; }},
         {"--finestra", pagine, true, [](richiesta& r, std::string_view v) { leggi_finestra(v, r); }},
-        {"--csv", bit(comando::calcola), true, [](richiesta& r, std::string_view v) { leggi_csv(r, v, false); }},
-        {"--csv-it", bit(comando::calcola), true, [](richiesta& r, std::string_view v) { leggi_csv(r, v, true); }},
+        {"--csv", tabella_del_moto, true, [](richiesta& r, std::string_view v) { leggi_csv(r, v, false); }},
+        {"--csv-it", tabella_del_moto, true, [](richiesta& r, std::string_view v) { leggi_csv(r, v, true); }},
         {"--xi", spettro | grafico, true, [](richiesta& r, std::string_view v) { r.smorzamenti = v; }},
         {"--periodo-max", grafico, true, [](richiesta& r, std::string_view v) { r.periodo_massimo = v; }},
         {"--periodi", spettro, true, [](richiesta& r, std::string_view v) { r.periodi = v; }},
@@ -339,6 +338,9 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
                 throw errore_argomenti("manca il valore dell'opzione " + std::string(nome));
             valore = argomenti[i];
         }
+        // An empty value is a slip, never the default nor 0.
+        if (o->con_valore && valore.find_first_not_of(" \t") == std::string_view::npos)
+            throw errore_argomenti("il valore dell'opzione " + std::string(nome) + " è vuoto");
         o->applica(r, valore);
         formato_dato = formato_dato || nome == "--formato";
         pagina_data = pagina_data || nome == "--pagina";
@@ -406,7 +408,8 @@ std::string testo_aiuto()
            "      (vedi \"CSV della risposta\")\n"
            "  ondalia moto-libero --durata S --passo DT [PARAMETRI]\n"
            "      lo stesso per il moto libero, senza moto del suolo, dallo stato\n"
-           "      iniziale di --y0 e --v0: S secondi a passi di DT secondi\n"
+           "      iniziale di --y0 e --v0: S secondi a passi di DT secondi; con --csv\n"
+           "      anche la risposta in CSV\n"
            "  ondalia confronta [PARAMETRI] [LETTURA] [REGISTRAZIONE...]\n"
            "      una tabella per registrazione che mette gli schemi di integrazione\n"
            "      a confronto con quello esatto (vedi \"Confronto\")\n"
@@ -516,7 +519,7 @@ std::string testo_aiuto()
            "  NORMA              per il grafico 5: lo spettro di norma (vedi \"Spettro di\n"
            "                     norma\")\n"
            "\n"
-           "CSV della risposta (calcola, una registrazione):\n"
+           "CSV della risposta (calcola, una registrazione, e moto-libero):\n"
            "  --csv FILE         la risposta in CSV nel FILE; con \"-\" sullo standard output,\n"
            "                     al posto della tabella e del riepilogo\n"
            "  --csv-it FILE      lo stesso per un foglio di calcolo italiano: separatore \";\"\n"

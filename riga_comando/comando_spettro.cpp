@@ -141,7 +141,10 @@ scelta_norma scelta_norma_di(const richiesta& r)
     case norma_spettro::nessuna:
         return s;
     case norma_spettro::ntc_verticale:
-        rifiuta(r.suolo.has_value(), "--suolo", "non vale per lo spettro verticale, che non dipende dal sottosuolo");
+        // One set of site options serves both directions: the soil is only noted.
+        if (r.suolo)
+            scrivi_su_errore("Nota: lo spettro verticale non dipende dal sottosuolo, --suolo " + lettera_sottosuolo(*r.suolo) +
+                             " non lo cambia.");
         [[fallthrough]];
     case norma_spettro::ntc_orizzontale:
         leggi_sito(r, s);
@@ -177,7 +180,7 @@ std::optional<norma_disegnata> norma_di(const scelta_norma& s, double smorzament
 
 // One record a thread, each computed on that thread alone: the numbers are
 // those of a run of the record by itself. The first error in the order given
-// stops the command, naming its record when there are several.
+// stops the command, naming its record.
 std::vector<spettro> calcola_spettri(const std::vector<registrazione>& dati, const std::vector<std::string>& nomi,
                                      const std::vector<double>& periodi, const std::vector<double>& smorzamenti,
                                      picchi_spettro picchi)
@@ -199,7 +202,7 @@ std::vector<spettro> calcola_spettri(const std::vector<registrazione>& dati, con
                 spettri[i] = calcola_spettro(dati[i], periodi, smorzamenti, fili_per_registrazione, picchi,
                                              istruzioni_migliori(), mostra_registrazione);
             } catch (const std::exception& e) {
-                errori[i] = (dati.size() > 1 ? nomi[i] + ": " : "") + e.what();
+                errori[i] = nomi[i] + ": " + testo_di(e);
             }
             ++finite;
             mostra_registrazione(0.0);

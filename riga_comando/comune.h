@@ -41,6 +41,9 @@ registrazione carica(const std::string& percorso, const opzioni_lettura& opzioni
 // The oscillator of --massa, --rigidezza, --smorzamento, --y0, --v0 and --schema.
 parametri parametri_di(const richiesta& r);
 
+// The line for the user of an error: "memoria insufficiente" for a failed allocation.
+std::string testo_di(const std::exception& e);
+
 // 0 when the run succeeds; 1 after its error's line.
 int esito_di(const std::function<void()>& esecuzione);
 

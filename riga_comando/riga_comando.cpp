@@ -38,7 +38,11 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
 #include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 // One line, whatever a name or a value in the text holds.
 void scrivi_su_errore(const std::string& testo)
@@ -150,8 +154,11 @@ void avvisa_arresto(const risposta& x)
 
 void scrivi_su_uscita(const std::string& testo)
 {
-    if (std::fwrite(testo.data(), 1, testo.size(), stdout) != testo.size() || std::fflush(stdout) != 0)
-        throw errore_comando("impossibile scrivere sullo standard output: " + testo_errore_sistema(errno));
+    if (std::fwrite(testo.data(), 1, testo.size(), stdout) != testo.size() || std::fflush(stdout) != 0) {
+        const int numero = errno;
+        throw errore_comando("impossibile scrivere sullo standard output: " +
+                             (numero == EBADF ? std::string("è chiuso") : testo_errore_sistema(numero)));
+    }
 }
 
 namespace {
@@ -193,7 +200,8 @@ std::string testo_passo(const registrazione& r)
 }
 
 // The peak ground acceleration in g and, for another unit, in the file's unit: the
-// one the header states when it does, else the largest |acceleration| of the samples.
+// largest |acceleration| of the samples and, before it, the one the header states when it
+// does, so that a file whose scale was read wrong shows it.
 std::string voci_pga(const registrazione& r)
 {
     constexpr std::string_view dichiarata = " (dichiarata nell'intestazione)", campioni = " (dai campioni)";
@@ -203,15 +211,18 @@ std::string voci_pga(const registrazione& r)
     const std::string& unita = r.origine.unita;
     const auto fattore = g_per_unita(unita);
     const bool nota = !std::isnan(r.origine.pga_dichiarata);
-    std::string testo = "pga [g]: " + (nota && fattore ? cifre_significative(r.origine.pga_dichiarata * *fattore, 6) +
-                                                             std::string(dichiarata)
-                                                       : cifre_significative(pga, 6) + std::string(campioni)) + "\n";
+    std::string in_g = cifre_significative(pga, 6) + std::string(campioni);
+    if (nota && fattore)
+        in_g = cifre_significative(r.origine.pga_dichiarata * *fattore, 6) + std::string(dichiarata) + ", " + in_g;
+    const std::string testo = "pga [g]: " + in_g + "\n";
     if (unita.empty() || fattore == 1.0)
         return testo;
-    const std::string valore = nota      ? cifre_significative(r.origine.pga_dichiarata, 6) + std::string(dichiarata)
-                               : fattore ? cifre_significative(pga / *fattore, 6) + std::string(campioni)
-                                         : "non calcolabile (unità sconosciuta)";
-    return testo + "pga [" + unita + "]: " + valore + "\n";
+    std::string nell_unita =
+        fattore ? cifre_significative(pga / *fattore, 6) + std::string(campioni) : "non calcolabile (unità sconosciuta)";
+    if (nota)
+        nell_unita = cifre_significative(r.origine.pga_dichiarata, 6) + std::string(dichiarata) +
+                     (fattore ? ", " + nell_unita : "");
+    return testo + "pga [" + unita + "]: " + nell_unita + "\n";
 }
 
 void scrivi_info(const richiesta&, const registrazione& r)
@@ -405,7 +416,8 @@ namespace {
 void disegna_grafico(const richiesta& r, sessione& s)
 {
     if (!s.grafici_possibili())
-        throw errore_comando("nessun grafico: il lavoro della forza sismica è 0, e il programma lo "
+        throw errore_comando("nessun grafico di \"" + s.dati().origine.file +
+                             "\": il lavoro della forza sismica è 0, e il programma lo "
                              "tratta come un calcolo non eseguito (\"" +
                              std::string(messaggio_manca_calcolo) + "\")");
     const voce_grafico& grafico = *grafico_numero(r.grafico);
@@ -414,6 +426,7 @@ void disegna_grafico(const richiesta& r, sessione& s)
     const std::size_t pagine = grafico.pagine(s);
     if (!r.tutte && r.pagina > pagine)
         throw errore_comando("la pagina " + std::to_string(r.pagina) + " non c'è: " + std::string(grafico.di_cosa) +
+                             (grafico.usa_spettro ? "" : " \"" + s.dati().origine.file + "\"") +
                              " ha " + std::to_string(pagine) + (pagine == 1 ? " pagina" : " pagine"));
     scrivi_pagine(r, nome_grafico(r, s.dati().origine.file), pagine,
                   [&](std::size_t pagina) { grafico.disegna(s, pagina); });
@@ -433,13 +446,20 @@ void calcola_e_disegna(const richiesta& r, sessione& s)
 
 // ---- The commands ----
 
+std::string testo_di(const std::exception& e)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return "memoria insufficiente";
+    return e.what();
+}
+
 int esito_di(const std::function<void()>& esecuzione)
 {
     try {
         esecuzione();
         return 0;
     } catch (const std::exception& e) {
-        scrivi_su_errore(e.what());
+        scrivi_su_errore(testo_di(e));
         return 1;
     }
 }
@@ -492,6 +512,22 @@ constexpr std::array<std::pair<comando, int (*)(const richiesta&)>, 6> esecuzion
     {comando::spettro, esegui_spettro},
 }};
 
+// A standard stream the caller closed (>&-) is held by /dev/null opened for reading: no
+// file the program opens takes its number (an eventfd of Qt's did, and a write to it
+// failed with EINVAL), and a write to it fails with EBADF, told as "chiuso".
+void tieni_i_flussi_chiusi()
+{
+    for (const int flusso : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(flusso, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int nullo = open("/dev/null", O_RDONLY);
+        if (nullo >= 0 && nullo != flusso) {
+            dup2(nullo, flusso);
+            close(nullo);
+        }
+    }
+}
+
 // Standard error carries ondalia's own lines only: Qt's notes (such as a
 // missing XDG_RUNTIME_DIR) stay out of it, its critical errors do not.
 void messaggi_qt(QtMsgType tipo, const QMessageLogContext&, const QString& testo)
@@ -514,6 +550,7 @@ std::unique_ptr<QCoreApplication> crea_applicazione(const richiesta& r, int& arg
 
 int esegui_riga_comando(int argc, char* argv[])
 {
+    tieni_i_flussi_chiusi();
     richiesta r;
     try {
         r = leggi_argomenti(std::vector<std::string>(argv + 1, argv + argc));

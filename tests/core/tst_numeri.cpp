@@ -11,6 +11,10 @@ private slots:
     void testi_che_non_sono_numeri_data();
     void testi_che_non_sono_numeri();
     void meno_zero_resta_negativo();
+    void sotto_il_minimo_di_un_double_e_zero_data();
+    void sotto_il_minimo_di_un_double_e_zero();
+    void esponente_d_solo_quando_chiesto_data();
+    void esponente_d_solo_quando_chiesto();
 };
 
 void tst_numeri::numeri_ben_formati_data()
@@ -67,6 +71,50 @@ void tst_numeri::meno_zero_resta_negativo()
     QVERIFY(letto.has_value());
     QCOMPARE(*letto, 0.0);
     QVERIFY(std::signbit(*letto));
+}
+
+void tst_numeri::sotto_il_minimo_di_un_double_e_zero_data()
+{
+    QTest::addColumn<QByteArray>("testo");
+    QTest::addColumn<bool>("negativo");
+    QTest::newRow("1e-400") << QByteArray("1e-400") << false;
+    QTest::newRow("-1e-400") << QByteArray("-1e-400") << true;
+    QTest::newRow("sotto il minimo dei subnormali") << QByteArray("2e-324") << false;
+    QTest::newRow("esponente enorme") << QByteArray("5e-99999999999999999999") << false;
+    QTest::newRow("quattrocento zeri dopo il punto") << "0." + QByteArray(400, '0') + "1" << false;
+    QTest::newRow("mantissa lunga, esponente negativo") << "12345" + QByteArray(30, '0') + "e-380" << false;
+}
+
+void tst_numeri::sotto_il_minimo_di_un_double_e_zero()
+{
+    QFETCH(QByteArray, testo);
+    QFETCH(bool, negativo);
+    const auto letto = converti_numero(std::string_view(testo.constData(), testo.size()));
+    QVERIFY(letto.has_value());
+    QCOMPARE(*letto, 0.0);
+    QCOMPARE(std::signbit(*letto), negativo);
+}
+
+void tst_numeri::esponente_d_solo_quando_chiesto_data()
+{
+    QTest::addColumn<QByteArray>("testo");
+    QTest::addColumn<double>("valore");
+    QTest::newRow("D maiuscola") << QByteArray("0.123D-02") << 0.00123;
+    QTest::newRow("d minuscola") << QByteArray("-4.5d+1") << -45.0;
+    QTest::newRow("D senza segno") << QByteArray("2D3") << 2000.0;
+    QTest::newRow("D sotto il minimo") << QByteArray("1D-400") << 0.0;
+}
+
+void tst_numeri::esponente_d_solo_quando_chiesto()
+{
+    QFETCH(QByteArray, testo);
+    QFETCH(double, valore);
+    const std::string_view t(testo.constData(), testo.size());
+    QVERIFY(!converti_numero(t).has_value());
+    const auto letto = converti_numero(t, esponente::e_o_d);
+    QVERIFY(letto.has_value());
+    QCOMPARE(*letto, valore);
+    QCOMPARE(lunghezza_numero(t, esponente::e_o_d), t.size());
 }
 
 QTEST_APPLESS_MAIN(tst_numeri)

@@ -101,6 +101,7 @@ private slots:
     void voce_nuova_apre_il_grafico_con_le_sue_pagine_data();
     void voce_nuova_apre_il_grafico_con_le_sue_pagine();
     void impostazioni_arrivano_allo_spettro();
+    void pagina_e_pulsanti_dentro_la_finestra_del_grafico();
     void sito_in_sardegna_spettro_senza_norma();
     void grafico_nuovo_rifiutato_dopo_un_altra_registrazione();
     void solo_campioni_dalla_scheda();
@@ -255,6 +256,19 @@ void tst_grafici_finestra::voce_nuova_apre_il_grafico_con_le_sue_pagine()
     QCOMPARE(int(Grafaria.pagina), pagine);
     QVERIFY(!grafico_->BitBtn3->isVisible());
     QVERIFY2(avvisi_.isEmpty(), qPrintable(avvisi_.join('\n')));
+}
+
+// The window with its frame on the screen, its buttons inside it.
+void tst_grafici_finestra::pagina_e_pulsanti_dentro_la_finestra_del_grafico()
+{
+    apri_e_calcola();
+    scegli(0);
+    grafico_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grafico_.get()));
+    QVERIFY(QRect(0, 0, 1366, 768).contains(grafico_->frameGeometry()));
+    for (const QPushButton* pulsante : {grafico_->Button1, grafico_->BitBtn2, grafico_->BitBtn3})
+        QVERIFY2(grafico_->rect().contains(pulsante->geometry()), qPrintable(pulsante->text()));
+    QCOMPARE(grafico_->Button1->geometry(), QRect(5, 668, 227, 35));
 }
 
 // Dampings and site from the tab reach the spectrum: one curve per damping
