@@ -1,16 +1,11 @@
 #pragma once
-#include "core/spettri_norma.h"
+#include "core/sessione.h"
 #include "core/spettro.h"
 #include "riga_comando/argomenti.h"
 
 #include <optional>
 #include <string>
 #include <vector>
-
-struct norma_scelta {
-    spettro_norma valori;
-    std::string nome;  // for the graph's caption
-};
 
 struct intervallo {
     double da = 0.0, a = 0.0;
@@ -22,7 +17,7 @@ struct spettri_calcolati {
     std::vector<std::string> nomi;   // of the records, in the order given
     std::vector<spettro> spettri;    // one a record
     std::string file_primo;          // the first record's file
-    std::optional<norma_scelta> norma;
+    std::optional<norma_disegnata> norma;
     std::optional<spettro> medio;    // with --media
     intervallo verifica;
     std::optional<verifica_insieme> esito;  // with --media and a code spectrum
@@ -38,3 +33,8 @@ int esegui_spettro(const richiesta& r, scrittura_spettri scrivi);
 
 // The spectra as CSV, on standard output or in the file of -o.
 void scrivi_csv_spettri(const richiesta& r, const spettri_calcolati& s);
+
+// The spectrum's choices of r (--xi, --periodo-max and the code spectrum) into
+// the session, as the window's settings put them there. Throws errore_comando
+// for options it does not take, errore_parametri for a site off the grid.
+void scegli_spettro(const richiesta& r, sessione& s);
