@@ -182,6 +182,7 @@ std::vector<spettro> calcola_spettri(const std::vector<registrazione>& dati, con
     const auto mostra_registrazione = [&](double parte) {
         if (std::this_thread::get_id() == chiamante)
             mostra((static_cast<double>(finite) + parte) / static_cast<double>(dati.size()));
+        return true;
     };
     const auto lavora = [&] {
         for (std::size_t i = prossimo++; i < dati.size(); i = prossimo++) {

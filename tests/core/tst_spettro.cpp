@@ -126,6 +126,7 @@ private slots:
     void gradino_a_periodo_breve_raddoppia_data();
     void gradino_a_periodo_breve_raddoppia();
     void sessione_sceglie_dove_cercare_i_picchi();
+    void annullato_a_meta_non_lascia_spettro();
     void primo_picco_del_gradino_come_il_libro_data();
     void primo_picco_del_gradino_come_il_libro();
     void periodo_zero_da_la_pga();
@@ -229,6 +230,32 @@ void tst_spettro::sessione_sceglie_dove_cercare_i_picchi()
     const spettro ai_campioni = s.calcola_spettro();
     QVERIFY(stessi_byte(ai_campioni, calcola_spettro(r, periodi_finestra(), smorzamenti, 0, picchi_spettro::solo_campioni)));
     QVERIFY(ai_campioni.valori[1].sa < tra.valori[1].sa);
+}
+
+// "Annulla" at the first progress: the threads stop taking work, nothing is
+// handed back, and the session computes the same spectrum afterwards.
+void tst_spettro::annullato_a_meta_non_lascia_spettro()
+{
+    const registrazione r = record(2000, 0.01, [](double t) { return 0.3 * std::sin(7.0 * t); });
+    const std::vector<double> periodi = periodi_log(0.05, 4.0, 1000), smorzamenti{0.02, 0.05, 0.1};
+    for (const unsigned fili : {1u, 2u, 3u}) {
+        int chiamate = 0;
+        const auto basta = [&chiamate](double) { return ++chiamate > 1; };
+        QVERIFY_THROWS_EXCEPTION(spettro_annullato,
+                                 calcola_spettro(r, periodi, smorzamenti, fili, picchi_spettro::tra_i_campioni,
+                                                 istruzioni_migliori(), basta));
+        QVERIFY(chiamate < 3 * 16);  // 16 blocks of periods at each damping
+    }
+    parametri p;
+    p.costante_elastica = 4000.0;
+    sessione s;
+    s.carica(r);
+    s.imposta_parametri(p);
+    s.calcola();
+    QVERIFY_THROWS_EXCEPTION(spettro_annullato, s.calcola_spettro([](double) { return false; }));
+    QVERIFY(!s.spettro_calcolato());
+    const spettro dopo = s.calcola_spettro();
+    QVERIFY(stessi_byte(dopo, calcola_spettro(r, periodi_finestra(), smorzamenti_spettro(s.spettro_scelto(), p))));
 }
 
 // The first overshoot of a step, (1 + exp(-ξπ/√(1-ξ²)))·f/ω², is the largest
