@@ -106,6 +106,23 @@ bool stessi_byte(const spettro& a, const spettro& b)
            std::memcmp(a.valori.data(), b.valori.data(), a.valori.size() * sizeof(valori_spettro)) == 0;
 }
 
+parametri oscillatore_di_prova()
+{
+    parametri p;
+    p.costante_elastica = 4000.0;
+    return p;
+}
+
+// A session of r whose response to p is computed, ready for its spectrum.
+sessione sessione_calcolata(const registrazione& r, const parametri& p)
+{
+    sessione s;
+    s.carica(r);
+    s.imposta_parametri(p);
+    s.calcola();
+    return s;
+}
+
 valori_spettro uno(const registrazione& r, double periodo, double xi,
                    picchi_spettro dove = picchi_spettro::tra_i_campioni)
 {
@@ -213,12 +230,8 @@ void tst_spettro::gradino_a_periodo_breve_raddoppia()
 void tst_spettro::sessione_sceglie_dove_cercare_i_picchi()
 {
     const registrazione r = record(400, 0.01, [](double t) { return 0.3 * std::sin(7.0 * t) + 0.2; });
-    parametri p;
-    p.costante_elastica = 4000.0;
-    sessione s;
-    s.carica(r);
-    s.imposta_parametri(p);
-    s.calcola();
+    const parametri p = oscillatore_di_prova();
+    sessione s = sessione_calcolata(r, p);
     const std::vector<double> smorzamenti = smorzamenti_spettro(s.spettro_scelto(), p);
     const spettro tra = s.calcola_spettro();
     QVERIFY(stessi_byte(tra, calcola_spettro(r, periodi_finestra(), smorzamenti)));
@@ -246,12 +259,8 @@ void tst_spettro::annullato_a_meta_non_lascia_spettro()
                                                  istruzioni_migliori(), basta));
         QVERIFY(chiamate < 3 * 16);  // 16 blocks of periods at each damping
     }
-    parametri p;
-    p.costante_elastica = 4000.0;
-    sessione s;
-    s.carica(r);
-    s.imposta_parametri(p);
-    s.calcola();
+    const parametri p = oscillatore_di_prova();
+    sessione s = sessione_calcolata(r, p);
     QVERIFY_THROWS_EXCEPTION(spettro_annullato, s.calcola_spettro([](double) { return false; }));
     QVERIFY(!s.spettro_calcolato());
     const spettro dopo = s.calcola_spettro();
