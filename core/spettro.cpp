@@ -242,6 +242,9 @@ spettro calcola_spettro(const registrazione& r, std::span<const double> periodi,
     s.smorzamenti.assign(smorzamenti.begin(), smorzamenti.end());
     s.valori.resize(periodi.size() * smorzamenti.size());
 
+    // Asked first, so that a listener that already gave up is heard whoever does the work.
+    if (avanzamento && !avanzamento(0.0))
+        throw spettro_annullato();
     // Tasks are fixed blocks of periods, whatever the number of threads.
     const std::size_t blocchi_per_smorzamento = (periodi.size() + blocco - 1) / blocco;
     const std::size_t compiti = blocchi_per_smorzamento * smorzamenti.size();

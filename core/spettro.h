@@ -50,8 +50,8 @@ std::size_t sottopassi_spettro(double periodo, double passo, picchi_spettro picc
 // Sa = PSa = the peak ground acceleration and the rest is 0. Periods must be
 // 0 or from 0.001 s on, dampings in [0, 1). The periods are shared among `fili` threads
 // (0: one per core), the oscillators stepped with the vectors of `insieme`;
-// the numbers depend on neither. `avanzamento` hears the part done, 0 to 1,
-// on the calling thread, and answers whether to go on: when it says no, the
+// the numbers depend on neither. `avanzamento` hears the part done, 0 to 1
+// (0 before any work), on the calling thread, and answers whether to go on: when it says no, the
 // threads stop and spettro_annullato is thrown. Bad input, or a set this
 // processor does not run, throws errore_parametri.
 spettro calcola_spettro(const registrazione& r, std::span<const double> periodi,

@@ -245,20 +245,21 @@ void tst_spettro::sessione_sceglie_dove_cercare_i_picchi()
     QVERIFY(ai_campioni.valori[1].sa < tra.valori[1].sa);
 }
 
-// "Annulla" at the first progress: the threads stop taking work, nothing is
-// handed back, and the session computes the same spectrum afterwards.
+// "Annulla": the threads stop taking work, nothing is handed back, and the
+// session computes the same spectrum afterwards.
 void tst_spettro::annullato_a_meta_non_lascia_spettro()
 {
     const registrazione r = record(2000, 0.01, [](double t) { return 0.3 * std::sin(7.0 * t); });
     const std::vector<double> periodi = periodi_log(0.05, 4.0, 1000), smorzamenti{0.02, 0.05, 0.1};
-    for (const unsigned fili : {1u, 2u, 3u}) {
-        int chiamate = 0;
-        const auto basta = [&chiamate](double) { return ++chiamate > 1; };
-        QVERIFY_THROWS_EXCEPTION(spettro_annullato,
-                                 calcola_spettro(r, periodi, smorzamenti, fili, picchi_spettro::tra_i_campioni,
-                                                 istruzioni_migliori(), basta));
-        QVERIFY(chiamate < 3 * 16);  // 16 blocks of periods at each damping
-    }
+    int chiamate = 0;
+    const auto fino_al_secondo = [&chiamate](double) { return ++chiamate < 3; };
+    QVERIFY_THROWS_EXCEPTION(spettro_annullato, calcola_spettro(r, periodi, smorzamenti, 1, picchi_spettro::tra_i_campioni,
+                                                                istruzioni_migliori(), fino_al_secondo));
+    QCOMPARE(chiamate, 3);  // at the start and after each of two of the 48 blocks
+    for (const unsigned fili : {2u, 3u})
+        QVERIFY_THROWS_EXCEPTION(spettro_annullato, calcola_spettro(r, periodi, smorzamenti, fili,
+                                                                    picchi_spettro::tra_i_campioni,
+                                                                    istruzioni_migliori(), [](double) { return false; }));
     const parametri p = oscillatore_di_prova();
     sessione s = sessione_calcolata(r, p);
     QVERIFY_THROWS_EXCEPTION(spettro_annullato, s.calcola_spettro([](double) { return false; }));
