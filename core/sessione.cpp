@@ -82,14 +82,15 @@ bool sessione::grafici_possibili() const
     return risposta_ && (moto_libero_ || risposta_->lavoro > 0.0);
 }
 
-const spettro& sessione::calcola_spettro()
+const spettro& sessione::calcola_spettro(const std::function<bool(double)>& avanzamento)
 {
     if (!risposta_)
         throw std::logic_error("sessione senza risposta");
     if (!spettro_calcolato_)
         spettro_calcolato_ = ::calcola_spettro(
             *registrazione_, periodi_fino_a(spettro_.periodo_massimo), smorzamenti_spettro(spettro_, parametri_), 0,
-            spettro_.solo_campioni ? picchi_spettro::solo_campioni : picchi_spettro::tra_i_campioni);
+            spettro_.solo_campioni ? picchi_spettro::solo_campioni : picchi_spettro::tra_i_campioni,
+            istruzioni_migliori(), avanzamento);
     return *spettro_calcolato_;
 }
 

@@ -10,6 +10,7 @@
 #include "core/spettri_norma.h"
 #include "core/spettro.h"
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <string>
@@ -72,8 +73,9 @@ public:
     // The response spectrum of the record at the chosen dampings and the
     // oscillator's own, over 0 ... periodo_massimo; kept until an input
     // changes. Throws errore_parametri for a record whose step is not uniform,
-    // std::logic_error without a response.
-    const spettro& calcola_spettro();
+    // std::logic_error without a response. `avanzamento` as calcola_spettro
+    // (core/spettro.h) hears it: given up, it leaves no spectrum computed.
+    const spettro& calcola_spettro(const std::function<bool(double)>& avanzamento = {});
     const std::optional<spettro>& spettro_calcolato() const { return spettro_calcolato_; }
 
 private:

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -700,8 +701,20 @@ bool Tondalia::prepara_spettro()
 {
     const impostazioni_spettro& s = impostazioni.spettro;
     sessione_.imposta_spettro(s);
+    // A spectrum that takes longer than a moment shows its progress; "Annulla"
+    // gives it up and the graph is not opened.
+    QProgressDialog avanzamento(QStringLiteral("Calcolo dello spettro di risposta…"), QStringLiteral("Annulla"), 0,
+                                1000, this);
+    avanzamento.setWindowModality(Qt::WindowModal);
+    avanzamento.setMinimumDuration(300);
+    avanzamento.setValue(0);
     try {
-        sessione_.calcola_spettro();
+        sessione_.calcola_spettro([&avanzamento](double fatto) {
+            avanzamento.setValue(static_cast<int>(fatto * 1000.0));
+            return !avanzamento.wasCanceled();
+        });
+    } catch (const spettro_annullato&) {
+        return false;
     } catch (const errore_parametri& e) {
         mostra_avviso(this, QString::fromUtf8(e.what()));
         return false;

@@ -18,19 +18,6 @@
 
 #include <cstdint>
 
-std::string_view nome_formato(formato_grafico formato)
-{
-    switch (formato) {
-    case formato_grafico::pdf: return "pdf";
-    case formato_grafico::png: return "png";
-    case formato_grafico::svg: return "svg";
-    case formato_grafico::dxf: return "dxf";
-    case formato_grafico::plo: return "plo";
-    case formato_grafico::lst: return "lst";
-    }
-    return "pdf";
-}
-
 namespace {
 
 // Names of files are bytes, kept as the user gave them: a name that is not

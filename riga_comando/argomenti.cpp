@@ -260,7 +260,7 @@ std::span<const opzione> opzioni()
         {"--periodo-max", grafico, true, [](richiesta& r, std::string_view v) { r.periodo_massimo = v; }},
         {"--periodi", spettro, true, [](richiesta& r, std::string_view v) { r.periodi = v; }},
         {"--media", spettro, false, [](richiesta& r, std::string_view) { r.media = true; }},
-        {"--solo-campioni", spettro, false, [](richiesta& r, std::string_view) { r.solo_campioni = true; }},
+        {"--solo-campioni", spettro | grafico, false, [](richiesta& r, std::string_view) { r.solo_campioni = true; }},
         {"--verifica", spettro, true, [](richiesta& r, std::string_view v) { r.verifica = v; }},
         {"--norma", spettro | grafico, true,
          [](richiesta& r, std::string_view v) { r.norma = voce_di(norme, v, "norma"); }},
@@ -518,6 +518,8 @@ std::string testo_aiuto()
            "                     10 s (predefinita 4)\n"
            "  NORMA              per il grafico 5: lo spettro di norma (vedi \"Spettro di\n"
            "                     norma\")\n"
+           "  --solo-campioni    per il grafico 5: i picchi solo ai campioni della\n"
+           "                     registrazione (vedi \"Spettro\")\n"
            "\n"
            "CSV della risposta (calcola, una registrazione, e moto-libero):\n"
            "  --csv FILE         la risposta in CSV nel FILE; con \"-\" sullo standard output,\n"

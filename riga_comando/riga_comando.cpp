@@ -12,22 +12,10 @@
 #include "core/testi.h"
 #include "core/testo_sicuro.h"
 #include "core/unita.h"
-#include "grafici/catalogo.h"
-#include "grafici/grafici.h"
-#include "plot/errori.h"
-#include "qt_comune/file_grafico.h"
-#include "qt_comune/scrittura_sicura.h"
 #include "riga_comando/argomenti.h"
-#include "riga_comando/avanzamento.h"
 #include "riga_comando/comando_spettro.h"
 #include "riga_comando/comune.h"
 #include "riga_comando/uscita_csv.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <cerrno>
@@ -50,9 +38,14 @@ void scrivi_su_errore(const std::string& testo)
     std::fprintf(stderr, "ondalia: %s\n", senza_controlli(testo).c_str());
 }
 
-namespace {
+std::filesystem::path cartella_programma()
+{
+    std::error_code errore;
+    const std::filesystem::path programma = std::filesystem::read_symlink("/proc/self/exe", errore);
+    return errore ? std::filesystem::path(".") : programma.parent_path();
+}
 
-std::string a_byte(const QString& testo) { return QFile::encodeName(testo).toStdString(); }
+namespace {
 
 // ---- The recordings asked for ----
 
@@ -60,9 +53,8 @@ std::string a_byte(const QString& testo) { return QFile::encodeName(testo).toStd
 // case; anything else is a path.
 std::string percorso_di(const std::string& registrazione)
 {
-    const std::filesystem::path cartella_programma = a_byte(QCoreApplication::applicationDirPath());
     if (const auto voce = voce_elenco(registrazione))
-        return percorso_registrazione(cartella_programma, *voce);
+        return percorso_registrazione(cartella_programma(), *voce);
     return registrazione;
 }
 
@@ -71,8 +63,7 @@ std::string percorso_di(const std::string& registrazione)
 std::vector<std::string> percorsi_di(const richiesta& r)
 {
     if (r.registrazioni.empty()) {
-        const std::filesystem::path cartella_programma = a_byte(QCoreApplication::applicationDirPath());
-        return {percorso_fisso(registrazione_predefinita, cartella_programma)};
+        return {percorso_fisso(registrazione_predefinita, cartella_programma())};
     }
     std::vector<std::string> percorsi;
     for (const std::string& registrazione : r.registrazioni)
@@ -132,10 +123,6 @@ parametri parametri_di(const richiesta& r)
     return p;
 }
 
-namespace {
-
-// The response by the scheme asked for. A scheme other than the program's own says
-// before any output that the record's step is beyond its stability limit.
 const risposta& calcola_con_avviso(sessione& s)
 {
     if (const std::string avviso = avviso_stabilita(s.dati(), s.oscillatore()); !avviso.empty())
@@ -143,14 +130,11 @@ const risposta& calcola_con_avviso(sessione& s)
     return s.calcola();
 }
 
-// After the output: why the computation stopped, if it did.
 void avvisa_arresto(const risposta& x)
 {
     if (x.instabile)
         scrivi_su_errore(x.motivo_arresto.empty() ? std::string(messaggio_instabile) : x.motivo_arresto);
 }
-
-} // namespace
 
 void scrivi_su_uscita(const std::string& testo)
 {
@@ -319,129 +303,6 @@ void scrivi_confronto(const richiesta& r, const registrazione& dati)
     scrivi_su_uscita(testo);
 }
 
-// ---- Output files ----
-
-// Names of files are bytes, kept as the user gave them: a name that is not
-// valid UTF-8 would not survive a trip through QString.
-
-// One file and the graph pages it holds.
-struct file_grafico {
-    std::string destinazione;
-    std::vector<std::size_t> pagine;
-};
-
-std::string con_pagina(const std::string& file, std::size_t pagina)
-{
-    const std::filesystem::path percorso(file);
-    const std::string numero = "_pagina" + std::to_string(pagina);
-    const std::string nome = percorso.stem().string() + numero + percorso.extension().string();
-    return (percorso.parent_path() / nome).string();
-}
-
-// The name of graph N's files for a recording, without the extension.
-std::string nome_grafico(const richiesta& r, const std::string& registrazione)
-{
-    return std::filesystem::path(registrazione).stem().string() + "_grafico" + std::to_string(r.grafico);
-}
-
-// What a graph command draws: its pages and the name of its files.
-struct grafico_da_disegnare {
-    const richiesta& r;
-    const std::string& nome;
-    const std::function<void(std::size_t)>& disegno;
-    std::size_t pagine;
-};
-
-// PDF: one file of every page asked for; the other formats: one file a page.
-std::vector<file_grafico> file_da_scrivere(const grafico_da_disegnare& g)
-{
-    const richiesta& r = g.r;
-    const std::size_t prima = r.tutte ? 1 : r.pagina;
-    const std::size_t ultima = r.tutte ? g.pagine : r.pagina;
-    std::vector<std::size_t> pagine;
-    for (std::size_t p = prima; p <= ultima; ++p)
-        pagine.push_back(p);
-    const bool dato = !r.uscita.empty();
-    const std::string base = dato ? r.uscita : g.nome + "." + std::string(nome_formato(r.formato));
-    if (r.formato == formato_grafico::pdf)
-        return {{dato || r.tutte ? base : con_pagina(base, r.pagina), pagine}};
-    std::vector<file_grafico> file;
-    for (std::size_t p : pagine)
-        file.push_back({dato && !r.tutte ? base : con_pagina(base, p), {p}});
-    return file;
-}
-
-} // namespace
-
-void scrivi_pagine(const richiesta& r, const std::string& nome, std::size_t pagine,
-                   const std::function<void(std::size_t)>& disegno)
-{
-    // Pages are drawn in order, once each: the progress of --tutte on long records.
-    avanzamento mostra("grafico " + std::to_string(r.grafico));
-    const std::function<void(std::size_t)> disegno_e_avanzamento = [&disegno, &mostra, pagine](std::size_t pagina) {
-        disegno(pagina);
-        mostra(static_cast<double>(pagina) / static_cast<double>(pagine));
-    };
-    const grafico_da_disegnare g{r, nome, disegno, pagine};
-    const grafico_su_file su_file{r.formato, r.larghezza_finestra, r.altezza_finestra, disegno_e_avanzamento};
-    // Every file is complete before any of them takes its name, and all of
-    // them are in place before their names are printed.
-    scrittura_sicura scrittura;
-    std::string nomi;
-    for (const file_grafico& file : file_da_scrivere(g)) {
-        const std::string& destinazione = file.destinazione;
-        const std::string percorso =
-            scrittura.prepara(destinazione, genere_di(r.formato), nome_formato(r.formato));
-        try {
-            scrivi_file_grafico(su_file, file.pagine, scrittura, percorso);
-        } catch (const errore_file& e) {
-            throw errore_comando("impossibile scrivere \"" + destinazione + "\": " + e.what());
-        } catch (const errore_pagina& e) {
-            throw errore_comando("il grafico " + std::to_string(r.grafico) + " non si può disegnare: " +
-                                 e.what());
-        }
-        scrittura.verifica(percorso);
-        nomi += destinazione + '\n';
-    }
-    scrittura.conferma();
-    try {
-        scrivi_su_uscita(nomi);
-    } catch (const errore_comando& e) {
-        throw errore_comando(std::string(e.what()) + " (i file sono stati scritti comunque)");
-    }
-}
-
-namespace {
-
-void disegna_grafico(const richiesta& r, sessione& s)
-{
-    if (!s.grafici_possibili())
-        throw errore_comando("nessun grafico di \"" + s.dati().origine.file +
-                             "\": il lavoro della forza sismica è 0, e il programma lo "
-                             "tratta come un calcolo non eseguito (\"" +
-                             std::string(messaggio_manca_calcolo) + "\")");
-    const voce_grafico& grafico = *grafico_numero(r.grafico);
-    if (grafico.usa_spettro)
-        s.calcola_spettro();
-    const std::size_t pagine = grafico.pagine(s);
-    if (!r.tutte && r.pagina > pagine)
-        throw errore_comando("la pagina " + std::to_string(r.pagina) + " non c'è: " + std::string(grafico.di_cosa) +
-                             (grafico.usa_spettro ? "" : " \"" + s.dati().origine.file + "\"") +
-                             " ha " + std::to_string(pagine) + (pagine == 1 ? " pagina" : " pagine"));
-    scrivi_pagine(r, nome_grafico(r, s.dati().origine.file), pagine,
-                  [&](std::size_t pagina) { grafico.disegna(s, pagina); });
-}
-
-void calcola_e_disegna(const richiesta& r, sessione& s)
-{
-    if (grafico_numero(r.grafico)->usa_spettro)
-        scegli_spettro(r, s);
-    s.imposta_parametri(parametri_di(r));
-    const risposta& x = calcola_con_avviso(s);
-    disegna_grafico(r, s);
-    avvisa_arresto(x);
-}
-
 } // namespace
 
 // ---- The commands ----
@@ -475,7 +336,8 @@ int per_ogni_registrazione(const richiesta& r, void (*lavoro)(const richiesta&, 
     return esito;
 }
 
-// The same for a session of each recording.
+} // namespace
+
 int per_ogni_sessione(const richiesta& r, void (*lavoro)(const richiesta&, sessione&))
 {
     int esito = 0;
@@ -489,10 +351,14 @@ int per_ogni_sessione(const richiesta& r, void (*lavoro)(const richiesta&, sessi
     return esito;
 }
 
+namespace {
+
+int esegui_aiuto(const richiesta&) { return esito_di([] { scrivi_su_uscita(testo_aiuto()); }); }
+int esegui_versione(const richiesta&) { return esito_di([] { scrivi_su_uscita("ondalia " ONDALIA_VERSIONE "\n"); }); }
 int esegui_calcola(const richiesta& r) { return per_ogni_sessione(r, calcola_e_scrivi); }
-int esegui_grafico(const richiesta& r) { return per_ogni_sessione(r, calcola_e_disegna); }
 int esegui_info(const richiesta& r) { return per_ogni_registrazione(r, scrivi_info); }
 int esegui_confronta(const richiesta& r) { return per_ogni_registrazione(r, scrivi_confronto); }
+int esegui_spettro_csv(const richiesta& r) { return esegui_spettro(r, scrivi_csv_spettri); }
 
 int esegui_moto_libero(const richiesta& r)
 {
@@ -503,13 +369,14 @@ int esegui_moto_libero(const richiesta& r)
     });
 }
 
-constexpr std::array<std::pair<comando, int (*)(const richiesta&)>, 6> esecuzioni{{
+constexpr std::array<std::pair<comando, int (*)(const richiesta&)>, 7> esecuzioni{{
+    {comando::aiuto, esegui_aiuto},
+    {comando::versione, esegui_versione},
     {comando::calcola, esegui_calcola},
     {comando::moto_libero, esegui_moto_libero},
     {comando::confronta, esegui_confronta},
     {comando::info, esegui_info},
-    {comando::grafico, esegui_grafico},
-    {comando::spettro, esegui_spettro},
+    {comando::spettro, esegui_spettro_csv},
 }};
 
 // A standard stream the caller closed (>&-) is held by /dev/null opened for reading: no
@@ -528,43 +395,26 @@ void tieni_i_flussi_chiusi()
     }
 }
 
-// Standard error carries ondalia's own lines only: Qt's notes (such as a
-// missing XDG_RUNTIME_DIR) stay out of it, its critical errors do not.
-void messaggi_qt(QtMsgType tipo, const QMessageLogContext&, const QString& testo)
-{
-    if (tipo == QtCriticalMsg || tipo == QtFatalMsg)
-        scrivi_su_errore(a_byte(testo));
-}
-
-// Graphs need fonts, and so a GUI application; the offscreen platform needs no display.
-std::unique_ptr<QCoreApplication> crea_applicazione(const richiesta& r, int& argc, char* argv[])
-{
-    qInstallMessageHandler(messaggi_qt);
-    if (r.cosa != comando::grafico && (r.cosa != comando::spettro || r.csv))
-        return std::make_unique<QCoreApplication>(argc, argv);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
-
 } // namespace
 
-int esegui_riga_comando(int argc, char* argv[])
+std::optional<richiesta> leggi_riga_comando(int argc, char* argv[])
 {
     tieni_i_flussi_chiusi();
-    richiesta r;
     try {
-        r = leggi_argomenti(std::vector<std::string>(argv + 1, argv + argc));
+        return leggi_argomenti(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const errore_argomenti& e) {
         scrivi_su_errore(std::string(e.what()) + " (ondalia --help per l'aiuto)");
-        return 1;
+        return std::nullopt;
     }
-    if (r.cosa == comando::aiuto)
-        return esito_di([] { scrivi_su_uscita(testo_aiuto()); });
-    if (r.cosa == comando::versione)
-        return esito_di([] { scrivi_su_uscita("ondalia " ONDALIA_VERSIONE "\n"); });
-    // Qt sees only the program's name: the arguments are ondalia's.
-    int argc_qt = 1;
-    const std::unique_ptr<QCoreApplication> applicazione = crea_applicazione(r, argc_qt, argv);
+}
+
+bool disegna_grafici(const richiesta& r)
+{
+    return r.cosa == comando::grafico || (r.cosa == comando::spettro && !r.csv);
+}
+
+int esegui_comando_testo(const richiesta& r)
+{
     for (const auto& [cosa, esegui] : esecuzioni)
         if (cosa == r.cosa)
             return esegui(r);

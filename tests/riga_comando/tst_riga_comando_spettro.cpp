@@ -105,6 +105,7 @@ private slots:
     void grafico_dello_spettro_in_ogni_formato();
     void grafici_5_6_7_data();
     void grafici_5_6_7();
+    void grafico_5_con_solo_campioni();
     void csv_della_risposta_sullo_standard_output();
     void csv_italiano_nel_file_con_la_tabella();
     void verticale_uguale_con_il_suolo();
@@ -538,6 +539,23 @@ void tst_riga_comando_spettro::grafici_5_6_7()
     QCOMPARE(pagine_pdf(in_lavoro(file)), pagine);
     const QString letto = testo_pdf(in_lavoro(file), "-raw");
     QVERIFY2(letto.contains(testo), qPrintable(letto));
+}
+
+// The session takes --solo-campioni to graph 5: the window's shortest periods,
+// 0.02 to 0.1 s on this 0.01 s record, lose the peaks between the samples.
+void tst_riga_comando_spettro::grafico_5_con_solo_campioni()
+{
+    for (const QString file : {"tra.lst", "solo.lst"}) {
+        QStringList argomenti{"grafico", "5", "--pagina", "2", "-o", file, "forte.txt"};
+        if (file == "solo.lst")
+            argomenti.insert(2, "--solo-campioni");
+        const esito_processo e = esegui_qui(argomenti);
+        QVERIFY2(e.stato == 0, qPrintable(e.errori));
+    }
+    QFile tra(in_lavoro("tra.lst")), solo(in_lavoro("solo.lst"));
+    QVERIFY(tra.open(QIODevice::ReadOnly) && solo.open(QIODevice::ReadOnly));
+    QVERIFY(tra.size() > 0);
+    QVERIFY(tra.readAll() != solo.readAll());
 }
 
 // Standard output carries the CSV alone, byte for byte the core's text, and each
