@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -193,6 +194,29 @@ std::optional<std::pair<double, double>> angoli_dichiarati(const registrazione& 
     return std::pair{basso, alto};
 }
 
+opzioni_elaborazione opzioni_per(const scelte_elaborazione& s, const registrazione& r)
+{
+    opzioni_elaborazione o;
+    if (s.come_archivio) {
+        auto angoli = angoli_dichiarati(r);
+        if (s.passa_alto || s.passa_basso)
+            angoli = {s.passa_alto.value_or(0.0), s.passa_basso.value_or(0.0)};
+        if (!angoli)
+            throw errore_elaborazione("Per elaborare come l'archivio servono le frequenze d'angolo: --filtro FL-FH, "
+                                      "oppure un file elaborato che le dichiari (\"" + r.origine.file +
+                                      "\" non le dichiara).");
+        o = come_archivio(angoli->first, angoli->second);
+    }
+    o.linea_base = s.linea_base.value_or(o.linea_base);
+    o.rastremazione = s.rastremazione.value_or(o.rastremazione);
+    o.passa_alto = s.passa_alto.value_or(o.passa_alto);
+    o.passa_basso = s.passa_basso.value_or(o.passa_basso);
+    o.ordine = s.ordine.value_or(o.ordine);
+    o.causale = o.causale || s.causale;
+    o.togli_deriva = s.togli_deriva;
+    return o;
+}
+
 double durata_zeri(const opzioni_elaborazione& o)
 {
     if (!o.filtro())
@@ -237,6 +261,10 @@ registrazione elabora(const registrazione& r, const opzioni_elaborazione& o)
     elaborata.acc_suolo = std::move(a);
     elaborata.origine = r.origine;
     elaborata.origine.elaborazione = descrizione(o);
+    // The header's peak and corners were those of the record as read.
+    elaborata.origine.pga_dichiarata = std::numeric_limits<double>::quiet_NaN();
+    elaborata.origine.taglio_basso_dichiarato = std::numeric_limits<double>::quiet_NaN();
+    elaborata.origine.taglio_alto_dichiarato = std::numeric_limits<double>::quiet_NaN();
     elaborata.avviso = r.avviso;
     return elaborata;
 }

@@ -41,6 +41,22 @@ struct opzioni_elaborazione {
 // cosine taper, a 2nd-order acausal Butterworth band-pass between the two corners [Hz].
 opzioni_elaborazione come_archivio(double passa_alto, double passa_basso);
 
+// The choices as a user makes them: only what is given, and the archive-like one.
+struct scelte_elaborazione {
+    std::optional<int> linea_base;
+    std::optional<double> rastremazione;
+    std::optional<double> passa_alto, passa_basso;
+    std::optional<int> ordine;
+    bool causale = false;
+    bool come_archivio = false;
+    bool togli_deriva = false;
+};
+
+// The options for the record r: with come_archivio, the archive's choice with the corners
+// given or else those r's header states (errore_elaborazione when neither), what is given
+// taking the place of its parts.
+opzioni_elaborazione opzioni_per(const scelte_elaborazione& s, const registrazione& r);
+
 // The corners a processed file's header states (low cut, high cut) in Hz, if both.
 std::optional<std::pair<double, double>> angoli_dichiarati(const registrazione& r);
 

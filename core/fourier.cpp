@@ -89,7 +89,7 @@ spettro_fourier calcola_fourier(const registrazione& r)
     s.densita.resize(x.size());
     for (std::size_t k = 0; k < x.size(); ++k) {
         s.frequenze[k] = static_cast<double>(k) / durata;
-        s.ampiezze[k] = r.passo * std::abs(x[k]);
+        s.ampiezze[k] = r.passo * std::sqrt(std::norm(x[k]));  // not hypot: the same bits on every libm
         const bool senza_gemella = k == 0 || 2 * k == n;
         s.densita[k] = (senza_gemella ? 1.0 : 2.0) * s.ampiezze[k] * s.ampiezze[k] / durata;
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/calcolo.h"
+#include "core/elaborazione.h"
 #include "core/spettri_norma.h"
 
 #include <array>
@@ -11,7 +12,7 @@
 #include <vector>
 
 // What the command line asks for.
-enum class comando { aiuto, calcola, moto_libero, confronta, info, grafico, spettro };
+enum class comando { aiuto, calcola, moto_libero, confronta, info, grafico, spettro, parametri, fourier, elabora };
 
 // The integration schemes in the order the command line lists them.
 inline constexpr std::array<schema_integrazione, 6> tutti_gli_schemi = {
@@ -49,6 +50,17 @@ struct richiesta {
     // empty when not given.
     std::string passo;
 
+    // What is done to every record once read: --linea-base, --rastremazione, --filtro,
+    // --passa-alto, --passa-basso, --ordine, --causale, --come-archivio, --togli-deriva.
+    scelte_elaborazione elaborazione;
+    // parametri: the threshold of the bracketed duration in g, as text.
+    std::string soglia;
+    // fourier: the Konno-Ohmachi bandwidth as text (empty: no smoothing); the PSD instead.
+    std::string liscio;
+    bool densita = false;
+    // elabora: velocity and displacement beside the acceleration.
+    bool con_moto = false;
+
     // moto-libero only: the duration in s as text.
     std::string durata;
 
@@ -69,7 +81,7 @@ struct richiesta {
     std::string ag, f0, tc, sito, periodo_ritorno, quota;
     std::optional<categoria_sottosuolo> suolo;
     std::optional<categoria_topografica> topografia;
-    // The spectrum as CSV rather than as graph pages.
+    // spettro: the spectrum as CSV rather than as graph pages; parametri: CSV rather than a table.
     bool csv = false;
 
     // grafico, and spettro's graph pages.
@@ -77,7 +89,7 @@ struct richiesta {
     std::uint16_t pagina = 1;
     bool tutte = false;
     formato_grafico formato = formato_grafico::pdf;
-    std::string uscita;  // -o; empty: a name derived from recording, graph and page
+    std::string uscita;  // -o; empty: a name derived from recording, graph and page (elabora: required)
     int larghezza_finestra = 1280;
     int altezza_finestra = 1024;
 };

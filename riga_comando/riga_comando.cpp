@@ -1,6 +1,7 @@
 #include "riga_comando/riga_comando.h"
 
 #include "core/calcolo.h"
+#include "core/elaborazione.h"
 #include "core/elenco.h"
 #include "core/formato.h"
 #include "core/lettura_file.h"
@@ -20,6 +21,7 @@
 #include "qt_comune/scrittura_sicura.h"
 #include "qt_comune/stampa.h"
 #include "riga_comando/argomenti.h"
+#include "riga_comando/comandi_moto.h"
 #include "riga_comando/comando_spettro.h"
 #include "riga_comando/comune.h"
 #include "riga_comando/grafici_aggiunti.h"
@@ -97,17 +99,12 @@ double numero_di(std::string_view testo, std::string_view di_cosa)
     throw errore_comando(messaggio);
 }
 
-namespace {
-
-// Six significant digits, whatever the locale: for steps and peaks of any size.
 std::string testo_breve(double valore)
 {
     char cifre[32];
     const auto esito = std::to_chars(cifre, cifre + sizeof cifre, valore, std::chars_format::general, 6);
     return std::string(cifre, esito.ptr);
 }
-
-} // namespace
 
 // ---- The recording and the computation ----
 
@@ -125,12 +122,19 @@ opzioni_lettura opzioni_di(const richiesta& r)
     return opzioni;
 }
 
-registrazione carica(const std::string& percorso, const opzioni_lettura& opzioni)
+registrazione carica(const std::string& percorso, const richiesta& r)
 {
-    registrazione r = leggi_registrazione(percorso, opzioni);
-    if (!r.avviso.empty())
-        scrivi_su_errore(r.avviso);
-    return r;
+    const registrazione letta = leggi_registrazione(percorso, opzioni_di(r));
+    if (!letta.avviso.empty())
+        scrivi_su_errore(letta.avviso);
+    return elabora(letta, opzioni_per(r.elaborazione, letta));
+}
+
+std::vector<std::string> nomi_registrazioni(const richiesta& r, const std::vector<std::string>& percorsi)
+{
+    if (r.registrazioni.empty())
+        return {std::filesystem::path(percorsi.front()).filename().string()};
+    return r.registrazioni;
 }
 
 parametri parametri_di(const richiesta& r)
@@ -278,7 +282,8 @@ void scrivi_info(const richiesta&, const registrazione& r)
     scrivi_su_uscita(voce("file", o.file) + voce("formato", o.formato) + voce("stazione", o.stazione) +
                      voce("evento", o.evento, "non indicato") + voce("data", o.data) +
                      voce("componente", o.componente) + voce("unità", o.unita) + voce("passo", testo_passo(r)) +
-                     voce("campioni", std::to_string(r.num_punti())) + voci_pga(r));
+                     voce("campioni", std::to_string(r.num_punti())) + voci_pga(r) +
+                     (o.elaborazione.empty() ? "" : voce("elaborazione", o.elaborazione)));
 }
 
 // ---- The schemes side by side ----
@@ -669,7 +674,7 @@ int per_ogni_registrazione(const richiesta& r, void (*lavoro)(const richiesta&, 
 {
     int esito = 0;
     for (const std::string& percorso : percorsi_di(r))
-        esito |= esito_di([&] { lavoro(r, carica(percorso, opzioni_di(r))); });
+        esito |= esito_di([&] { lavoro(r, carica(percorso, r)); });
     return esito;
 }
 
@@ -685,13 +690,16 @@ int esegui_moto_libero(const richiesta& r)
     });
 }
 
-constexpr std::array<std::pair<comando, int (*)(const richiesta&)>, 6> esecuzioni{{
+constexpr std::array<std::pair<comando, int (*)(const richiesta&)>, 9> esecuzioni{{
     {comando::calcola, esegui_calcola},
     {comando::moto_libero, esegui_moto_libero},
     {comando::confronta, esegui_confronta},
     {comando::info, esegui_info},
     {comando::grafico, esegui_grafico},
     {comando::spettro, esegui_spettro},
+    {comando::parametri, esegui_parametri},
+    {comando::fourier, esegui_fourier},
+    {comando::elabora, esegui_elabora},
 }};
 
 // Standard error carries ondalia's own lines only: Qt's notes (such as a
