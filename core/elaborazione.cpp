@@ -16,6 +16,28 @@ namespace {
 
 constexpr double g = 9.81;
 
+// sin and cos of x in [0, π] by their Taylor series in plain arithmetic: libm's differ in
+// the last bit between its FMA and SSE2 variants, and a filter's coefficients and a taper's
+// weights must be the same on every machine.
+struct seno_coseno {
+    double seno, coseno;
+};
+
+seno_coseno seno_coseno_di(double x)
+{
+    const bool oltre = x > std::numbers::pi / 2.0;
+    if (oltre)
+        x = std::numbers::pi - x;
+    const double x2 = x * x;
+    // Horner from the 24th power, below 1e-19 at π/2.
+    double s = 1.0, c = 1.0;
+    for (int k = 12; k >= 1; --k) {
+        s = 1.0 - x2 / ((2.0 * k) * (2.0 * k + 1.0)) * s;
+        c = 1.0 - x2 / ((2.0 * k - 1.0) * (2.0 * k)) * c;
+    }
+    return {x * s, oltre ? -c : c};
+}
+
 // ---- Baseline ----
 
 // Legendre polynomials P0..P3 at x in [-1, 1]: nearly orthogonal over the samples, so
@@ -62,7 +84,8 @@ void rastrema(std::vector<double>& y, double per_cento)
 {
     const auto m = static_cast<std::size_t>(per_cento / 100.0 * static_cast<double>(y.size()));
     for (std::size_t i = 0; i < m; ++i) {
-        const double w = 0.5 * (1.0 - std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(m)));
+        const double w =
+            0.5 * (1.0 - seno_coseno_di(std::numbers::pi * static_cast<double>(i) / static_cast<double>(m)).coseno);
         y[i] *= w;
         y[y.size() - 1 - i] *= w;
     }
@@ -82,12 +105,14 @@ struct sezione {
 // and each section has unit gain at z = 1 or z = -1 respectively.
 std::vector<sezione> sezioni_butterworth(double f_c, double passo, int ordine, bool passa_alto)
 {
-    const double k = std::tan(std::numbers::pi * f_c * passo);
+    const seno_coseno angolo = seno_coseno_di(std::numbers::pi * f_c * passo);
+    const double k = angolo.seno / angolo.coseno;
     const double segno = passa_alto ? -1.0 : 1.0;  // numerator (1 ± z^-1)^n
     std::vector<sezione> sezioni;
     for (int j = 0; j < ordine / 2; ++j) {
         const double theta = std::numbers::pi * (2.0 * j + 1.0) / (2.0 * ordine);
-        const std::complex<double> s = k * std::complex<double>(-std::sin(theta), std::cos(theta));
+        const seno_coseno polo = seno_coseno_di(theta);
+        const std::complex<double> s = k * std::complex<double>(-polo.seno, polo.coseno);
         const std::complex<double> z = (1.0 + s) / (1.0 - s);
         const double a1 = -2.0 * z.real(), a2 = std::norm(z);
         const double guadagno = (1.0 + segno * a1 + a2) / 4.0;  // unit gain at z = segno

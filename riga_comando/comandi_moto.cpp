@@ -49,30 +49,41 @@ std::string tabella(const std::string& nome, const registrazione& dati, const pa
            voce("accelerazione RMS", p.arms, "g", "(su D5-95)");
 }
 
-// f shortest, the values to six digits: their last bits may come from libm.
-void aggiungi_riga(std::string& testo, double f, double valore)
+// Below this share of the largest amplitude the FFT's rounding is all there is, and FFTW's
+// twiddle factors (from libm) differ in their last bits from one processor to another.
+constexpr double rumore_fft = 1e-8;
+
+// f shortest, the values to six digits (their last bits may come from libm), 0 under `minimo`.
+std::string colonne_fourier(std::string_view intestazione, const std::vector<double>& f,
+                            const std::vector<double>& valori, double minimo)
 {
-    aggiungi_numero_csv(testo, f, false);
-    testo += ',';
-    testo += testo_breve(valore);
-    testo += '\n';
+    std::string testo(intestazione);
+    for (std::size_t k = 0; k < f.size(); ++k) {
+        aggiungi_numero_csv(testo, f[k], false);
+        testo += ',';
+        testo += valori[k] < minimo ? std::string("0") : testo_breve(valori[k]);
+        testo += '\n';
+    }
+    return testo;
+}
+
+double massimo(const std::vector<double>& valori)
+{
+    return valori.empty() ? 0.0 : *std::ranges::max_element(valori);
 }
 
 std::string testo_fourier(const richiesta& r, const registrazione& dati)
 {
     const spettro_fourier s = calcola_fourier(dati);
+    const double minimo = rumore_fft * massimo(s.ampiezze);
     if (!r.liscio.empty()) {
         const ampiezze_lisce l = liscia_konno_ohmachi(s, numero_di(r.liscio, "della larghezza di banda"));
-        std::string testo = "f_Hz,ampiezza_m_s\n";
-        for (std::size_t k = 0; k < l.frequenze.size(); ++k)
-            aggiungi_riga(testo, l.frequenze[k], l.ampiezze[k]);
-        return testo;
+        return colonne_fourier("f_Hz,ampiezza_m_s\n", l.frequenze, l.ampiezze, minimo);
     }
-    std::string testo = r.densita ? "f_Hz,densita_m2_s3\n" : "f_Hz,ampiezza_m_s\n";
-    const std::vector<double>& valori = r.densita ? s.densita : s.ampiezze;
-    for (std::size_t k = 0; k < s.frequenze.size(); ++k)
-        aggiungi_riga(testo, s.frequenze[k], valori[k]);
-    return testo;
+    if (r.densita)
+        return colonne_fourier("f_Hz,densita_m2_s3\n", s.frequenze, s.densita,
+                               rumore_fft * rumore_fft * massimo(s.densita));
+    return colonne_fourier("f_Hz,ampiezza_m_s\n", s.frequenze, s.ampiezze, minimo);
 }
 
 // Two columns the program reads back as plain text (lines of text first), tab-separated
