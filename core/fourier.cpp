@@ -102,7 +102,12 @@ ampiezze_lisce liscia_konno_ohmachi(const spettro_fourier& s, double b)
     if (s.frequenze.size() < 2)
         return l;
     const double df = s.frequenze[1];
-    const double prima = df, ultima = s.frequenze.back();
+    // Where the main lobe, |b·log10(f/f_c)| < π, spans two FFT frequencies: below, the weighted
+    // mean would rest on the side lobes alone.
+    const double lobo = std::pow(10.0, std::numbers::pi / b) - std::pow(10.0, -std::numbers::pi / b);
+    const double prima = std::max(df, 2.0 * df / lobo), ultima = s.frequenze.back();
+    if (!(prima < ultima))
+        return l;
     std::vector<double> log_f(s.frequenze.size());
     for (std::size_t k = 1; k < log_f.size(); ++k)
         log_f[k] = std::log10(s.frequenze[k]);

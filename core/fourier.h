@@ -18,9 +18,10 @@ struct spettro_fourier {
 spettro_fourier calcola_fourier(const registrazione& r);
 
 // Amplitudes smoothed by the Konno-Ohmachi window of bandwidth b,
-// W = [sin(b·log10(f/f_c)) / (b·log10(f/f_c))]^4, at 100 frequencies a decade from the
-// first above 0 to the last of s (the window's weighted mean of the amplitudes there, its
-// sum cut at the third zero, where the weights are under 1.3e-4 of the peak).
+// W = [sin(b·log10(f/f_c)) / (b·log10(f/f_c))]^4, at 100 frequencies f_c a decade up to the
+// last of s, from where the window's main lobe spans two FFT frequencies (the window's
+// weighted mean of the amplitudes there, its sum cut at the third zero, where the weights
+// are under 1.3e-4 of the peak).
 struct ampiezze_lisce {
     std::vector<double> frequenze;  // Hz
     std::vector<double> ampiezze;   // m/s

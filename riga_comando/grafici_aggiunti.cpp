@@ -5,6 +5,7 @@
 #include "core/spettro.h"
 #include "grafici/grafico_schemi.h"
 #include "grafici/grafico_spettro.h"
+#include "grafici/grafici_moto.h"
 #include "riga_comando/comune.h"
 
 #include <filesystem>
@@ -44,15 +45,40 @@ disegno disegno_energia(const registrazione& dati, const risposta& x, const para
     return [&dati, e](std::size_t pagina) { grafico_energia(dati, *e, pagina); };
 }
 
-constexpr std::array<disegno (*)(const registrazione&, const risposta&, const parametri&), 3> disegni_aggiunti = {
-    disegno_spettro, disegno_confronto, disegno_energia};
+disegno disegno_moto_suolo(const registrazione& dati, const risposta&, const parametri&)
+{
+    auto m = std::make_shared<const moto_suolo>(integra_moto(dati));
+    return [&dati, m](std::size_t pagina) { grafico_velocita_spostamento(dati, *m, pagina); };
+}
+
+disegno disegno_fourier(const registrazione& dati, const risposta&, const parametri&)
+{
+    auto d = std::make_shared<dati_grafico_fourier>();
+    d->s = calcola_fourier(dati);
+    d->lisce = liscia_konno_ohmachi(d->s, d->banda);
+    d->titolo = std::filesystem::path(dati.origine.file).filename().string();
+    d->elaborazione = dati.origine.elaborazione;
+    return [d](std::size_t) { grafico_fourier(*d); };
+}
+
+disegno disegno_arias(const registrazione& dati, const risposta&, const parametri&)
+{
+    auto husid = std::make_shared<const std::vector<double>>(curva_husid(dati));
+    auto p = std::make_shared<const parametri_moto>(calcola_parametri_moto(dati));
+    return [&dati, husid, p](std::size_t) { grafico_arias(dati, *husid, *p); };
+}
+
+constexpr std::array<disegno (*)(const registrazione&, const risposta&, const parametri&), 6> disegni_aggiunti = {
+    disegno_spettro, disegno_confronto, disegno_energia, disegno_moto_suolo, disegno_fourier, disegno_arias};
 static_assert(disegni_aggiunti.size() == voci_grafici_aggiunti.size());
 
 } // namespace
 
 std::size_t pagine_grafico(int n, const registrazione& dati)
 {
-    return n == grafico_spettro_di_risposta ? pagine_spettro : pagine_per(dati.num_punti());
+    if (n == grafico_spettro_di_risposta)
+        return pagine_spettro;
+    return n > grafico_moto_suolo ? 1 : pagine_per(dati.num_punti());
 }
 
 std::function<void(std::size_t)> disegno_grafico(int n, const registrazione& dati, const risposta& x,

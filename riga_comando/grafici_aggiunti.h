@@ -9,12 +9,14 @@
 #include <functional>
 #include <string_view>
 
-inline constexpr std::array<std::string_view, 3> voci_grafici_aggiunti = {
-    "spettro di risposta", "schema contro soluzione esatta", "bilancio energetico"};
+inline constexpr std::array<std::string_view, 6> voci_grafici_aggiunti = {
+    "spettro di risposta", "schema contro soluzione esatta", "bilancio energetico",
+    "velocità e spostamento del suolo", "spettro di Fourier", "intensità di Arias"};
 
 // Every graph of the grafico command, 1 to numero_grafici.
 inline constexpr int numero_grafici = static_cast<int>(voci_grafici.size() + voci_grafici_aggiunti.size());
 inline constexpr int grafico_spettro_di_risposta = static_cast<int>(voci_grafici.size()) + 1;
+inline constexpr int grafico_moto_suolo = static_cast<int>(voci_grafici.size()) + 4;
 
 // How many pages graph n has for the record: the spectrum's quantities, or
 // campioni_per_pagina samples a page.

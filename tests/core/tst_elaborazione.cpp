@@ -197,7 +197,10 @@ private slots:
             s.ampiezze.push_back(2.5);
         }
         const ampiezze_lisce l = liscia_konno_ohmachi(s, 40.0);
-        QCOMPARE(l.frequenze.size(), std::size_t{370});  // 100 a decade from 0.01 Hz, up to 48.98 Hz
+        // From where the main lobe, 10^(±π/40), spans two steps of 0.01 Hz.
+        const double lobo = std::pow(10.0, pi / 40.0) - std::pow(10.0, -pi / 40.0);
+        QCOMPARE(l.frequenze.front(), 0.02 / lobo);
+        QVERIFY(l.frequenze.back() <= 50.0 && l.frequenze.back() > 50.0 / std::pow(10.0, 0.01));
         for (double a : l.ampiezze)
             QVERIFY(std::fabs(a - 2.5) < 1e-12);
     }

@@ -108,6 +108,28 @@ private slots:
         QVERIFY(std::fabs(picco / (ampiezza * g * durata / 2) - 1) < 1e-5);
     }
 
+    void graph_pages_data()
+    {
+        QTest::addColumn<QString>("grafico");
+        QTest::addColumn<int>("pagine");
+        // 2000 samples: three pages of 1000, like the time graphs.
+        QTest::newRow("velocità e spostamento del suolo") << "8" << 3;
+        QTest::newRow("spettro di Fourier") << "9" << 1;
+        QTest::newRow("intensità di Arias") << "10" << 1;
+    }
+    void graph_pages()
+    {
+        QFETCH(QString, grafico);
+        QFETCH(int, pagine);
+        const esito_processo tutte = ondalia({"grafico", grafico, "--tutte", "--formato", "lst", file_seno});
+        QCOMPARE(tutte.stato, 0);
+        QCOMPARE(tutte.uscita.count('\n'), pagine);
+        const esito_processo oltre =
+            ondalia({"grafico", grafico, "--pagina", QString::number(pagine + 1), "--formato", "lst", file_seno});
+        QCOMPARE(oltre.stato, 1);
+        QVERIFY(oltre.errori.contains("non c'è"));
+    }
+
     // The offset of the shifted sine taken away and the record filtered once read; written
     // by elabora and read back plain, it gives the same numbers to every command.
     void processed_record_flows_everywhere_and_reads_back()
