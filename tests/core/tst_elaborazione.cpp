@@ -23,12 +23,7 @@ double ampiezza_centrale(const std::vector<double>& y)
 
 opzioni_elaborazione filtro(double alto, double basso, int ordine, bool causale)
 {
-    opzioni_elaborazione o;
-    o.passa_alto = alto;
-    o.passa_basso = basso;
-    o.ordine = ordine;
-    o.causale = causale;
-    return o;
+    return {.passa_alto = alto, .passa_basso = basso, .ordine = ordine, .causale = causale};
 }
 
 } // namespace
