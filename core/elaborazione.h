@@ -43,10 +43,10 @@ opzioni_elaborazione come_archivio(double passa_alto, double passa_basso);
 
 // The choices as a user makes them: only what is given, and the archive-like one.
 struct scelte_elaborazione {
-    std::optional<int> linea_base;
-    std::optional<double> rastremazione;
-    std::optional<double> passa_alto, passa_basso;
-    std::optional<int> ordine;
+    std::optional<int> linea_base = {};
+    std::optional<double> rastremazione = {};
+    std::optional<double> passa_alto = {}, passa_basso = {};
+    std::optional<int> ordine = {};
     bool causale = false;
     bool come_archivio = false;
     bool togli_deriva = false;

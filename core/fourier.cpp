@@ -116,8 +116,10 @@ ampiezze_lisce liscia_konno_ohmachi(const spettro_fourier& s, double b)
     for (std::size_t j = 0; j < centri; ++j) {
         const double f_c = prima * std::pow(10.0, static_cast<double>(j) / centri_per_decade);
         const double log_c = std::log10(f_c);
-        const auto da = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(f_c / larghezza / df)));
-        const auto a = std::min(log_f.size() - 1, static_cast<std::size_t>(std::floor(f_c * larghezza / df)));
+        // In doubles first: a narrow b makes the window wider than any count.
+        const double ultimo = static_cast<double>(log_f.size() - 1);
+        const auto da = static_cast<std::size_t>(std::clamp(std::ceil(f_c / larghezza / df), 1.0, ultimo + 1.0));
+        const auto a = static_cast<std::size_t>(std::clamp(std::floor(f_c * larghezza / df), 0.0, ultimo));
         double somma = 0.0, pesi = 0.0;
         for (std::size_t k = da; k <= a; ++k) {
             const double w = finestra_konno_ohmachi(b * (log_f[k] - log_c));

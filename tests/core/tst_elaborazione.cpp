@@ -213,13 +213,33 @@ private slots:
         QCOMPARE(calcola_parametri_moto(r, 0.1).durata_limitata, 0.0);
     }
 
-    void archive_corners_are_read_from_the_header()
+    void archive_corners_come_from_the_header_unless_given()
     {
         const registrazione r = leggi_registrazione(DATI_REGISTRAZIONI "/IT.AMT..HGE.D.20160824.013632.C.ACC.ASC");
         const auto angoli = angoli_dichiarati(r);
         QVERIFY(angoli);
         QCOMPARE(angoli->first, 0.04);
         QCOMPARE(angoli->second, 40.0);
+
+        // The archive's choice takes them; what the user gives takes the place of its parts.
+        scelte_elaborazione scelte{.come_archivio = true};
+        opzioni_elaborazione o = opzioni_per(scelte, r);
+        QCOMPARE(o.linea_base, 0);
+        QCOMPARE(o.rastremazione, 5.0);
+        QCOMPARE(o.passa_alto, 0.04);
+        QCOMPARE(o.passa_basso, 40.0);
+        QCOMPARE(o.ordine, 2);
+        QVERIFY(!o.causale);
+        scelte.passa_alto = 0.1;
+        scelte.passa_basso = 25.0;
+        scelte.ordine = 4;
+        o = opzioni_per(scelte, r);
+        QCOMPARE(o.passa_alto, 0.1);
+        QCOMPARE(o.passa_basso, 25.0);
+        QCOMPARE(o.ordine, 4);
+        // A processed record no longer has the header's peak nor its corners.
+        const registrazione e = elabora(r, opzioni_per({.linea_base = 0}, r));
+        QVERIFY(std::isnan(e.origine.pga_dichiarata) && !angoli_dichiarati(e));
     }
 };
 

@@ -366,13 +366,13 @@ void tst_riga_comando::errori_in_una_riga_con_stato_1_data()
                                      << "manca il valore dell'opzione --massa" + aiuto;
     QTest::newRow("comando sconosciuto") << QStringList{"disegna", "1"}
                                          << "comando sconosciuto \"disegna\": i comandi sono calcola, moto-libero, "
-                                            "confronta, info, grafico e spettro" + aiuto;
+                                            "confronta, info, grafico, spettro, parametri, fourier ed elabora" + aiuto;
     QTest::newRow("due registrazioni") << QStringList{"grafico", "1", "a", "b"}
                                        << "una sola registrazione per volta: \"b\" è di troppo" + aiuto;
     QTest::newRow("grafico senza numero") << QStringList{"grafico"}
-                                          << "manca il numero del grafico: ondalia grafico N, con N da 1 a 7" + aiuto;
-    QTest::newRow("grafico 8") << QStringList{"grafico", "8"}
-                               << "il grafico deve essere un numero da 1 a 7, non \"8\"" + aiuto;
+                                          << "manca il numero del grafico: ondalia grafico N, con N da 1 a 10" + aiuto;
+    QTest::newRow("grafico 11") << QStringList{"grafico", "11"}
+                                << "il grafico deve essere un numero da 1 a 10, non \"11\"" + aiuto;
     QTest::newRow("pagina zero") << QStringList{"grafico", "1", "--pagina", "0"}
                                  << "la pagina deve essere un numero intero da 1 in su, non \"0\"" + aiuto;
     QTest::newRow("pagina oltre l'ultima") << QStringList{"grafico", "1", "--pagina", "3"}
