@@ -1,7 +1,6 @@
 #include "core/elaborazione.h"
 
-#include "core/formati.h"
-#include "core/lettura_testo.h"
+#include "core/formato.h"
 
 #include <Eigen/Dense>
 

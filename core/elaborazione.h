@@ -50,6 +50,7 @@ struct scelte_elaborazione {
     bool causale = false;
     bool come_archivio = false;
     bool togli_deriva = false;
+    bool operator==(const scelte_elaborazione&) const = default;
 };
 
 // The options for the record r: with come_archivio, the archive's choice with the corners

@@ -110,6 +110,19 @@ double tempo_husid(const registrazione& r, const std::vector<double>& h, double 
     return r.tempo[i - 1] + quota * (r.tempo[i] - r.tempo[i - 1]);
 }
 
+durate_arias calcola_durate_arias(const registrazione& r, const std::vector<double>& h)
+{
+    durate_arias d;
+    const std::vector<double> quadrato = integrale_quadrato(r);
+    if (quadrato.empty())
+        return d;
+    d.arias = std::numbers::pi / (2.0 * g) * g * g * quadrato.back();
+    d.t5 = tempo_husid(r, h, 0.05);
+    d.d5_75 = tempo_husid(r, h, 0.75) - d.t5;
+    d.d5_95 = tempo_husid(r, h, 0.95) - d.t5;
+    return d;
+}
+
 parametri_moto calcola_parametri_moto(const registrazione& r, double soglia_g, bool togli_deriva)
 {
     parametri_moto p;
@@ -122,13 +135,12 @@ parametri_moto calcola_parametri_moto(const registrazione& r, double soglia_g, b
     p.pgv = massimo_assoluto(m.velocita);
     p.pgd = massimo_assoluto(m.spostamento);
 
-    const std::vector<double> quadrato = integrale_quadrato(r);
-    const double totale = quadrato.back();
-    p.arias = std::numbers::pi / (2.0 * g) * g * g * totale;
-    const std::vector<double> h = curva_husid(r);
-    const double t5 = tempo_husid(r, h, 0.05);
-    p.d5_75 = tempo_husid(r, h, 0.75) - t5;
-    p.d5_95 = tempo_husid(r, h, 0.95) - t5;
+    const durate_arias d = calcola_durate_arias(r, curva_husid(r));
+    p.arias = d.arias;
+    p.d5_75 = d.d5_75;
+    p.d5_95 = d.d5_95;
+    // ∫a²dt over D5-95 is 0.9 of the whole, Ia·2g/π.
+    const double totale = d.arias * 2.0 / (std::numbers::pi * g);
     p.arms = p.d5_95 > 0.0 ? std::sqrt(0.9 * totale / p.d5_95) : 0.0;
     p.durata_limitata = durata_limitata(r, soglia_g);
     p.cav = g * integrale_assoluto(r);

@@ -30,6 +30,13 @@ std::vector<double> curva_husid(const registrazione& r);
 // The time at which the Husid curve h of r reaches `frazione` (0-1), linear between samples.
 double tempo_husid(const registrazione& r, const std::vector<double>& h, double frazione);
 
+// The Arias intensity [m/s] and the significant durations [s] of a record whose Husid curve
+// is h, and the time t5 [s] at which h reaches 5 %.
+struct durate_arias {
+    double arias = 0.0, t5 = 0.0, d5_75 = 0.0, d5_95 = 0.0;
+};
+durate_arias calcola_durate_arias(const registrazione& r, const std::vector<double>& h);
+
 // The parameters of the record as it is (processed or not). The spectral ones need a
 // uniform step (0 otherwise), as does T_m. togli_deriva as for integra_moto.
 parametri_moto calcola_parametri_moto(const registrazione& r, double soglia_g = soglia_durata_limitata,

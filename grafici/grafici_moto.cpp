@@ -126,9 +126,9 @@ void grafico_fourier(const dati_grafico_fourier& d)
     scrivi_didascalia(righe);
 }
 
-void grafico_arias(const registrazione& r, const std::vector<double>& husid, const parametri_moto& p)
+void grafico_arias(const registrazione& r, const std::vector<double>& husid, const durate_arias& p)
 {
-    const double t5 = tempo_husid(r, husid, 0.05);
+    const double t5 = p.t5;
     const std::vector<std::string> righe{
         "curva di Husid: ∫a²dt dall'inizio, in % del totale;  Ia = " + decimali(p.arias, 3) + " m/s   " +
             nome_file(r),

@@ -27,4 +27,4 @@ void grafico_fourier(const dati_grafico_fourier& d);
 
 // One page: the Husid curve in % over time, with the 5, 75 and 95 % levels and D5-75 and
 // D5-95 marked.
-void grafico_arias(const registrazione& r, const std::vector<double>& husid, const parametri_moto& p);
+void grafico_arias(const registrazione& r, const std::vector<double>& husid, const durate_arias& d);

@@ -1,6 +1,7 @@
 #include "riga_comando/comandi_moto.h"
 
 #include "core/elaborazione.h"
+#include "core/formato.h"
 #include "core/fourier.h"
 #include "core/parametri_moto.h"
 #include "core/testo_csv.h"
@@ -12,6 +13,9 @@
 
 namespace {
 
+// Six significant digits, for steps, peaks and parameters of any size.
+std::string breve(double v) { return cifre_significative(v, 6); }
+
 constexpr std::string_view intestazione_parametri = "registrazione,pga_g,t_pga_s,pgv_m_s,pgd_m,arias_m_s,d5_75_s,"
                                                     "d5_95_s,durata_limitata_s,cav_m_s,housner_m,tp_s,tm_s,arms_g\n";
 
@@ -21,7 +25,7 @@ std::string riga_csv(const std::string& nome, const parametri_moto& p)
     for (const double v : {p.pga, p.t_pga, p.pgv, p.pgd, p.arias, p.d5_75, p.d5_95, p.durata_limitata, p.cav,
                            p.housner, p.tp, p.tm, p.arms}) {
         riga += ',';
-        riga += testo_breve(v);
+        riga += breve(v);
     }
     return riga + "\n";
 }
@@ -32,7 +36,7 @@ std::string voce(std::string_view nome, double valore, std::string_view unita, c
     const auto caratteri = std::ranges::count_if(nome, [](char c) { return (c & 0xC0) != 0x80; });
     std::string riga(nome);
     riga.append(static_cast<std::size_t>(std::max<std::ptrdiff_t>(1, 26 - caratteri)), ' ');
-    return riga + testo_breve(valore) + " " + std::string(unita) + (nota.empty() ? "" : " " + nota) + "\n";
+    return riga + breve(valore) + " " + std::string(unita) + (nota.empty() ? "" : " " + nota) + "\n";
 }
 
 std::string tabella(const std::string& nome, const registrazione& dati, const parametri_moto& p, double soglia)
@@ -40,10 +44,10 @@ std::string tabella(const std::string& nome, const registrazione& dati, const pa
     std::string t = "registrazione: " + nome + "\n";
     if (!dati.origine.elaborazione.empty())
         t += "elaborazione: " + dati.origine.elaborazione + "\n";
-    return t + voce("PGA", p.pga, "g", "a t = " + testo_breve(p.t_pga) + " s") + voce("PGV", p.pgv, "m/s") +
+    return t + voce("PGA", p.pga, "g", "a t = " + breve(p.t_pga) + " s") + voce("PGV", p.pgv, "m/s") +
            voce("PGD", p.pgd, "m") + voce("intensità di Arias", p.arias, "m/s") + voce("D5-75", p.d5_75, "s") +
            voce("D5-95", p.d5_95, "s") +
-           voce("durata limitata", p.durata_limitata, "s", "(soglia " + testo_breve(soglia) + " g)") +
+           voce("durata limitata", p.durata_limitata, "s", "(soglia " + breve(soglia) + " g)") +
            voce("CAV", p.cav, "m/s") + voce("intensità di Housner", p.housner, "m") +
            voce("periodo predominante Tp", p.tp, "s") + voce("periodo medio Tm", p.tm, "s") +
            voce("accelerazione RMS", p.arms, "g", "(su D5-95)");
@@ -61,7 +65,7 @@ std::string colonne_fourier(std::string_view intestazione, const std::vector<dou
     for (std::size_t k = 0; k < f.size(); ++k) {
         aggiungi_numero_csv(testo, f[k], false);
         testo += ',';
-        testo += valori[k] < minimo ? std::string("0") : testo_breve(valori[k]);
+        testo += valori[k] < minimo ? std::string("0") : breve(valori[k]);
         testo += '\n';
     }
     return testo;
@@ -97,7 +101,7 @@ std::string testo_elaborato(const richiesta& r, const registrazione& dati)
         if (!valore.empty())
             testo += std::string("# ") + chiave + ": " + valore + "\n";
     testo += "# elaborazione: " + (o.elaborazione.empty() ? std::string("nessuna") : o.elaborazione) + "\n";
-    testo += "# passo: " + testo_breve(dati.passo) + " s, campioni: " + std::to_string(dati.num_punti()) + "\n";
+    testo += "# passo: " + breve(dati.passo) + " s, campioni: " + std::to_string(dati.num_punti()) + "\n";
     testo += r.con_moto ? "# tempo [s], accelerazione [g], velocità [m/s], spostamento [m]\n"
                         : "# tempo [s], accelerazione [g]\n";
     const moto_suolo m = r.con_moto ? integra_moto(dati, r.elaborazione.togli_deriva) : moto_suolo{};

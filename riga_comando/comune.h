@@ -4,6 +4,7 @@
 #include "core/calcolo.h"
 #include "core/registrazione.h"
 #include "core/schemi.h"
+#include "core/sessione.h"
 #include "riga_comando/argomenti.h"
 
 #include <cstddef>
@@ -35,20 +36,18 @@ std::vector<std::string> percorsi_di(const richiesta& r);
 // How the records are to be read: --formato-registrazione, --unita, --canale, --passo.
 opzioni_lettura opzioni_di(const richiesta& r);
 
-// The record as the options read and process it, its reader's warning on standard error.
+// The session of the record at `percorso`, read and processed as r asks; the reader's
+// warning on standard error.
+sessione sessione_di(const std::string& percorso, const richiesta& r);
+
+// The record of that session, as processed.
 registrazione carica(const std::string& percorso, const richiesta& r);
 
 // The records' names as the user gave them, or the default record's file name.
 std::vector<std::string> nomi_registrazioni(const richiesta& r, const std::vector<std::string>& percorsi);
 
-// Six significant digits, whatever the locale: for steps, peaks and parameters of any size.
-std::string testo_breve(double valore);
-
 // The oscillator of --massa, --rigidezza, --smorzamento, --y0, --v0 and --schema.
 parametri parametri_di(const richiesta& r);
-
-// The scheme's stability for the oscillator p at the record's longest step.
-verdetto verdetto_di(const registrazione& dati, const parametri& p, schema_integrazione schema);
 
 // 0 when the run succeeds; 1 after its error's line.
 int esito_di(const std::function<void()>& esecuzione);

@@ -1,6 +1,7 @@
 #include "core/elaborazione.h"
 #include "core/fourier.h"
 #include "core/parametri_moto.h"
+#include "core/sessione.h"
 #include "campiona.h"
 
 #include <QTest>
@@ -240,6 +241,37 @@ private slots:
         // A processed record no longer has the header's peak nor its corners.
         const registrazione e = elabora(r, opzioni_per({.linea_base = 0}, r));
         QVERIFY(std::isnan(e.origine.pga_dichiarata) && !angoli_dichiarati(e));
+    }
+
+    // The session computes on the processed record and keeps the one read; a choice that
+    // cannot be applied changes nothing, not even the computed response.
+    void session_uses_the_processed_record()
+    {
+        const double media = 0.05;
+        sessione s;
+        s.carica(campiona(4.0, 0.01, [media](double t) { return media + 0.1 * std::sin(2 * pi * t); }));
+        s.imposta_parametri({.massa = 1.0, .costante_elastica = 40.0, .costante_viscosa = 0.4});
+        s.calcola();
+        s.imposta_elaborazione({.linea_base = 0});
+        QVERIFY(!s.risposta_calcolata());
+        QCOMPARE(s.dati_letti().acc_suolo.front(), media);
+        QVERIFY(std::fabs(s.dati().acc_suolo.front()) < 1e-12);
+        QCOMPARE(s.dati().origine.elaborazione, std::string("media tolta"));
+        s.calcola();
+
+        QVERIFY_THROWS_EXCEPTION(errore_elaborazione, s.imposta_elaborazione({.passa_alto = 80.0}));
+        QVERIFY(s.risposta_calcolata());
+        QCOMPARE(s.elaborazione(), scelte_elaborazione{.linea_base = 0});
+
+        // A record without the header's corners is refused under the archive's choice, the
+        // one before staying; the same record without it is processed by what is asked.
+        sessione archivio;
+        archivio.imposta_elaborazione({.come_archivio = true});
+        QVERIFY_THROWS_EXCEPTION(errore_elaborazione, archivio.carica(s.dati_letti()));
+        QVERIFY(!archivio.ha_registrazione());
+        archivio.imposta_elaborazione({.passa_alto = 0.5, .passa_basso = 20.0, .come_archivio = true});
+        archivio.carica(s.dati_letti());
+        QCOMPARE(archivio.dati().origine.elaborazione, descrizione(come_archivio(0.5, 20.0)));
     }
 };
 

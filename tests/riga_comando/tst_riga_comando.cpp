@@ -4,6 +4,7 @@
 #include "plot/Wgraf2g.h"
 #include "qt_comune/avvisi.h"
 #include "finestre/stato_ondalia.h"
+#include "grafici/catalogo.h"
 #include "grafici/grafici.h"
 #include "lettori_esterni.h"
 #include "core/registrazione.h"
@@ -311,11 +312,10 @@ void tst_riga_comando::png_uguale_alla_pagina_della_finestra()
     QVERIFY2(e.stato == 0, qPrintable(e.errori));
 
     unit_ondalia.crea_serie();
-    unit_ondalia.file_accelerogramma = dati_->filePath("01_Codroipo").toStdString();
-    leggi_accelerogramma(unit_ondalia.file_accelerogramma);
-    QVERIFY(calcola_moto(parametri{100.0, 100000.0, 100.0}).has_value());
-    Grafaria.disegno = disegno_del_grafico(grafico_elastica);
-    Grafaria.pagina = 1;
+    sessione s;
+    leggi_accelerogramma(s, dati_->filePath("01_Codroipo").toStdString());
+    QVERIFY(calcola_moto(s, parametri{100.0, 100000.0, 100.0}).has_value());
+    scegli_grafico(s, *grafico_numero(2));
     TForm8 finestra;
     finestra.show();
     QVERIFY(QTest::qWaitForWindowExposed(&finestra));
@@ -370,9 +370,11 @@ void tst_riga_comando::errori_in_una_riga_con_stato_1_data()
     QTest::newRow("due registrazioni") << QStringList{"grafico", "1", "a", "b"}
                                        << "una sola registrazione per volta: \"b\" è di troppo" + aiuto;
     QTest::newRow("grafico senza numero") << QStringList{"grafico"}
-                                          << "manca il numero del grafico: ondalia grafico N, con N da 1 a 10" + aiuto;
-    QTest::newRow("grafico 11") << QStringList{"grafico", "11"}
-                                << "il grafico deve essere un numero da 1 a 10, non \"11\"" + aiuto;
+                                          << "manca il numero del grafico: ondalia grafico N, con N da 1 a 7 o da 12 a 14" + aiuto;
+    QTest::newRow("grafico 8") << QStringList{"grafico", "8"}
+                               << "il grafico deve essere un numero da 1 a 7 o da 12 a 14, non \"8\"" + aiuto;
+    QTest::newRow("grafico 15") << QStringList{"grafico", "15"}
+                                << "il grafico deve essere un numero da 1 a 7 o da 12 a 14, non \"15\"" + aiuto;
     QTest::newRow("pagina zero") << QStringList{"grafico", "1", "--pagina", "0"}
                                  << "la pagina deve essere un numero intero da 1 in su, non \"0\"" + aiuto;
     QTest::newRow("pagina oltre l'ultima") << QStringList{"grafico", "1", "--pagina", "3"}

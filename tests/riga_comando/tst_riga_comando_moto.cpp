@@ -113,9 +113,9 @@ private slots:
         QTest::addColumn<QString>("grafico");
         QTest::addColumn<int>("pagine");
         // 2000 samples: three pages of 1000, like the time graphs.
-        QTest::newRow("velocità e spostamento del suolo") << "8" << 3;
-        QTest::newRow("spettro di Fourier") << "9" << 1;
-        QTest::newRow("intensità di Arias") << "10" << 1;
+        QTest::newRow("velocità e spostamento del suolo") << "12" << 3;
+        QTest::newRow("spettro di Fourier") << "13" << 1;
+        QTest::newRow("intensità di Arias") << "14" << 1;
     }
     void graph_pages()
     {
