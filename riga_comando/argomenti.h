@@ -13,7 +13,7 @@
 #include <vector>
 
 // What the command line asks for.
-enum class comando { aiuto, calcola, moto_libero, confronta, info, grafico, spettro, parametri, fourier, elabora };
+enum class comando { aiuto, versione, calcola, moto_libero, confronta, info, grafico, spettro, parametri, fourier, elabora };
 
 // The integration schemes in the order the command line lists them.
 inline constexpr std::array<schema_integrazione, 6> tutti_gli_schemi = {
@@ -68,6 +68,7 @@ struct richiesta {
     std::string smorzamenti = "5";
     std::string periodi;
     bool media = false;
+    bool solo_campioni = false;  // --solo-campioni: peaks at the samples only
     std::string verifica = "0.15:2";
     // The code spectrum: none unless --norma, --sito or --ag is given; then NTC 2018
     // unless --norma says otherwise. Empty texts and no values: not given.
@@ -77,6 +78,8 @@ struct richiesta {
     std::optional<categoria_topografica> topografia;
     // spettro: the spectrum as CSV rather than as graph pages; parametri: CSV rather than a table.
     bool csv = false;
+    // grafico of the spectrum only: the end of its period axis in s as text; empty: 4 s.
+    std::string periodo_massimo;
 
     // grafico, and spettro's graph pages.
     int grafico = 0;  // from 1, in the order of the graph choice
