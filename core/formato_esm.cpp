@@ -116,6 +116,10 @@ registrazione leggi(const std::string& percorso, std::string_view contenuto, con
     r.origine.unita = unita;
     r.origine.pga_dichiarata =
         numero(valore(voci, "PGA_CM/S^2")).value_or(std::numeric_limits<double>::quiet_NaN());
+    r.origine.taglio_basso_dichiarato =
+        numero(valore(voci, "LOW_CUT_FREQUENCY_HZ")).value_or(std::numeric_limits<double>::quiet_NaN());
+    r.origine.taglio_alto_dichiarato =
+        numero(valore(voci, "HIGH_CUT_FREQUENCY_HZ")).value_or(std::numeric_limits<double>::quiet_NaN());
     return r;
 }
 

@@ -35,15 +35,29 @@ void sessione::dimentica_calcolo()
 
 void sessione::carica(registrazione r, const opzioni_lettura& opzioni)
 {
-    registrazione_ = std::move(r);
+    registrazione elaborata = elabora(r, opzioni_per(elaborazione_, r));
+    letta_ = std::move(r);
+    registrazione_ = std::move(elaborata);
     opzioni_ = opzioni;
     moto_libero_.reset();
     dimentica_calcolo();
 }
 
+void sessione::imposta_elaborazione(const scelte_elaborazione& e)
+{
+    if (e == elaborazione_)
+        return;
+    if (letta_ && !moto_libero_) {
+        registrazione_ = elabora(*letta_, opzioni_per(e, *letta_));
+        dimentica_calcolo();
+    }
+    elaborazione_ = e;
+}
+
 void sessione::scegli_moto_libero(const scelta_moto_libero& scelta)
 {
-    registrazione_ = moto_libero(scelta.durata, scelta.passo);
+    letta_ = moto_libero(scelta.durata, scelta.passo);
+    registrazione_ = letta_;
     opzioni_ = {};
     moto_libero_ = scelta;
     dimentica_calcolo();

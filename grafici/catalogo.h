@@ -21,5 +21,5 @@ struct voce_grafico {
 
 std::span<const voce_grafico> catalogo_grafici();
 
-// The row of graph n; none outside 1 ... catalogo_grafici().size().
+// The row of graph n; none for a number no row has.
 const voce_grafico* grafico_numero(int n);

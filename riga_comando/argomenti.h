@@ -1,5 +1,6 @@
 #pragma once
 #include "core/calcolo.h"
+#include "core/elaborazione.h"
 #include "core/scelta_norma.h"
 #include "qt_comune/file_grafico.h"
 
@@ -12,7 +13,7 @@
 #include <vector>
 
 // What the command line asks for.
-enum class comando { aiuto, versione, calcola, moto_libero, confronta, info, grafico, spettro };
+enum class comando { aiuto, versione, calcola, moto_libero, confronta, info, grafico, spettro, parametri, fourier, elabora };
 
 // The integration schemes in the order the command line lists them.
 inline constexpr std::array<schema_integrazione, 6> tutti_gli_schemi = {
@@ -43,6 +44,17 @@ struct richiesta {
     // empty when not given.
     std::string passo;
 
+    // What is done to every record once read: --linea-base, --rastremazione, --filtro,
+    // --passa-alto, --passa-basso, --ordine, --causale, --come-archivio, --togli-deriva.
+    scelte_elaborazione elaborazione;
+    // parametri: the threshold of the bracketed duration in g, as text.
+    std::string soglia;
+    // fourier: the Konno-Ohmachi bandwidth as text (empty: no smoothing); the PSD instead.
+    std::string liscio;
+    bool densita = false;
+    // elabora: velocity and displacement beside the acceleration.
+    bool con_moto = false;
+
     // moto-libero only: the duration in s as text.
     std::string durata;
 
@@ -64,7 +76,7 @@ struct richiesta {
     std::string ag, f0, tc, sito, periodo_ritorno, quota;
     std::optional<categoria_sottosuolo> suolo;
     std::optional<categoria_topografica> topografia;
-    // The spectrum as CSV rather than as graph pages.
+    // spettro: the spectrum as CSV rather than as graph pages; parametri: CSV rather than a table.
     bool csv = false;
     // grafico of the spectrum only: the end of its period axis in s as text; empty: 4 s.
     std::string periodo_massimo;
@@ -74,7 +86,7 @@ struct richiesta {
     std::uint16_t pagina = 1;
     bool tutte = false;
     formato_grafico formato = formato_grafico::pdf;
-    std::string uscita;  // -o; empty: a name derived from recording, graph and page
+    std::string uscita;  // -o; empty: a name derived from recording, graph and page (elabora: required)
     int larghezza_finestra = 1280;
     int altezza_finestra = 1024;
 };

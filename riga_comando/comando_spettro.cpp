@@ -212,17 +212,6 @@ std::vector<spettro> calcola_spettri(const std::vector<registrazione>& dati, con
     return spettri;
 }
 
-// A CSV field between quotes, doubled inside, when it holds a separator, a quote or a line end.
-std::string campo_csv(const std::string& testo)
-{
-    if (testo.find_first_of(",\"\r\n") == std::string::npos)
-        return testo;
-    std::string campo = "\"";
-    for (const char c : testo)
-        campo += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return campo + "\"";
-}
-
 struct spettro_con_nome {
     std::string nome;
     const spettro& valori;
@@ -327,11 +316,10 @@ int esegui_spettro(const richiesta& r, scrittura_spettri scrivi)
     std::vector<registrazione> dati;
     int esito = 0;
     for (const std::string& percorso : percorsi)
-        esito |= esito_di([&] { dati.push_back(carica(percorso, opzioni_di(r))); });
+        esito |= esito_di([&] { dati.push_back(carica(percorso, r)); });
     if (esito != 0)
         return esito;
-    c.nomi = r.registrazioni.empty() ? std::vector{std::filesystem::path(percorsi.front()).filename().string()}
-                                     : r.registrazioni;
+    c.nomi = nomi_registrazioni(r, percorsi);
     c.file_primo = dati.front().origine.file;
     return esito_di([&] {
         calcola_tutti(r, dati, periodi, c);

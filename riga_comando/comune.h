@@ -39,8 +39,15 @@ std::vector<std::string> percorsi_di(const richiesta& r);
 // How the records are to be read: --formato-registrazione, --unita, --canale, --passo.
 opzioni_lettura opzioni_di(const richiesta& r);
 
-// The record, its reader's warning on standard error.
-registrazione carica(const std::string& percorso, const opzioni_lettura& opzioni);
+// The session of the record at `percorso`, read and processed as r asks; the reader's
+// warning on standard error.
+sessione sessione_di(const std::string& percorso, const richiesta& r);
+
+// The record of that session, as processed.
+registrazione carica(const std::string& percorso, const richiesta& r);
+
+// The records' names as the user gave them, or the default record's file name.
+std::vector<std::string> nomi_registrazioni(const richiesta& r, const std::vector<std::string>& percorsi);
 
 // The oscillator of --massa, --rigidezza, --smorzamento, --y0, --v0 and --schema.
 parametri parametri_di(const richiesta& r);

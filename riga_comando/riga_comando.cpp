@@ -1,6 +1,7 @@
 #include "riga_comando/riga_comando.h"
 
 #include "core/calcolo.h"
+#include "core/elaborazione.h"
 #include "core/elenco.h"
 #include "core/formato.h"
 #include "core/lettura_file.h"
@@ -13,6 +14,7 @@
 #include "core/testo_sicuro.h"
 #include "core/unita.h"
 #include "riga_comando/argomenti.h"
+#include "riga_comando/comandi_moto.h"
 #include "riga_comando/comando_spettro.h"
 #include "riga_comando/comune.h"
 #include "riga_comando/uscita_csv.h"
@@ -99,12 +101,25 @@ opzioni_lettura opzioni_di(const richiesta& r)
     return opzioni;
 }
 
-registrazione carica(const std::string& percorso, const opzioni_lettura& opzioni)
+sessione sessione_di(const std::string& percorso, const richiesta& r)
 {
-    registrazione r = leggi_registrazione(percorso, opzioni);
-    if (!r.avviso.empty())
-        scrivi_su_errore(r.avviso);
-    return r;
+    const opzioni_lettura opzioni = opzioni_di(r);
+    registrazione letta = leggi_registrazione(percorso, opzioni);
+    if (!letta.avviso.empty())
+        scrivi_su_errore(letta.avviso);
+    sessione s;
+    s.imposta_elaborazione(r.elaborazione);
+    s.carica(std::move(letta), opzioni);
+    return s;
+}
+
+registrazione carica(const std::string& percorso, const richiesta& r) { return sessione_di(percorso, r).dati(); }
+
+std::vector<std::string> nomi_registrazioni(const richiesta& r, const std::vector<std::string>& percorsi)
+{
+    if (r.registrazioni.empty())
+        return {std::filesystem::path(percorsi.front()).filename().string()};
+    return r.registrazioni;
 }
 
 parametri parametri_di(const richiesta& r)
@@ -215,7 +230,8 @@ void scrivi_info(const richiesta&, const registrazione& r)
     scrivi_su_uscita(voce("file", o.file) + voce("formato", o.formato) + voce("stazione", o.stazione) +
                      voce("evento", o.evento, "non indicato") + voce("data", o.data) +
                      voce("componente", o.componente) + voce("unità", o.unita) + voce("passo", testo_passo(r)) +
-                     voce("campioni", std::to_string(r.num_punti())) + voci_pga(r));
+                     voce("campioni", std::to_string(r.num_punti())) + voci_pga(r) +
+                     (o.elaborazione.empty() ? "" : voce("elaborazione", o.elaborazione)));
 }
 
 // ---- The schemes side by side ----
@@ -332,7 +348,7 @@ int per_ogni_registrazione(const richiesta& r, void (*lavoro)(const richiesta&, 
 {
     int esito = 0;
     for (const std::string& percorso : percorsi_di(r))
-        esito |= esito_di([&] { lavoro(r, carica(percorso, opzioni_di(r))); });
+        esito |= esito_di([&] { lavoro(r, carica(percorso, r)); });
     return esito;
 }
 
@@ -343,9 +359,7 @@ int per_ogni_sessione(const richiesta& r, void (*lavoro)(const richiesta&, sessi
     int esito = 0;
     for (const std::string& percorso : percorsi_di(r))
         esito |= esito_di([&] {
-            sessione s;
-            const opzioni_lettura opzioni = opzioni_di(r);
-            s.carica(carica(percorso, opzioni), opzioni);
+            sessione s = sessione_di(percorso, r);
             lavoro(r, s);
         });
     return esito;
@@ -369,7 +383,7 @@ int esegui_moto_libero(const richiesta& r)
     });
 }
 
-constexpr std::array<std::pair<comando, int (*)(const richiesta&)>, 7> esecuzioni{{
+constexpr std::array<std::pair<comando, int (*)(const richiesta&)>, 10> esecuzioni{{
     {comando::aiuto, esegui_aiuto},
     {comando::versione, esegui_versione},
     {comando::calcola, esegui_calcola},
@@ -377,6 +391,9 @@ constexpr std::array<std::pair<comando, int (*)(const richiesta&)>, 7> esecuzion
     {comando::confronta, esegui_confronta},
     {comando::info, esegui_info},
     {comando::spettro, esegui_spettro_csv},
+    {comando::parametri, esegui_parametri},
+    {comando::fourier, esegui_fourier},
+    {comando::elabora, esegui_elabora},
 }};
 
 // A standard stream the caller closed (>&-) is held by /dev/null opened for reading: no

@@ -237,7 +237,7 @@ void tst_finestra::disposizione_su_1920x1080_data()
     QTest::newRow("griglia") << "StringGrid1" << QRect(2, 5, 672, 186);
     QTest::newRow("tabella") << "RichEdit1" << QRect(697, 5, 1185, 961);
     QTest::newRow("riepilogo") << "RichEdit2" << QRect(2, 196, 672, 540);
-    QTest::newRow("scelta grafici") << "RadioGroup1" << QRect(2, 196, 672, 324);
+    QTest::newRow("scelta grafici") << "RadioGroup1" << QRect(2, 196, 672, 382);
     QTest::newRow("registrazioni") << "ListBox1" << QRect(2, 196, 672, 324);
     QTest::newRow("Calcola") << "BitBtn1" << QRect(2, 847, 192, 64);
     QTest::newRow("Uscita") << "BitBtn2" << QRect(204, 847, 192, 64);
