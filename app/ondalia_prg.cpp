@@ -1,5 +1,6 @@
 #include "finestre/Grafaria.h"
 #include "qt_comune/avvisi.h"
+#include "qt_comune/traduzioni.h"
 #include "plot/errori.h"
 #include "riga_comando/riga_comando.h"
 #include "finestre/unit_ondalia.h"
@@ -38,6 +39,7 @@ int main(int argc, char* argv[])
     }
     QApplication applicazione(argc, argv);
     applicazione.setApplicationName(QStringLiteral("ondalia"));
+    carica_traduzioni_qt();
     ::mostra_messaggio = [](const std::string& testo) { mostra_avviso(nullptr, QString::fromStdString(testo)); };
     // Created first, the main window is the one whose closing ends the program.
     ondalia = new Tondalia;

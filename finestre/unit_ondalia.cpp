@@ -10,6 +10,7 @@
 #include "finestre/dialogo_lettura.h"
 #include "finestre/esporta_csv.h"
 #include "finestre/grafici_aggiunti.h"
+#include "finestre/pannello_animazione.h"
 #include "finestre/pannello_stabilita.h"
 #include "finestre/stato_grafaria.h"
 #include "finestre/stato_ondalia.h"
@@ -137,7 +138,7 @@ void Tondalia::crea_controlli()
 {
     // Created in the order of their stacking: the picture lies beneath everything.
     Image1 = new QLabel(this);
-    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Image1->setPixmap(QPixmap::fromImage(disegna_oscillatore()));
     Image1->setGeometry(128, -40, 1357, 601);
 
@@ -214,6 +215,9 @@ void Tondalia::crea_controlli_aggiunti()
     pulsante_apri->setObjectName(QStringLiteral("pulsante_apri"));
     pulsante_csv->setObjectName(QStringLiteral("pulsante_csv"));
     pulsante_impostazioni->setObjectName(QStringLiteral("pulsante_impostazioni"));
+    pulsante_anima = crea_pulsante(this, style()->standardIcon(QStyle::SP_MediaPlay), "anima", {});
+    pulsante_anima->setObjectName(QStringLiteral("pulsante_anima"));
+    pulsante_anima->setToolTip(QStringLiteral("l'oscillatore in movimento, con il grafico dello spostamento"));
     etichetta_registrazione = new QLabel(this);
     etichetta_registrazione->setObjectName(QStringLiteral("etichetta_registrazione"));
     etichetta_registrazione->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -228,6 +232,7 @@ void Tondalia::crea_controlli_aggiunti()
     connect(pulsante_apri, &QPushButton::clicked, this, &Tondalia::apri_file);
     connect(pulsante_csv, &QPushButton::clicked, this, &Tondalia::esporta_csv);
     connect(pulsante_impostazioni, &QPushButton::clicked, this, &Tondalia::apri_impostazioni);
+    connect(pulsante_anima, &QPushButton::clicked, this, &Tondalia::apri_animazione);
     connect(StringGrid1, &QTableWidget::itemChanged, this, &Tondalia::aggiorna_pannello);
 }
 
@@ -301,7 +306,8 @@ void Tondalia::disponi_area_sotto_griglia(int W, int H)
     RichEdit2->setFont(font_di("courier new", 12));
     RichEdit2->setGeometry(sotto.x(), sotto.y(), sotto.width(), tronca(0.5 * H));
     RichEdit2->hide();
-    Image1->move(RichEdit2->pos());
+    // "Informazioni" shows the picture in the summary pane's place, never beyond it.
+    Image1->setGeometry(RichEdit2->geometry());
 }
 
 bool Tondalia::carica_immagine()
@@ -314,8 +320,8 @@ bool Tondalia::carica_immagine()
                                 .arg(percorso, lettore.errorString()));
         return false;
     }
-    Image1->setPixmap(QPixmap::fromImage(immagine));
-    Image1->resize(immagine.size());
+    Image1->setPixmap(QPixmap::fromImage(
+        immagine.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     Image1->hide();
     return true;
 }
@@ -364,6 +370,9 @@ void Tondalia::disponi_terza_riga(int W, int H)
     metti_pulsante(pulsante_apri, "apri file…", {2, y, l, h});
     metti_pulsante(pulsante_csv, "Esporta CSV", {2 + l + 10, y, l, h});
     metti_pulsante(pulsante_impostazioni, "Impostazioni", {2 + l + 10 + l + 10, y, l, h});
+    // In what is left of the grid's width, so that the time table keeps its place.
+    const int x_anima = 2 + 3 * (l + 10);
+    metti_pulsante(pulsante_anima, "anima", {x_anima, y, StringGrid1->x() + StringGrid1->width() - x_anima, h});
 }
 
 // The stability panel fills the gap between the summary pane and the "Grafici"
@@ -615,6 +624,8 @@ void Tondalia::calcola_moto()
     RichEdit1->setPlainText(testo_a_blocchi(esito->tabella));
     risposta_ = std::move(esito->x);
     parametri_ = p;
+    if (animazione && animazione->isVisible())
+        animazione->mostra(registrazione_caricata(), *risposta_);
     if (esito->instabile)
         mostra_avviso_con_dettaglio(this, testo_di(messaggio_instabile),
                                     QString::fromStdString(riga_limite(p, passo_caricato_)));
@@ -622,6 +633,24 @@ void Tondalia::calcola_moto()
     for (const std::string& riga : esito->riepilogo)
         riepilogo << QString::fromStdString(riga);
     RichEdit2->setPlainText(riepilogo.join('\n'));
+}
+
+void Tondalia::apri_animazione()
+{
+    if (!risposta_) {
+        mostra_avviso(this, testo_di(messaggio_manca_calcolo));
+        return;
+    }
+    if (!animazione) {
+        animazione = new pannello_animazione(this);
+        animazione->setWindowFlag(Qt::Window);
+        animazione->setWindowTitle(QStringLiteral("Oscillatore in movimento"));
+        const QRect schermo = screen()->availableGeometry();
+        animazione->resize(std::min(1200, schermo.width() - 40), std::min(560, schermo.height() - 80));
+    }
+    animazione->mostra(registrazione_caricata(), *risposta_);
+    animazione->show();
+    animazione->raise();
 }
 
 void Tondalia::BitBtn5Click()

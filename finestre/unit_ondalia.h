@@ -13,6 +13,7 @@ class QListWidget;
 class QPushButton;
 class QTableWidget;
 class QTextEdit;
+class pannello_animazione;
 
 // The main window: parameter grid, time-table and summary panes, the nine
 // commands, the list of recordings, the graph choice and the oscillator picture;
@@ -40,6 +41,8 @@ public:
     QPushButton* pulsante_impostazioni;  // "Impostazioni"
     QLabel* etichetta_registrazione;     // what was read
     QLabel* pannello_stabilita;          // period, damping and the step against the limit
+    QPushButton* pulsante_anima;         // "anima": the oscillator moving
+    pannello_animazione* animazione = nullptr;  // in its own window, made at the first "anima"
 
     // The scheme and initial state of "Calcola", chosen in "Impostazioni".
     impostazioni_calcolo impostazioni;
@@ -65,6 +68,8 @@ public slots:
     void apri_file();
     void esporta_csv();
     void apri_impostazioni();
+    // Shows the last computation moving, in the animation's window.
+    void apri_animazione();
     // Loads the free vibration of `durata` s sampled every `passo` s as the record.
     void carica_moto_libero(double durata, double passo);
     void aggiorna_pannello();
