@@ -217,7 +217,7 @@ void Tondalia::crea_controlli_aggiunti()
     pulsante_impostazioni->setObjectName(QStringLiteral("pulsante_impostazioni"));
     pulsante_anima = crea_pulsante(this, style()->standardIcon(QStyle::SP_MediaPlay), "anima", {});
     pulsante_anima->setObjectName(QStringLiteral("pulsante_anima"));
-    pulsante_anima->setToolTip(QStringLiteral("l'oscillatore in movimento, con il grafico dello spostamento"));
+    pulsante_anima->setToolTip(QStringLiteral("anima: l'oscillatore in movimento, con il grafico dello spostamento"));
     etichetta_registrazione = new QLabel(this);
     etichetta_registrazione->setObjectName(QStringLiteral("etichetta_registrazione"));
     etichetta_registrazione->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -373,6 +373,11 @@ void Tondalia::disponi_terza_riga(int W, int H)
     // In what is left of the grid's width, so that the time table keeps its place.
     const int x_anima = 2 + 3 * (l + 10);
     metti_pulsante(pulsante_anima, "anima", {x_anima, y, StringGrid1->x() + StringGrid1->width() - x_anima, h});
+    // On a narrow screen the icon alone, its name in the tooltip.
+    const int serve = pulsante_anima->fontMetrics().horizontalAdvance(pulsante_anima->text()) +
+                      pulsante_anima->iconSize().width() + 16;
+    if (serve > pulsante_anima->width())
+        pulsante_anima->setText({});
 }
 
 // The stability panel fills the gap between the summary pane and the "Grafici"

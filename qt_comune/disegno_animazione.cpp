@@ -62,36 +62,55 @@ QString scritta_scala(scala_spostamento s)
     return QStringLiteral("spostamenti ingranditi: 1 mm = %1 pixel").arg(QString::number(s.pixel_per_mm, 'g', 6));
 }
 
-void grafico_tempo(QPainter& p, const QRectF& box, const scena_animazione& s, double t)
+struct assi_tempo {
+    QRectF box;
+    double inizio, durata, picco;
+    QPointF punto(double tempo, double y) const
+    {
+        return QPointF(box.left() + (tempo - inizio) / durata * box.width(), box.center().y() - y / picco * 0.45 * box.height());
+    }
+};
+
+assi_tempo assi_di(const QRectF& box, const scena_animazione& s)
 {
-    p.setPen(QPen(Qt::black, 1.0));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(box);
-    const double durata = s.fine > s.inizio ? s.fine - s.inizio : 1.0;
     double picco = 0.0;
     for (double y : s.y)
         picco = std::max(picco, std::abs(y));
-    if (!(picco > 0.0))
-        picco = 1.0;
-    const auto punto = [&](double tempo, double y) {
-        return QPointF(box.left() + (tempo - s.inizio) / durata * box.width(),
-                       box.center().y() - y / picco * 0.45 * box.height());
-    };
+    return {box, s.inizio, s.fine > s.inizio ? s.fine - s.inizio : 1.0, picco > 0.0 ? picco : 1.0};
+}
+
+QImage curva_tempo(const QSize& misura, const scena_animazione& s)
+{
+    QImage img(misura, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const assi_tempo a = assi_di(QRectF(0.5, 0.5, misura.width() - 1.0, misura.height() - 1.0), s);
+    p.setPen(QPen(Qt::black, 1.0));
+    p.drawRect(a.box);
     p.setPen(QPen(Qt::lightGray, 1.0));
-    p.drawLine(punto(s.inizio, 0.0), punto(s.fine, 0.0));
+    p.drawLine(a.punto(s.inizio, 0.0), a.punto(s.fine, 0.0));
     // One point per pixel column is all the screen can show.
-    const std::size_t salto = std::max<std::size_t>(1, s.tempi.size() / std::max(1, int(box.width())));
+    const std::size_t salto = std::max<std::size_t>(1, s.tempi.size() / std::max(1, misura.width()));
     QPolygonF curva;
     for (std::size_t i = 0; i < s.tempi.size(); i += salto)
-        curva << punto(s.tempi[i], s.y[i]);
+        curva << a.punto(s.tempi[i], s.y[i]);
     p.setPen(QPen(rosso, 1.5));
     p.drawPolyline(curva);
-    p.setPen(QPen(blu, 2.0));
-    const double x = punto(t, 0.0).x();
-    p.drawLine(QPointF(x, box.top()), QPointF(x, box.bottom()));
     p.setPen(Qt::black);
-    p.drawText(box.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop,
-               QStringLiteral("y [mm], picco %1").arg(numero(1000.0 * picco, 2)));
+    p.drawText(a.box.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop,
+               QStringLiteral("y [mm], picco %1").arg(numero(1000.0 * a.picco, 2)));
+    return img;
+}
+
+void grafico_tempo(QPainter& p, const QRect& box, const scena_animazione& s, double t)
+{
+    if (s.grafico.size() != box.size())
+        s.grafico = curva_tempo(box.size(), s);
+    p.drawImage(box.topLeft(), s.grafico);
+    const double x = assi_di(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), s).punto(t, 0.0).x();
+    p.setPen(QPen(blu, 2.0));
+    p.drawLine(QPointF(x, box.top()), QPointF(x, box.bottom()));
 }
 
 } // namespace
@@ -139,7 +158,7 @@ void disegna_fotogramma(QPainter& p, const QRect& zona, const scena_animazione& 
     p.drawText(QRectF(box.left(), centro + lato, box.width(), box.bottom() - centro - lato),
                Qt::AlignHCenter | Qt::AlignTop, scritta_scala(s.scala));
 
-    const QRectF destra(box.right() + 10.0, zona.top() + 10.0, zona.right() - box.right() - 20.0, zona.height() - 20.0);
+    const QRect destra(int(box.right()) + 10, zona.top() + 10, zona.right() - int(box.right()) - 20, zona.height() - 20);
     grafico_tempo(p, destra, s, adesso.t);
     p.restore();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/animazione.h"
 
+#include <QImage>
 #include <QRect>
 #include <vector>
 
@@ -13,6 +14,8 @@ struct scena_animazione {
     std::vector<double> y;      // m
     double inizio = 0.0, fine = 0.0;
     scala_spostamento scala;
+    // The graph without its cursor, drawn once for a size: the curve is the costly part.
+    mutable QImage grafico;
 };
 
 // The scene of a response: its computed rows and a magnification that moves the mass by
