@@ -117,13 +117,14 @@ struct voce_comando {
     comando cosa;
 };
 
-constexpr std::array<voce_comando, 6> comandi{{
+constexpr std::array<voce_comando, 7> comandi{{
     {"calcola", comando::calcola},
     {"moto-libero", comando::moto_libero},
     {"confronta", comando::confronta},
     {"info", comando::info},
     {"grafico", comando::grafico},
     {"spettro", comando::spettro},
+    {"anima", comando::anima},
 }};
 
 comando comando_da(const std::string& nome)
@@ -219,10 +220,11 @@ void leggi_csv(richiesta& r, std::string_view file, bool italiano)
 
 // The commands that take an option, as bits.
 constexpr unsigned bit(comando c) { return 1u << static_cast<unsigned>(c); }
-constexpr unsigned calcolo =
-    bit(comando::calcola) | bit(comando::moto_libero) | bit(comando::confronta) | bit(comando::grafico);
+constexpr unsigned calcolo = bit(comando::calcola) | bit(comando::moto_libero) | bit(comando::confronta) |
+                             bit(comando::grafico) | bit(comando::anima);
 constexpr unsigned lettura = bit(comando::calcola) | bit(comando::confronta) | bit(comando::info) |
-                             bit(comando::grafico) | bit(comando::spettro);
+                             bit(comando::grafico) | bit(comando::spettro) | bit(comando::anima);
+constexpr unsigned anima = bit(comando::anima);
 constexpr unsigned grafico = bit(comando::grafico);
 constexpr unsigned spettro = bit(comando::spettro);
 constexpr unsigned pagine = grafico | spettro;
@@ -243,7 +245,7 @@ std::span<const opzione> opzioni()
         {"--schema", calcolo, true, [](richiesta& r, std::string_view v) { r.schema = schema_di(v); }},
         {"--y0", calcolo, true, [](richiesta& r, std::string_view v) { r.y0 = v; }},
         {"--v0", calcolo, true, [](richiesta& r, std::string_view v) { r.v0 = v; }},
-        {"--durata", bit(comando::moto_libero), true, [](richiesta& r, std::string_view v) { r.durata = v; }},
+        {"--durata", bit(comando::moto_libero) | anima, true, [](richiesta& r, std::string_view v) { r.durata = v; }},
         {"--passo", lettura | bit(comando::moto_libero), true,
          [](richiesta& r, std::string_view v) { r.passo = v; }},
         {"--formato-registrazione", lettura, true,
@@ -253,7 +255,9 @@ std::span<const opzione> opzioni()
         {"--pagina", pagine, true, [](richiesta& r, std::string_view v) { r.pagina = pagina_da(v); }},
         {"--tutte", grafico, false, [](richiesta& r, std::string_view) { r.tutte = true; }},
         {"--formato", pagine, true, leggi_formato},
-        {"-o", pagine, true, [](richiesta& r, std::string_view v) { r.uscita = v; }},
+        {"--fps", anima, true, [](richiesta& r, std::string_view v) { r.fps = v; }},
+        {"--da", anima, true, [](richiesta& r, std::string_view v) { r.da = v; }},
+        {"-o", pagine | anima, true, [](richiesta& r, std::string_view v) { r.uscita = v; }},
         {"--finestra", pagine, true, [](richiesta& r, std::string_view v) { leggi_finestra(v, r); }},
         {"--csv", bit(comando::calcola), true, [](richiesta& r, std::string_view v) { leggi_csv(r, v, false); }},
         {"--csv-it", bit(comando::calcola), true, [](richiesta& r, std::string_view v) { leggi_csv(r, v, true); }},
@@ -385,6 +389,12 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
                                "\" è di troppo");
     if (r.cosa == comando::grafico && posizionali.size() > 1)
         throw errore_argomenti("una sola registrazione per volta: " + citato(posizionali[1]) + " è di troppo");
+    if (r.cosa == comando::anima) {
+        if (r.uscita.empty())
+            throw errore_argomenti("manca il file della GIF: ondalia anima -o FILE.gif REGISTRAZIONE");
+        if (posizionali.size() > 1)
+            throw errore_argomenti("una sola registrazione per volta: " + citato(posizionali[1]) + " è di troppo");
+    }
     if (r.cosa == comando::moto_libero) {
         if (!posizionali.empty())
             throw errore_argomenti("il moto libero non legge registrazioni: " + citato(posizionali[0]) +
@@ -429,6 +439,12 @@ std::string testo_aiuto()
            "                  [REGISTRAZIONE...]\n"
            "      lo spettro di risposta elastico di ogni registrazione, in CSV sullo\n"
            "      standard output o nei grafici (vedi \"Spettro\")\n"
+           "  ondalia anima [--fps N] [--durata S] [--da S] -o FILE.gif [PARAMETRI]\n"
+           "                [LETTURA] [REGISTRAZIONE]\n"
+           "      l'oscillatore in movimento con il grafico dello spostamento, in una\n"
+           "      GIF animata che si ripete: N fotogrammi per secondo di tempo reale\n"
+           "      (da 1 a 50, predefinito 15), per S secondi (predefinito: fino alla\n"
+           "      fine) a partire da --da secondi dall'inizio (predefinito 0)\n"
            "  ondalia --help               mostra questo aiuto\n"
            "\n"
            "Parametri, letti come le celle della griglia (punto decimale, esponente facoltativo):\n"

@@ -11,7 +11,7 @@
 #include <vector>
 
 // What the command line asks for.
-enum class comando { aiuto, calcola, moto_libero, confronta, info, grafico, spettro };
+enum class comando { aiuto, calcola, moto_libero, confronta, info, grafico, spettro, anima };
 
 // The integration schemes in the order the command line lists them.
 inline constexpr std::array<schema_integrazione, 6> tutti_gli_schemi = {
@@ -46,8 +46,11 @@ struct richiesta {
     // empty when not given.
     std::string passo;
 
-    // moto-libero only: the duration in s as text.
+    // moto-libero and anima: the duration in s as text.
     std::string durata;
+    // anima only, as texts: frames per second and the start [s].
+    std::string fps = "15";
+    std::string da = "0";
 
     // calcola only: the response as CSV in this file ("-": standard output, without
     // the time table); empty: none. With csv_italiano, ';' and the decimal comma.

@@ -17,6 +17,7 @@
 #include "plot/dispositivi_file.h"
 #include "plot/errori.h"
 #include "plot/qt/pagina_grafico.h"
+#include "qt_comune/gif_animata.h"
 #include "qt_comune/scrittura_sicura.h"
 #include "qt_comune/stampa.h"
 #include "riga_comando/argomenti.h"
@@ -603,6 +604,18 @@ void calcola_e_disegna(const richiesta& r, const registrazione& dati)
     avvisa_arresto(x);
 }
 
+void calcola_e_anima(const richiesta& r, const registrazione& dati)
+{
+    const risposta x = calcola_con_avviso(dati, parametri_di(r));
+    opzioni_gif o;
+    o.fps = numero_di(r.fps, "dei fotogrammi al secondo");
+    o.durata = r.durata.empty() ? 0.0 : numero_di(r.durata, "della durata");
+    o.da = numero_di(r.da, "dell'inizio");
+    scrivi_testo_sicuro(r.uscita, gif_animazione(dati, x, o));
+    scrivi_su_uscita(r.uscita + "\n");
+    avvisa_arresto(x);
+}
+
 } // namespace
 
 // ---- The commands ----
@@ -633,6 +646,7 @@ int esegui_calcola(const richiesta& r) { return per_ogni_registrazione(r, calcol
 int esegui_grafico(const richiesta& r) { return per_ogni_registrazione(r, calcola_e_disegna); }
 int esegui_info(const richiesta& r) { return per_ogni_registrazione(r, scrivi_info); }
 int esegui_confronta(const richiesta& r) { return per_ogni_registrazione(r, scrivi_confronto); }
+int esegui_anima(const richiesta& r) { return per_ogni_registrazione(r, calcola_e_anima); }
 
 int esegui_moto_libero(const richiesta& r)
 {
@@ -641,13 +655,14 @@ int esegui_moto_libero(const richiesta& r)
     });
 }
 
-constexpr std::array<std::pair<comando, int (*)(const richiesta&)>, 6> esecuzioni{{
+constexpr std::array<std::pair<comando, int (*)(const richiesta&)>, 7> esecuzioni{{
     {comando::calcola, esegui_calcola},
     {comando::moto_libero, esegui_moto_libero},
     {comando::confronta, esegui_confronta},
     {comando::info, esegui_info},
     {comando::grafico, esegui_grafico},
     {comando::spettro, esegui_spettro},
+    {comando::anima, esegui_anima},
 }};
 
 // Standard error carries ondalia's own lines only: Qt's notes (such as a
@@ -662,7 +677,7 @@ void messaggi_qt(QtMsgType tipo, const QMessageLogContext&, const QString& testo
 std::unique_ptr<QCoreApplication> crea_applicazione(const richiesta& r, int& argc, char* argv[])
 {
     qInstallMessageHandler(messaggi_qt);
-    if (r.cosa != comando::grafico && (r.cosa != comando::spettro || r.csv))
+    if (r.cosa != comando::grafico && r.cosa != comando::anima && (r.cosa != comando::spettro || r.csv))
         return std::make_unique<QCoreApplication>(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     return std::make_unique<QGuiApplication>(argc, argv);
