@@ -1,5 +1,7 @@
 #include "qt_comune/disegno_animazione.h"
 
+#include "qt_comune/colori_oscillatore.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -9,9 +11,9 @@
 
 namespace {
 
-const QColor rosso(210, 20, 20);
-const QColor blu(20, 40, 200);
-const QColor grigio(90, 90, 90);
+const QColor rosso = colori_oscillatore::molla;
+const QColor blu = colori_oscillatore::frecce;
+const QColor grigio = colori_oscillatore::smorzatore;
 
 // Fractions of the oscillator's box: the wall, the mass at rest and its side.
 constexpr double quota_parete = 0.08;

@@ -1,5 +1,7 @@
 #include "qt_comune/disegno_oscillatore.h"
 
+#include "qt_comune/colori_oscillatore.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -7,9 +9,9 @@
 namespace {
 
 const QColor nero(0, 0, 0);
-const QColor rosso(210, 20, 20);
-const QColor blu(20, 40, 200);
-const QColor grigio(90, 90, 90);
+const QColor rosso = colori_oscillatore::molla;
+const QColor blu = colori_oscillatore::frecce;
+const QColor grigio = colori_oscillatore::smorzatore;
 
 constexpr double x_parete = 170.0;
 constexpr double parete_alto = 90.0;
