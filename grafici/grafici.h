@@ -54,10 +54,3 @@ void grafico_accelerazione(const registrazione& r, const risposta& x, std::size_
 void grafico_elastica(const registrazione& r, const risposta& x, std::size_t pagina);
 void grafico_forze(const registrazione& r, const risposta& x, std::size_t pagina);
 void grafico_spostamento(const registrazione& r, const risposta& x, std::size_t pagina);
-
-// The choice of graphs, in its order: the item's text and its routine.
-inline constexpr std::array<std::string_view, 4> voci_grafici = {
-    "accelerazione sismica", "forza elastica ed accelerazione sismica", "tutte le forze",
-    "accelerazione spostamento"};
-inline constexpr std::array<routine_grafico, 4> routine_grafici = {
-    grafico_accelerazione, grafico_elastica, grafico_forze, grafico_spostamento};

@@ -6,9 +6,9 @@
 #include "core/scelta_norma.h"
 #include "core/spettro.h"
 #include "core/testo_csv.h"
+#include "grafici/catalogo.h"
 #include "grafici/grafico_spettro.h"
 #include "riga_comando/comune.h"
-#include "riga_comando/grafici_aggiunti.h"
 #include "riga_comando/uscita_csv.h"
 
 #include <QCoreApplication>
@@ -270,7 +270,9 @@ void scrivi_grafico_spettro(const richiesta& r, const spettro_con_nome& s, const
     if (ultimo > 0.0)
         d.periodo_massimo = ultimo;
     richiesta pagine = r;
-    pagine.grafico = grafico_spettro_di_risposta;
+    for (const voce_grafico& v : catalogo_grafici())
+        if (v.usa_spettro)
+            pagine.grafico = v.numero;
     scrivi_pagine(pagine, nome_file, pagine_spettro, [&d](std::size_t pagina) { grafico_spettro(d, pagina); });
 }
 

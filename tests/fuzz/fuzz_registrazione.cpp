@@ -17,6 +17,9 @@
 
 namespace {
 
+// The session the records are loaded into.
+sessione sessione_prova;
+
 std::string percorso_file;
 
 void scrivi_file(const std::uint8_t* dati, std::size_t n)
@@ -87,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n)
     u.num_pagine = 3;
     opzioni_lettura colonne_fisse;
     colonne_fisse.formato = "colonne fisse";
-    const std::string esito = leggi_accelerogramma(percorso_file, colonne_fisse);
+    const std::string esito = leggi_accelerogramma(sessione_prova, percorso_file, colonne_fisse);
 
     const auto righe = righe_del_testo(std::string_view(reinterpret_cast<const char*>(dati), n));
     const std::size_t nel_file = righe.size() > 2 ? 6 * (righe.size() - 2) : 0;

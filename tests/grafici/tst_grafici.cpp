@@ -2,8 +2,8 @@
 #include "plot/Wgraf1g.h"
 #include "plot/Wgraf2g.h"
 #include "grafici/grafici.h"
-#include "finestre/stato_grafaria.h"
-#include "finestre/stato_ondalia.h"
+#include "core/risultati.h"
+#include "plot/dispositivi_file.h"
 #include "plot/tela_registro.h"
 
 #include <QTest>
@@ -11,15 +11,23 @@
 
 namespace {
 
-// Times 0.01 s apart from 0: sample i at (i - 1) / 100 s.
-void record_di(int n)
+// Times 0.01 s apart from 0: sample i at (i - 1) / 100 s; no ground motion.
+registrazione record_di(int n)
 {
-    auto& u = unit_ondalia;
-    u.crea_serie();
-    for (int i = 1; i <= n; ++i)
-        u.tempo[i] = (i - 1) * 0.01;
-    u.num_punti = static_cast<std::uint16_t>(n);
-    u.num_pagine = static_cast<std::uint16_t>(n / 1000 + 1);
+    registrazione r;
+    for (int i = 1; i <= n; ++i) {
+        r.tempo.push_back((i - 1) * 0.01);
+        r.acc_suolo.push_back(0.0);
+    }
+    return r;
+}
+
+// A response of n samples at rest.
+risposta ferma(int n)
+{
+    risposta x;
+    dimensiona_risposta(x, static_cast<std::size_t>(n));
+    return x;
 }
 
 } // namespace
@@ -39,11 +47,7 @@ private:
 
 void tst_grafici::init()
 {
-    unit_ondalia = stato_unit_ondalia{};
-    Grafaria = stato_Grafaria{};
-    WGEN = stato_WGEN{};
-    Wgraf1g = stato_Wgraf1g{};
-    Wgraf2g = stato_Wgraf2g{};
+    plot_come_all_avvio(0, 0);
     tela_ = tela_registro{};
     WGEN.tela_finestra = &tela_;
     WGEN.larghezza_finestra = 1280;
@@ -76,8 +80,7 @@ void tst_grafici::fetta_della_pagina()
     QFETCH(int, n);
     QFETCH(double, x_inizio);
     QFETCH(double, x_fine);
-    record_di(punti);
-    const fetta_pagina f = fetta(registrazione_caricata().tempo, static_cast<std::size_t>(pagina));
+    const fetta_pagina f = fetta(record_di(punti).tempo, static_cast<std::size_t>(pagina));
     QCOMPARE(f.primo, primo);
     QCOMPARE(f.n, n);
     QCOMPARE(f.x_inizio, x_inizio);
@@ -86,16 +89,13 @@ void tst_grafici::fetta_della_pagina()
 
 void tst_grafici::forze_senza_gli_estremi_viscosi()
 {
-    record_di(500);
-    auto& u = unit_ondalia;
-    u.forza_min = -180.0;
-    u.forza_max = 90.0;
-    u.fvis_min = -5000.0;
-    u.fvis_max = 5000.0;
-    Grafaria.pagina = 1;
+    risposta x = ferma(500);
+    x.forza_min = -180.0;
+    x.forza_max = 90.0;
+    x.fvis = {5000.0, 0.0, -5000.0, 0.0};
     imposta_uscita();
     cornice();
-    disegno_del_grafico(grafico_forze)();
+    grafico_forze(record_di(500), x, 1);
     // -180 ... 90 spans 270: step 500 / 20 = 25, rounded out to -200 ... 100.
     QCOMPARE(Wgraf1g.mondo_ymin, -200.0);
     QCOMPARE(Wgraf1g.mondo_ymax, 100.0);
@@ -103,13 +103,11 @@ void tst_grafici::forze_senza_gli_estremi_viscosi()
 
 void tst_grafici::pagina_vuota_senza_curve()
 {
-    record_di(2000);
-    unit_ondalia.acc_min = -0.1;
-    unit_ondalia.acc_max = 0.1;
-    Grafaria.pagina = 3;
+    risposta x = ferma(2000);
+    x.acc = {0.1, 0.0, -0.1, 0.0};
     imposta_uscita();
     cornice();
-    disegno_del_grafico(grafico_accelerazione)();
+    grafico_accelerazione(record_di(2000), x, 3);
     // The axes span the record's last step, 19.98 ... 19.99 s.
     QVERIFY(Wgraf1g.mondo_xmin <= 19.98);
     QVERIFY(Wgraf1g.mondo_xmax >= 19.99);
