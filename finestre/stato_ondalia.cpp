@@ -52,6 +52,8 @@ void copia_risultati(stato_unit_ondalia& u, const risposta& x)
     u.lavoro_meno = x.lavoro_meno;
     u.forza_max = x.forza_max;
     u.forza_min = x.forza_min;
+    u.instabile = x.instabile;
+    u.esaminati = x.esaminati;
 }
 
 } // namespace

@@ -76,6 +76,10 @@ struct stato_unit_ondalia {
     // Force range of the graph of all forces.
     double forza_max = 0.0, forza_min = 0.0;
 
+    // Where a run that was not stable stopped: the samples looked at, that one included.
+    bool instabile = false;
+    std::size_t esaminati = 0;
+
     void crea_serie()
     {
         for (serie* s : {&tempo, &acc_suolo, &spostamento, &forza_inerzia, &forza_elastica,

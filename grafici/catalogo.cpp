@@ -55,7 +55,8 @@ void schema_contro_esatta(const sessione& s, std::size_t pagina)
 
 void bilancio_energetico(const sessione& s, std::size_t pagina)
 {
-    grafico_energia(s.dati(), calcola_energia(s.dati(), *s.risposta_calcolata(), s.oscillatore()), pagina);
+    const risposta& x = *s.risposta_calcolata();
+    grafico_energia(s.dati(), x, calcola_energia(s.dati(), x, s.oscillatore()), pagina);
 }
 
 constexpr std::string_view di_registrazione = "la registrazione";

@@ -8,6 +8,7 @@
 #include "core/registrazione.h"
 #include "core/schemi.h"
 #include "core/sessione.h"
+#include "core/risultati.h"
 #include "core/testi.h"
 #include "core/testo_sicuro.h"
 #include "core/unita.h"
@@ -229,13 +230,14 @@ struct picco {
     double valore = std::numeric_limits<double>::quiet_NaN(), t = valore;
 };
 
-picco picco_di(const risposta& x)
+picco picco_di(const risposta& x, const registrazione& dati)
 {
     if (x.instabile)
         return {};
-    if (x.spost.massimo >= -x.spost.minimo)
-        return {x.spost.massimo * 1000, x.spost.t_massimo};
-    return {-x.spost.minimo * 1000, x.spost.t_minimo};
+    const estremi s = spostamento_ai_tempi(x, dati.tempo);
+    if (s.massimo >= -s.minimo)
+        return {s.massimo * 1000, s.t_massimo};
+    return {-s.minimo * 1000, s.t_minimo};
 }
 
 // A number of the table, right-aligned in w characters after at least one blank:
@@ -276,7 +278,7 @@ std::string riga_confronto(const registrazione& dati, const parametri& p, schema
                            const risposta& x, const picco& esatto)
 {
     const verdetto v = verdetto_di(dati, p, schema);
-    const picco massimo = picco_di(x);
+    const picco massimo = picco_di(x, dati);
     // NaN, and so "-", when either stopped or the exact peak is 0.
     const double errore = esatto.valore > 0.0 ? (massimo.valore - esatto.valore) / esatto.valore * 100
                                               : std::numeric_limits<double>::quiet_NaN();
@@ -294,7 +296,7 @@ void scrivi_confronto(const richiesta& r, const registrazione& dati)
     parametri p = parametri_di(r);
     p.schema = schema_integrazione::esatto;
     const risposta esatta = calcola(dati, p);
-    const picco esatto = picco_di(esatta);
+    const picco esatto = picco_di(esatta, dati);
     std::string testo = "file:" + dati.origine.file + "\n" + std::string(intestazione_confronto) + "\n";
     for (schema_integrazione schema : schemi_da_confrontare(r)) {
         p.schema = schema;

@@ -81,7 +81,8 @@ void tst_registrazione::righe_di_dati_data()
     QTest::newRow("intestazioni numeriche saltate") << file_registrazione(3) << 18;
     QTest::newRow("CR LF") << file_registrazione(3, "\r\n") << 18;
     QTest::newRow("ultima riga senza a capo") << file_registrazione(2).chopped(1) << 12;
-    QTest::newRow("riga vuota finale") << file_registrazione(2) + "\n" << 18;
+    // Its six samples of time 0 do not advance past the last one: not samples of the record.
+    QTest::newRow("riga vuota finale") << file_registrazione(2) + "\n" << 12;
 }
 
 void tst_registrazione::righe_di_dati()

@@ -1,13 +1,18 @@
 #include "plot/WGEN.h"
 #include "plot/Wgraf1g.h"
 #include "plot/Wgraf2g.h"
+#include "core/energia.h"
+#include "core/formato.h"
 #include "grafici/grafici.h"
 #include "core/risultati.h"
 #include "plot/dispositivi_file.h"
+#include "grafici/grafico_schemi.h"
+#include "grafici/catalogo.h"
 #include "plot/tela_registro.h"
 
 #include <QTest>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -40,6 +45,8 @@ private slots:
     void fetta_della_pagina();
     void forze_senza_gli_estremi_viscosi();
     void pagina_vuota_senza_curve();
+    void calcolo_instabile_fin_dove_calcolato_data();
+    void calcolo_instabile_fin_dove_calcolato();
 
 private:
     tela_registro tela_;
@@ -119,6 +126,78 @@ void tst_grafici::pagina_vuota_senza_curve()
     QVERIFY(ultimo_testo != righe.rend());
     QVERIFY(std::none_of(righe.rbegin(), ultimo_testo,
                          [](const std::string& r) { return r.rfind("linea", 0) == 0; }));
+}
+
+namespace {
+
+// 1500 samples 0.01 s apart whose ground acceleration grows from 0 to 0.1499 g.
+registrazione rampa()
+{
+    registrazione r;
+    r.passo = 0.01;
+    r.origine.file = "rampa";
+    for (int i = 0; i < 1500; ++i) {
+        r.tempo.push_back(i * 0.01);
+        r.acc_suolo.push_back(0.0001 * i);
+    }
+    return r;
+}
+
+// Whether a canvas wrote a text that starts so (after the blank scrivi puts in front).
+bool scritto(const std::vector<std::string>& righe, const std::string& inizio)
+{
+    return std::any_of(righe.begin(), righe.end(),
+                       [&](const std::string& r) { return r.rfind("testo  " + inizio, 0) == 0; });
+}
+
+} // namespace
+
+void tst_grafici::calcolo_instabile_fin_dove_calcolato_data()
+{
+    QTest::addColumn<int>("grafico");
+    QTest::addColumn<bool>("didascalia");
+    // 1: the record alone, on its own whole scale; 2 and 4 add the response up to the
+    // stop; 3 and 7 hold the response only, across the page's width.
+    QTest::newRow("1 accelerazione") << 1 << false;
+    QTest::newRow("2 forza elastica") << 2 << true;
+    QTest::newRow("3 forze") << 3 << true;
+    QTest::newRow("4 spostamento") << 4 << true;
+    QTest::newRow("7 energia") << 7 << true;
+}
+
+// Stiffness far over the program's limit: the run stops a few samples in. Graphs 1-4
+// are drawn from the catalogue, as both faces draw them.
+void tst_grafici::calcolo_instabile_fin_dove_calcolato()
+{
+    QFETCH(int, grafico);
+    QFETCH(bool, didascalia);
+    const registrazione r = rampa();
+    parametri p;
+    p.massa = 100;
+    p.costante_elastica = 1e9;
+    sessione sessione_prova;
+    sessione_prova.carica(r);
+    sessione_prova.imposta_parametri(p);
+    const risposta& x = sessione_prova.calcola();
+    QVERIFY(x.instabile);
+    QVERIFY(x.esaminati > 2 && x.esaminati < 50);
+    const double t_arresto = r.tempo[x.esaminati - 1];
+    imposta_uscita();
+    cornice();
+    grafico_numero(grafico)->disegna(sessione_prova, 1);
+
+    if (grafico == 1) {
+        // The whole record's acceleration, not the few computed samples'.
+        QCOMPARE(Wgraf1g.mondo_ymax, scala_intervallo(0.0, 0.1499).massimo);
+    }
+    if (grafico == 3 || grafico == 7) {
+        // The x range ends at the last computed sample, not at the page's 10 s.
+        QCOMPARE(Wgraf1g.mondo_xmin, 0.0);
+        QVERIFY2(Wgraf1g.mondo_xmax <= scala_intervallo(0.0, t_arresto).massimo,
+                 qPrintable(QString::number(Wgraf1g.mondo_xmax)));
+    }
+    const std::string testo = "calcolo fermato a t = " + formato_fisso(t_arresto, 0, 3) + " s";
+    QCOMPARE(scritto(tela_.righe, testo), didascalia);
 }
 
 QTEST_APPLESS_MAIN(tst_grafici)
