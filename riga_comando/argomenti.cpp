@@ -228,6 +228,28 @@ constexpr unsigned anima = bit(comando::anima);
 constexpr unsigned grafico = bit(comando::grafico);
 constexpr unsigned spettro = bit(comando::spettro);
 constexpr unsigned pagine = grafico | spettro;
+constexpr unsigned ogni_comando = calcolo | lettura;
+
+// The options that choose the code spectrum: given beside a session, they replace its choice.
+constexpr std::array<std::string_view, 9> opzioni_norma = {"--norma", "--ag",   "--f0",         "--tc",   "--sito",
+                                                           "--tr",    "--suolo", "--topografia", "--quota"};
+
+bool norma_tra(const std::vector<std::string>& argomenti)
+{
+    for (const std::string& a : argomenti)
+        if (std::ranges::find(opzioni_norma, std::string_view(a).substr(0, a.find('='))) != opzioni_norma.end())
+            return true;
+    return false;
+}
+
+void senza_norma(richiesta& r)
+{
+    const richiesta predefinita;
+    r.norma = predefinita.norma;
+    r.ag = r.f0 = r.tc = r.sito = r.periodo_ritorno = r.quota = "";
+    r.suolo = predefinita.suolo;
+    r.topografia = predefinita.topografia;
+}
 
 struct opzione {
     std::string_view nome;
@@ -277,6 +299,8 @@ std::span<const opzione> opzioni()
          [](richiesta& r, std::string_view v) { r.suolo = voce_di(sottosuoli, v, "categoria di sottosuolo"); }},
         {"--topografia", spettro, true,
          [](richiesta& r, std::string_view v) { r.topografia = voce_di(topografie, v, "categoria topografica"); }},
+        {"--sessione", ogni_comando, true, [](richiesta& r, std::string_view v) { r.sessione = v; }},
+        {"--salva-sessione", ogni_comando, true, [](richiesta& r, std::string_view v) { r.salva_sessione = v; }},
     });
     return tabella;
 }
@@ -302,11 +326,15 @@ bool chiede_aiuto(const std::vector<std::string>& argomenti)
 
 } // namespace
 
-richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
+richiesta leggi_argomenti(const std::vector<std::string>& argomenti) { return leggi_argomenti(argomenti, {}); }
+
+richiesta leggi_argomenti(const std::vector<std::string>& argomenti, const richiesta& base)
 {
-    richiesta r;
+    richiesta r = base;
     if (argomenti.empty() || chiede_aiuto(argomenti))
-        return r;
+        return richiesta{};
+    if (norma_tra(argomenti))
+        senza_norma(r);
     const std::string& nome_comando = argomenti.front();
     r.cosa = comando_da(nome_comando);
 
@@ -390,7 +418,11 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
             throw errore_argomenti(std::string("manca ") + (r.durata.empty() ? "la durata" : "il passo") +
                                    " del moto libero: ondalia moto-libero --durata S --passo DT");
     }
-    r.registrazioni.assign(posizionali.begin(), posizionali.end());
+    if (!posizionali.empty() || r.cosa == comando::moto_libero)
+        r.registrazioni.assign(posizionali.begin(), posizionali.end());
+    if (!r.salva_sessione.empty() && r.registrazioni.size() > 1)
+        throw errore_argomenti("--salva-sessione vuole una registrazione sola: \"" +
+                               senza_controlli(r.registrazioni[1]) + "\" è di troppo");
     return r;
 }
 
@@ -429,7 +461,21 @@ std::string testo_aiuto()
            "      GIF animata che si ripete: N fotogrammi per secondo di tempo reale\n"
            "      (da 1 a 50, predefinito 15), per S secondi (predefinito: fino alla\n"
            "      fine) a partire da --da secondi dall'inizio (predefinito 0)\n"
+           "  ondalia --sessione FILE      apre la finestra sulla sessione salvata nel FILE\n"
            "  ondalia --help               mostra questo aiuto\n"
+           "\n"
+           "Sessione (ogni comando):\n"
+           "  --sessione FILE    parte dalla sessione salvata nel FILE (.ondalia, dalla\n"
+           "                     finestra o da --salva-sessione): registrazione, lettura,\n"
+           "                     parametri, schema, smorzamenti dello spettro e spettro\n"
+           "                     di norma; le opzioni date accanto vincono, e una qualsiasi\n"
+           "                     opzione dello spettro di norma sostituisce quello della\n"
+           "                     sessione. Ciò che il file non dà (rovinato, un campo\n"
+           "                     sbagliato) è detto in una riga sullo standard error e\n"
+           "                     resta come senza sessione\n"
+           "  --salva-sessione FILE\n"
+           "                     scrive nel FILE la sessione di questa esecuzione (una\n"
+           "                     registrazione sola), un testo JSON che si può leggere\n"
            "\n"
            "Parametri, letti come le celle della griglia (punto decimale, esponente facoltativo):\n"
            "  --massa M          massa m [kg], maggiore di zero (predefinita 100)\n"

@@ -77,6 +77,11 @@ struct richiesta {
     std::string uscita;  // -o; empty: a name derived from recording, graph and page
     int larghezza_finestra = 1280;
     int altezza_finestra = 1024;
+
+    // --sessione: the run starts from this session file, the options beside it
+    // winning; --salva-sessione: the session of this run goes into this file.
+    std::string sessione;
+    std::string salva_sessione;
 };
 
 // A command line that cannot be understood; what() is the Italian line for the user.
@@ -88,6 +93,11 @@ public:
 // The arguments after the program's name. --formato, when absent, comes from
 // the extension of -o, else pdf.
 richiesta leggi_argomenti(const std::vector<std::string>& argomenti);
+
+// The same over `base` (a session's run): what the arguments give wins, the
+// recordings of `base` stay when they name none, and any option of the code
+// spectrum replaces base's code spectrum as a whole.
+richiesta leggi_argomenti(const std::vector<std::string>& argomenti, const richiesta& base);
 
 // The help text of --help, lines ending in '\n'.
 std::string testo_aiuto();

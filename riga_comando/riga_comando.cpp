@@ -21,6 +21,7 @@
 #include "riga_comando/argomenti.h"
 #include "riga_comando/comando_spettro.h"
 #include "riga_comando/comune.h"
+#include "riga_comando/sessione_riga.h"
 #include "riga_comando/uscita_csv.h"
 
 #include <QCoreApplication>
@@ -522,10 +523,15 @@ std::unique_ptr<QCoreApplication> crea_applicazione(const richiesta& r, int& arg
 int esegui_riga_comando(int argc, char* argv[])
 {
     richiesta r;
+    const std::vector<std::string> argomenti(argv + 1, argv + argc);
     try {
-        r = leggi_argomenti(std::vector<std::string>(argv + 1, argv + argc));
+        const std::string sessione = sessione_tra(argomenti);
+        r = sessione.empty() ? leggi_argomenti(argomenti) : leggi_argomenti(argomenti, richiesta_di_sessione(sessione));
     } catch (const errore_argomenti& e) {
         scrivi_su_errore(std::string(e.what()) + " (ondalia --help per l'aiuto)");
+        return 1;
+    } catch (const errore_comando& e) {
+        scrivi_su_errore(e.what());
         return 1;
     }
     if (r.cosa == comando::aiuto)
@@ -533,6 +539,8 @@ int esegui_riga_comando(int argc, char* argv[])
     // Qt sees only the program's name: the arguments are ondalia's.
     int argc_qt = 1;
     const std::unique_ptr<QCoreApplication> applicazione = crea_applicazione(r, argc_qt, argv);
+    if (!r.salva_sessione.empty() && esito_di([&] { salva_sessione(r); }) != 0)
+        return 1;
     for (const auto& [cosa, esegui] : esecuzioni)
         if (cosa == r.cosa)
             return esegui(r);

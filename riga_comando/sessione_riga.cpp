@@ -1,0 +1,165 @@
+#include "riga_comando/sessione_riga.h"
+
+#include "core/formato.h"
+#include "core/lettura_file.h"
+#include "qt_comune/scrittura_sicura.h"
+#include "riga_comando/comune.h"
+
+#include <filesystem>
+
+namespace {
+
+std::string percento(const std::vector<double>& smorzamenti)
+{
+    std::string testo;
+    for (double xi : smorzamenti)
+        testo += (testo.empty() ? "" : ",") + testo_numero(xi * 100.0);
+    return testo;
+}
+
+// The code spectrum's options of a session's choice; none for none.
+void norma_in_richiesta(const scelte_spettro& s, richiesta& r)
+{
+    if (s.norma == norma_spettro::nessuna)
+        return;
+    r.norma = s.norma;
+    r.ag = testo_numero(s.sito.ag);
+    const bool ntc = s.norma == norma_spettro::ntc_orizzontale || s.norma == norma_spettro::ntc_verticale;
+    if (ntc) {
+        r.topografia = s.topografia;
+        r.quota = testo_numero(s.quota_relativa);
+        if (s.sito_da_coordinate) {
+            r.ag.clear();
+            r.sito = testo_numero(s.latitudine) + "," + testo_numero(s.longitudine);
+            r.periodo_ritorno = testo_numero(s.periodo_ritorno);
+        } else {
+            r.f0 = testo_numero(s.sito.f0);
+            r.tc = testo_numero(s.sito.tc_stella);
+        }
+    }
+    if (s.norma != norma_spettro::ntc_verticale)
+        r.suolo = s.sottosuolo;
+}
+
+richiesta richiesta_di(const contenuto_sessione& c)
+{
+    richiesta r;
+    if (!c.moto_libero && !c.registrazione.empty())
+        r.registrazioni = {c.registrazione};
+    r.formato_registrazione = c.lettura.formato;
+    r.unita = c.lettura.unita;
+    r.canale = c.lettura.canale;
+    if (c.moto_libero) {
+        r.durata = testo_numero(c.libero.durata);
+        r.passo = testo_numero(c.libero.passo);
+    } else if (c.lettura.passo > 0.0) {
+        r.passo = testo_numero(c.lettura.passo);
+    }
+    r.massa = testo_numero(c.massa);
+    r.rigidezza = testo_numero(c.rigidezza);
+    r.smorzamento = testo_numero(c.smorzamento);
+    r.y0 = testo_numero(c.y0_mm);
+    r.v0 = testo_numero(c.v0);
+    r.schema = c.schema;
+    r.smorzamenti = percento(c.spettro.smorzamenti);
+    norma_in_richiesta(c.spettro, r);
+    return r;
+}
+
+// The code spectrum of the options, as a session keeps it.
+void norma_di_richiesta(const richiesta& r, scelte_spettro& s)
+{
+    if (!r.norma && r.sito.empty() && r.ag.empty())
+        return;
+    s.norma = r.norma.value_or(norma_spettro::ntc_orizzontale);
+    s.sottosuolo = r.suolo.value_or(s.sottosuolo);
+    s.topografia = r.topografia.value_or(s.topografia);
+    if (!r.quota.empty())
+        s.quota_relativa = numero_di(r.quota, "della quota relativa");
+    s.sito_da_coordinate = !r.sito.empty();
+    if (!r.ag.empty())
+        s.sito.ag = numero_di(r.ag, "di ag");
+    if (!r.f0.empty())
+        s.sito.f0 = numero_di(r.f0, "di F0");
+    if (!r.tc.empty())
+        s.sito.tc_stella = numero_di(r.tc, "di TC*");
+    if (!r.periodo_ritorno.empty())
+        s.periodo_ritorno = numero_di(r.periodo_ritorno, "del periodo di ritorno");
+    if (s.sito_da_coordinate) {
+        const auto virgola = r.sito.find(',');
+        if (virgola == std::string::npos)
+            throw errore_comando("Il sito va dato come LAT,LON in gradi (per esempio 45.07,7.69).");
+        s.latitudine = numero_di(std::string_view(r.sito).substr(0, virgola), "del sito");
+        s.longitudine = numero_di(std::string_view(r.sito).substr(virgola + 1), "del sito");
+    }
+}
+
+std::vector<double> frazioni(const std::string& percento)
+{
+    std::vector<double> smorzamenti;
+    std::string_view resto = percento;
+    while (!resto.empty()) {
+        const auto virgola = resto.find(',');
+        smorzamenti.push_back(numero_di(resto.substr(0, virgola), "dello smorzamento") / 100.0);
+        resto = virgola == std::string_view::npos ? std::string_view() : resto.substr(virgola + 1);
+    }
+    return smorzamenti;
+}
+
+} // namespace
+
+std::string sessione_tra(const std::vector<std::string>& argomenti)
+{
+    constexpr std::string_view opzione = "--sessione";
+    for (std::size_t i = 0; i < argomenti.size() && argomenti[i] != "--"; ++i) {
+        const std::string_view a = argomenti[i];
+        if (a == opzione && i + 1 < argomenti.size())
+            return argomenti[i + 1];
+        if (a.starts_with(opzione) && a.size() > opzione.size() && a[opzione.size()] == '=')
+            return std::string(a.substr(opzione.size() + 1));
+    }
+    return {};
+}
+
+richiesta richiesta_di_sessione(const std::string& file)
+{
+    try {
+        const lettura_sessione letta = leggi_sessione(leggi_file(file), contenuto_sessione{});
+        if (!letta.non_letto.empty())
+            scrivi_su_errore("sessione \"" + file + "\": " + letta.non_letto);
+        return richiesta_di(letta.contenuto);
+    } catch (const errore_sessione& e) {
+        throw errore_comando("sessione \"" + file + "\": " + e.what());
+    }
+}
+
+contenuto_sessione sessione_di(const richiesta& r)
+{
+    contenuto_sessione c;
+    c.moto_libero = r.cosa == comando::moto_libero;
+    if (c.moto_libero) {
+        c.libero = {numero_di(r.durata, "della durata"), numero_di(r.passo, "del passo")};
+    } else {
+        c.lettura = opzioni_di(r);
+        c.registrazione = std::filesystem::absolute(percorsi_di(r).front()).string();
+    }
+    const parametri p = parametri_di(r);
+    c.massa = p.massa;
+    c.rigidezza = p.costante_elastica;
+    c.smorzamento = p.costante_viscosa;
+    c.y0_mm = numero_di(r.y0, "dello spostamento iniziale");
+    c.v0 = p.v0;
+    c.schema = p.schema;
+    c.spettro.smorzamenti = frazioni(r.smorzamenti);
+    norma_di_richiesta(r, c.spettro);
+    return c;
+}
+
+void salva_sessione(const richiesta& r)
+{
+    try {
+        scrivi_testo_sicuro(r.salva_sessione, testo_sessione(sessione_di(r)));
+    } catch (const errore_sessione& e) {
+        throw errore_comando(e.what());
+    }
+}
