@@ -1,4 +1,5 @@
 #include "finestre/Grafaria.h"
+#include "finestre/cursori_parametri.h"
 
 #include "plot/WGEN.h"
 #include "plot/dispositivi_file.h"
@@ -16,6 +17,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 
 TForm8* Form8 = nullptr;
 
@@ -60,6 +63,9 @@ TForm8::TForm8(QWidget* padre) : QDialog(padre)
     pulsante_salva = crea_pulsante(this, "salva grafico…", font_pulsante(16, true), Qt::black);
     pulsante_salva->setText(QStringLiteral("salva grafico…"));
     pulsante_salva->setObjectName(QStringLiteral("pulsante_salva"));
+    cursori = new cursori_parametri(this);
+    cursori->setObjectName(QStringLiteral("cursori"));
+    cursori->setFont(font_pulsante(14, false));
 
     connect(Button1, &QPushButton::clicked, this, &TForm8::termina);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm8::stampagrafico);
@@ -95,6 +101,7 @@ void TForm8::inizia()
         pulsante->setGeometry(sinistra, alto, larghezza, altezza);
         sinistra += larghezza + 5;
     }
+    cursori->setGeometry(5, alto + altezza + 2, width() - 10, std::max(0, height() - alto - altezza - 4));
     aggiorna_pulsanti_pagina();
     titolo_pagina();
     Grafaria.pagina = 1;

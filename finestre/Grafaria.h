@@ -5,6 +5,7 @@
 #include <QImage>
 
 class QPushButton;
+class cursori_parametri;
 
 // The graph window: one page of the chosen graph over the whole screen, the
 // page buttons and the print command. The page is drawn into an image that
@@ -19,6 +20,7 @@ public:
     QPushButton* BitBtn3;  // "avanti"
     QPushButton* BitBtn1;  // "indietro"
     QPushButton* pulsante_salva;  // "salva grafico…"
+    cursori_parametri* cursori;   // T and ξ, under the buttons
 
     const QImage& pagina_schermo() const { return pagina_schermo_; }
 

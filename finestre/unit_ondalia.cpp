@@ -1,11 +1,13 @@
 #include "finestre/unit_ondalia.h"
 
 #include "core/elenco.h"
+#include "core/formato.h"
 #include "core/lettura_file.h"
 #include "core/schemi.h"
 #include "core/testo_csv.h"
 #include "grafici/catalogo.h"
 #include "finestre/Grafaria.h"
+#include "finestre/cursori_parametri.h"
 #include "finestre/descrizione_registrazione.h"
 #include "finestre/dialogo_impostazioni.h"
 #include "finestre/dialogo_lettura.h"
@@ -36,6 +38,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSettings>
 #include <QStyle>
 #include <QTableWidget>
@@ -218,6 +221,7 @@ void Tondalia::crea_controlli_aggiunti()
     pulsante_anima = crea_pulsante(this, style()->standardIcon(QStyle::SP_MediaPlay), "anima", {});
     pulsante_anima->setObjectName(QStringLiteral("pulsante_anima"));
     pulsante_anima->setToolTip(QStringLiteral("anima: l'oscillatore in movimento, con il grafico dello spostamento"));
+    crea_menu_sessione();
     etichetta_registrazione = new QLabel(this);
     etichetta_registrazione->setObjectName(QStringLiteral("etichetta_registrazione"));
     etichetta_registrazione->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -272,6 +276,8 @@ void Tondalia::inizia()
     disponi_righe_informative();
     carica_accelerogramma();
     aggiorna_pannello();
+    if (!sessione_iniziale.isEmpty())
+        apri_sessione_da(sessione_iniziale);
 }
 
 void Tondalia::disponi_griglia(int W, int H)
@@ -372,12 +378,16 @@ void Tondalia::disponi_terza_riga(int W, int H)
     metti_pulsante(pulsante_impostazioni, "Impostazioni", {2 + l + 10 + l + 10, y, l, h});
     // In what is left of the grid's width, so that the time table keeps its place.
     const int x_anima = 2 + 3 * (l + 10);
-    metti_pulsante(pulsante_anima, "anima", {x_anima, y, StringGrid1->x() + StringGrid1->width() - x_anima, h});
+    const int resto = StringGrid1->x() + StringGrid1->width() - x_anima;
+    metti_pulsante(pulsante_anima, "anima", {x_anima, y, resto / 2 - 5, h});
+    metti_pulsante(pulsante_sessione, "sessione", {x_anima + resto / 2, y, resto - resto / 2, h});
     // On a narrow screen the icon alone, its name in the tooltip.
-    const int serve = pulsante_anima->fontMetrics().horizontalAdvance(pulsante_anima->text()) +
-                      pulsante_anima->iconSize().width() + 16;
-    if (serve > pulsante_anima->width())
-        pulsante_anima->setText({});
+    for (QPushButton* pulsante : {pulsante_anima, pulsante_sessione}) {
+        const int serve = pulsante->fontMetrics().horizontalAdvance(pulsante->text()) + pulsante->iconSize().width() +
+                          (pulsante->menu() ? 32 : 16);
+        if (serve > pulsante->width())
+            pulsante->setText({});
+    }
 }
 
 // The stability panel fills the gap between the summary pane and the "Grafici"
@@ -751,12 +761,47 @@ bool Tondalia::prepara_spettro()
 void Tondalia::RadioGroup1Click(int indice)
 {
     if (prepara_grafico(indice)) {
+        prepara_cursori();
         Grafaria.pagina = 1;
         Form8->exec();
+        if (pannelli_da_rifare_) {
+            pannelli_da_rifare_ = false;
+            calcola_moto();
+        }
     }
     // No item stays selected, so the same graph can be chosen again.
     scelta_grafico->setExclusive(false);
     if (QAbstractButton* scelto = scelta_grafico->checkedButton())
         scelto->setChecked(false);
     scelta_grafico->setExclusive(true);
+}
+
+void Tondalia::prepara_cursori()
+{
+    const parametri& p = sessione_.oscillatore();
+    Form8->cursori->imposta(p.massa, p.costante_elastica, p.costante_viscosa);
+    connect(Form8->cursori, &cursori_parametri::cambiati, this, &Tondalia::parametri_dai_cursori,
+            Qt::UniqueConnection);
+}
+
+void Tondalia::parametri_dai_cursori(double rigidezza, double viscosa)
+{
+    {
+        const QSignalBlocker senza_segnali(StringGrid1);
+        StringGrid1->item(1, 1)->setText(QString::fromStdString(testo_numero_in_cella(rigidezza)));
+        StringGrid1->item(2, 1)->setText(QString::fromStdString(testo_numero_in_cella(viscosa)));
+    }
+    aggiorna_pannello();
+    std::string messaggio;
+    const std::optional<parametri> p = parametri_griglia(messaggio);
+    if (!p || !sessione_.ha_registrazione() || !Grafaria.grafico)
+        return;
+    const std::size_t pagina = Grafaria.pagina;
+    ::calcola_moto(sessione_, *p);
+    pannelli_da_rifare_ = true;
+    if (Grafaria.grafico->usa_spettro && !prepara_spettro())
+        return;
+    Grafaria.pagine = Grafaria.grafico->pagine(sessione_);
+    Grafaria.pagina = std::max<std::size_t>(1, std::min(pagina, Grafaria.pagine));
+    Form8->ridisegna();
 }

@@ -12,8 +12,11 @@ namespace {
 std::string percento(const std::vector<double>& smorzamenti)
 {
     std::string testo;
-    for (double xi : smorzamenti)
-        testo += (testo.empty() ? "" : ",") + testo_numero(xi * 100.0);
+    for (double xi : smorzamenti) {
+        if (!testo.empty())
+            testo += ',';
+        testo += testo_numero(xi * 100.0);
+    }
     return testo;
 }
 
@@ -60,7 +63,9 @@ richiesta richiesta_di(const contenuto_sessione& c)
     r.smorzamento = testo_numero(c.smorzamento);
     r.y0 = testo_numero(c.y0_mm);
     r.v0 = testo_numero(c.v0);
-    r.schema = c.schema;
+    // The program's own scheme is no choice: confronta then compares them all.
+    if (c.schema != schema_integrazione::eulero_semi_implicito)
+        r.schema = c.schema;
     r.smorzamenti = percento(c.spettro.smorzamenti);
     norma_in_richiesta(c.spettro, r);
     return r;
