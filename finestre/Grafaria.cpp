@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -72,6 +73,16 @@ TForm8::TForm8(QWidget* padre) : QDialog(padre)
     connect(BitBtn3, &QPushButton::clicked, this, &TForm8::BitBtn3Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm8::vai_indietro);
     connect(pulsante_salva, &QPushButton::clicked, this, &TForm8::salva_grafico);
+    // The pages from the keyboard, whichever control has the focus.
+    const auto tasto = [this](QKeySequence sequenza, auto azione) {
+        connect(new QShortcut(sequenza, this), &QShortcut::activated, this, azione);
+    };
+    tasto(Qt::Key_PageDown, &TForm8::BitBtn3Click);
+    tasto(Qt::Key_Right, &TForm8::BitBtn3Click);
+    tasto(Qt::Key_PageUp, &TForm8::vai_indietro);
+    tasto(Qt::Key_Left, &TForm8::vai_indietro);
+    tasto(Qt::Key_Home, [this] { vai_a_pagina(1); });
+    tasto(Qt::Key_End, [this] { vai_a_pagina(pagine_grafico()); });
 }
 
 void TForm8::showEvent(QShowEvent* evento)
@@ -150,6 +161,12 @@ void TForm8::vai_indietro()
 {
     if (Grafaria.pagina > 1)
         --Grafaria.pagina;
+    mostra_pagina_corrente();
+}
+
+void TForm8::vai_a_pagina(std::size_t pagina)
+{
+    Grafaria.pagina = std::clamp<std::size_t>(pagina, 1, std::max<std::size_t>(1, pagine_grafico()));
     mostra_pagina_corrente();
 }
 

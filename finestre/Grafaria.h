@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QImage>
 
+#include <cstddef>
+
 class QPushButton;
 class cursori_parametri;
 
@@ -34,6 +36,8 @@ public slots:
     void BitBtn3Click();
     void vai_indietro();
     void salva_grafico();
+    // Page `pagina` of the graph, kept within its pages.
+    void vai_a_pagina(std::size_t pagina);
 
 public:
     // The page on view in `file`, in the format its extension names (PNG, SVG,

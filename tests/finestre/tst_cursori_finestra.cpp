@@ -1,5 +1,6 @@
 #include "core/file_sessione.h"
 #include "finestre/Grafaria.h"
+#include "finestre/stato_grafaria.h"
 #include "finestre/cursori_parametri.h"
 #include "finestre/unit_ondalia.h"
 #include "qt_comune/avvisi.h"
@@ -21,11 +22,11 @@
 
 namespace {
 
-// 3 s of 0.01 s samples of a 2 Hz ground sine, six to a line after two header lines.
-void scrivi_registrazione(const QString& percorso)
+// 0.06 s a line (3 s by default) of 0.01 s samples of a 2 Hz ground sine, six to a line after two header lines.
+void scrivi_registrazione(const QString& percorso, int righe = 50)
 {
     QByteArray testo = "prova\nsintetica\n";
-    for (int r = 0; r < 50; ++r) {
+    for (int r = 0; r < righe; ++r) {
         for (int k = 0; k < 6; ++k) {
             const double t = (r * 6 + k) * 0.01;
             testo += QString::asprintf("%6.2f%6.3f", t, 0.1 * std::sin(4 * std::numbers::pi * t)).toLatin1();
@@ -48,6 +49,8 @@ private slots:
     void cursori_come_digitare_e_calcola();
     void cursori_al_periodo_e_smorzamento_della_griglia();
     void senza_rigidezza_nessun_periodo();
+    void tasti_sfogliano_le_pagine_data();
+    void tasti_sfogliano_le_pagine();
 
 private:
     std::unique_ptr<Tondalia> nuova_finestra();
@@ -174,6 +177,48 @@ void tst_cursori_finestra::senza_rigidezza_nessun_periodo()
     cursori.imposta(100.0, 0.0, 10.0);
     QVERIFY(!cursori.isEnabled());
     QCOMPARE(cursori.valore_periodo->text(), QString("T: serve una rigidezza"));
+}
+
+// 2400 samples: pages of 1000, the last one of 400.
+void tst_cursori_finestra::tasti_sfogliano_le_pagine_data()
+{
+    QTest::addColumn<QList<int>>("tasti");
+    QTest::addColumn<QList<int>>("pagine");
+    QTest::newRow("avanti e indietro") << QList<int>{Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown,
+                                                     Qt::Key_PageUp}
+                                       << QList<int>{2, 3, 3, 2};
+    QTest::newRow("frecce") << QList<int>{Qt::Key_Left, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}
+                            << QList<int>{1, 2, 3, 2};
+    QTest::newRow("inizio e fine") << QList<int>{Qt::Key_End, Qt::Key_Home, Qt::Key_Home}
+                                   << QList<int>{3, 1, 1};
+}
+
+void tst_cursori_finestra::tasti_sfogliano_le_pagine()
+{
+    QFETCH(QList<int>, tasti);
+    QFETCH(QList<int>, pagine);
+    scrivi_registrazione(registrazione_, 400);
+    const auto f = nuova_finestra();
+    QVERIFY(f);
+    QList<int> viste;
+    QString titolo;
+    bool cursore_fermo = false;
+    con_grafico(*f, 0, [&] {
+        // The slider has the focus: the keys still turn the pages.
+        Form8->activateWindow();
+        if (!QTest::qWaitForWindowActive(Form8))
+            return;
+        Form8->cursori->cursore_periodo->setFocus();
+        for (int tasto : tasti) {
+            QTest::keyClick(Form8->cursori->cursore_periodo, static_cast<Qt::Key>(tasto));
+            viste << static_cast<int>(Grafaria.pagina);
+        }
+        titolo = Form8->windowTitle();
+        cursore_fermo = Form8->cursori->cursore_periodo->value() == 416;
+    });
+    QVERIFY(cursore_fermo);
+    QCOMPARE(viste, pagine);
+    QCOMPARE(titolo, QString("grafico pagina=%1/ 3").arg(pagine.back(), 2));
 }
 
 QTEST_MAIN(tst_cursori_finestra)
