@@ -283,21 +283,22 @@ std::span<const opzione> opzioni()
         {"--finestra", pagine, true, [](richiesta& r, std::string_view v) { leggi_finestra(v, r); }},
         {"--csv", bit(comando::calcola), true, [](richiesta& r, std::string_view v) { leggi_csv(r, v, false); }},
         {"--csv-it", bit(comando::calcola), true, [](richiesta& r, std::string_view v) { leggi_csv(r, v, true); }},
-        {"--xi", spettro, true, [](richiesta& r, std::string_view v) { r.smorzamenti = v; }},
+        {"--xi", spettro | grafico, true, [](richiesta& r, std::string_view v) { r.smorzamenti = v; }},
+        {"--periodo-max", grafico, true, [](richiesta& r, std::string_view v) { r.periodo_massimo = v; }},
         {"--periodi", spettro, true, [](richiesta& r, std::string_view v) { r.periodi = v; }},
         {"--media", spettro, false, [](richiesta& r, std::string_view) { r.media = true; }},
         {"--verifica", spettro, true, [](richiesta& r, std::string_view v) { r.verifica = v; }},
-        {"--norma", spettro, true,
+        {"--norma", spettro | grafico, true,
          [](richiesta& r, std::string_view v) { r.norma = voce_di(norme, v, "norma"); }},
-        {"--ag", spettro, true, [](richiesta& r, std::string_view v) { r.ag = v; }},
-        {"--f0", spettro, true, [](richiesta& r, std::string_view v) { r.f0 = v; }},
-        {"--tc", spettro, true, [](richiesta& r, std::string_view v) { r.tc = v; }},
-        {"--sito", spettro, true, [](richiesta& r, std::string_view v) { r.sito = v; }},
-        {"--tr", spettro, true, [](richiesta& r, std::string_view v) { r.periodo_ritorno = v; }},
-        {"--quota", spettro, true, [](richiesta& r, std::string_view v) { r.quota = v; }},
-        {"--suolo", spettro, true,
+        {"--ag", spettro | grafico, true, [](richiesta& r, std::string_view v) { r.ag = v; }},
+        {"--f0", spettro | grafico, true, [](richiesta& r, std::string_view v) { r.f0 = v; }},
+        {"--tc", spettro | grafico, true, [](richiesta& r, std::string_view v) { r.tc = v; }},
+        {"--sito", spettro | grafico, true, [](richiesta& r, std::string_view v) { r.sito = v; }},
+        {"--tr", spettro | grafico, true, [](richiesta& r, std::string_view v) { r.periodo_ritorno = v; }},
+        {"--quota", spettro | grafico, true, [](richiesta& r, std::string_view v) { r.quota = v; }},
+        {"--suolo", spettro | grafico, true,
          [](richiesta& r, std::string_view v) { r.suolo = voce_di(sottosuoli, v, "categoria di sottosuolo"); }},
-        {"--topografia", spettro, true,
+        {"--topografia", spettro | grafico, true,
          [](richiesta& r, std::string_view v) { r.topografia = voce_di(topografie, v, "categoria topografica"); }},
         {"--sessione", ogni_comando, true, [](richiesta& r, std::string_view v) { r.sessione = v; }},
         {"--salva-sessione", ogni_comando, true, [](richiesta& r, std::string_view v) { r.salva_sessione = v; }},
@@ -542,8 +543,10 @@ std::string testo_aiuto()
            "Grafici:\n" +
            grafici +
            "  Il 5 ha una pagina per grandezza (1 PSa, 2 Sa, 3 Sd, 4 Sv) e mostra lo\n"
-           "  spettro allo smorzamento dell'oscillatore (5 % senza rigidezza o oltre lo\n"
-           "  smorzamento critico), con una croce sul suo picco; il 6 mette lo spostamento\n"
+           "  spettro agli smorzamenti di --xi e a quello dell'oscillatore (se ha una\n"
+           "  rigidezza e non supera lo smorzamento critico), con una croce sul suo picco\n"
+           "  sulla curva del suo smorzamento, fino a --periodo-max, e lo spettro di norma\n"
+           "  di NORMA allo smorzamento del 5 %, come la finestra; il 6 mette lo spostamento\n"
            "  dello schema di --schema (predefinito quello del programma) accanto a quello\n"
            "  esatto, con la differenza; il 7 l'energia immessa dal suolo, cinetica,\n"
            "  elastica, dissipata e l'errore del bilancio. Gli altri hanno pagine di 1000\n"
@@ -562,6 +565,12 @@ std::string testo_aiuto()
            "                     (REGISTRAZIONE_graficoN.pdf con --tutte)\n"
            "  --finestra LxA     larghezza e altezza in pixel della finestra del grafico,\n"
            "                     per png e svg (predefinita 1280x1024)\n"
+           "  --xi X[,X...]      per il grafico 5: gli smorzamenti in per cento delle\n"
+           "                     curve, oltre a quello dell'oscillatore (predefinito 5)\n"
+           "  --periodo-max S    per il grafico 5: la fine dell'asse dei periodi, da 0.1 a\n"
+           "                     10 s (predefinita 4)\n"
+           "  NORMA              per il grafico 5: lo spettro di norma (vedi \"Spettro di\n"
+           "                     norma\")\n"
            "\n"
            "CSV della risposta (calcola, una registrazione):\n"
            "  --csv FILE         la risposta in CSV nel FILE; con \"-\" sullo standard output,\n"

@@ -68,6 +68,8 @@ struct richiesta {
     std::optional<categoria_topografica> topografia;
     // The spectrum as CSV rather than as graph pages.
     bool csv = false;
+    // grafico of the spectrum only: the end of its period axis in s as text; empty: 4 s.
+    std::string periodo_massimo;
 
     // grafico, and spettro's graph pages.
     int grafico = 0;  // from 1, in the order of the graph choice

@@ -416,6 +416,8 @@ void disegna_grafico(const richiesta& r, sessione& s)
 
 void calcola_e_disegna(const richiesta& r, sessione& s)
 {
+    if (grafico_numero(r.grafico)->usa_spettro)
+        scegli_spettro(r, s);
     s.imposta_parametri(parametri_di(r));
     const risposta& x = calcola_con_avviso(s);
     disegna_grafico(r, s);
