@@ -3,6 +3,7 @@
 #include "core/formato.h"
 #include "core/lettura_file.h"
 #include "qt_comune/scrittura_sicura.h"
+#include "riga_comando/comando_spettro.h"
 #include "riga_comando/comune.h"
 
 #include <filesystem>
@@ -67,48 +68,10 @@ richiesta richiesta_di(const contenuto_sessione& c)
     if (c.schema != schema_integrazione::eulero_semi_implicito)
         r.schema = c.schema;
     r.smorzamenti = percento(c.spettro.smorzamenti);
+    if (c.spettro.periodo_massimo != scelte_spettro{}.periodo_massimo)
+        r.periodo_massimo = testo_numero(c.spettro.periodo_massimo);
     norma_in_richiesta(c.spettro, r);
     return r;
-}
-
-// The code spectrum of the options, as a session keeps it.
-void norma_di_richiesta(const richiesta& r, scelte_spettro& s)
-{
-    if (!r.norma && r.sito.empty() && r.ag.empty())
-        return;
-    s.norma = r.norma.value_or(norma_spettro::ntc_orizzontale);
-    s.sottosuolo = r.suolo.value_or(s.sottosuolo);
-    s.topografia = r.topografia.value_or(s.topografia);
-    if (!r.quota.empty())
-        s.quota_relativa = numero_di(r.quota, "della quota relativa");
-    s.sito_da_coordinate = !r.sito.empty();
-    if (!r.ag.empty())
-        s.sito.ag = numero_di(r.ag, "di ag");
-    if (!r.f0.empty())
-        s.sito.f0 = numero_di(r.f0, "di F0");
-    if (!r.tc.empty())
-        s.sito.tc_stella = numero_di(r.tc, "di TC*");
-    if (!r.periodo_ritorno.empty())
-        s.periodo_ritorno = numero_di(r.periodo_ritorno, "del periodo di ritorno");
-    if (s.sito_da_coordinate) {
-        const auto virgola = r.sito.find(',');
-        if (virgola == std::string::npos)
-            throw errore_comando("Il sito va dato come LAT,LON in gradi (per esempio 45.07,7.69).");
-        s.latitudine = numero_di(std::string_view(r.sito).substr(0, virgola), "del sito");
-        s.longitudine = numero_di(std::string_view(r.sito).substr(virgola + 1), "del sito");
-    }
-}
-
-std::vector<double> frazioni(const std::string& percento)
-{
-    std::vector<double> smorzamenti;
-    std::string_view resto = percento;
-    while (!resto.empty()) {
-        const auto virgola = resto.find(',');
-        smorzamenti.push_back(numero_di(resto.substr(0, virgola), "dello smorzamento") / 100.0);
-        resto = virgola == std::string_view::npos ? std::string_view() : resto.substr(virgola + 1);
-    }
-    return smorzamenti;
 }
 
 } // namespace
@@ -155,8 +118,9 @@ contenuto_sessione sessione_di(const richiesta& r)
     c.y0_mm = numero_di(r.y0, "dello spostamento iniziale");
     c.v0 = p.v0;
     c.schema = p.schema;
-    c.spettro.smorzamenti = frazioni(r.smorzamenti);
-    norma_di_richiesta(r, c.spettro);
+    sessione spettro;
+    scegli_spettro(r, spettro);
+    c.spettro = spettro.spettro_scelto();
     return c;
 }
 
