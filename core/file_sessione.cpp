@@ -184,6 +184,7 @@ void per_ogni_campo(contenuto_sessione& c, Visita&& v)
     v("oscillatore", "schema", c.schema, ogni_valore{});
     v("spettro", "smorzamenti", c.spettro.smorzamenti, smorzamenti_ammessi);
     v("spettro", "periodo_massimo", c.spettro.periodo_massimo, positivo);
+    v("spettro", "solo_campioni", c.spettro.solo_campioni, ogni_valore{});
     v("spettro", "norma", c.spettro.norma, ogni_valore{});
     v("spettro", "sito_da_coordinate", c.spettro.sito_da_coordinate, ogni_valore{});
     v("spettro", "ag", c.spettro.sito.ag, non_negativo);

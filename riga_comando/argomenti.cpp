@@ -287,6 +287,7 @@ std::span<const opzione> opzioni()
         {"--periodo-max", grafico, true, [](richiesta& r, std::string_view v) { r.periodo_massimo = v; }},
         {"--periodi", spettro, true, [](richiesta& r, std::string_view v) { r.periodi = v; }},
         {"--media", spettro, false, [](richiesta& r, std::string_view) { r.media = true; }},
+        {"--solo-campioni", spettro, false, [](richiesta& r, std::string_view) { r.solo_campioni = true; }},
         {"--verifica", spettro, true, [](richiesta& r, std::string_view v) { r.verifica = v; }},
         {"--norma", spettro | grafico, true,
          [](richiesta& r, std::string_view v) { r.norma = voce_di(norme, v, "norma"); }},
@@ -334,6 +335,10 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti, const richi
     richiesta r = base;
     if (argomenti.empty() || chiede_aiuto(argomenti))
         return richiesta{};
+    if (argomenti.size() == 1 && argomenti.front() == "--version") {
+        r.cosa = comando::versione;
+        return r;
+    }
     if (norma_tra(argomenti))
         senza_norma(r);
     const std::string& nome_comando = argomenti.front();
@@ -464,6 +469,7 @@ std::string testo_aiuto()
            "      fine) a partire da --da secondi dall'inizio (predefinito 0)\n"
            "  ondalia --sessione FILE      apre la finestra sulla sessione salvata nel FILE\n"
            "  ondalia --help               mostra questo aiuto\n"
+           "  ondalia --version            il nome e la versione del programma\n"
            "\n"
            "Sessione (ogni comando):\n"
            "  --sessione FILE    parte dalla sessione salvata nel FILE (.ondalia, dalla\n"
@@ -595,6 +601,9 @@ std::string testo_aiuto()
            "                     predefiniti: 0 e 300 periodi da 0.02 a 4 s, come nella\n"
            "                     finestra\n"
            "  --media            con più registrazioni, anche il loro spettro medio\n"
+           "  --solo-campioni    i picchi solo ai campioni della registrazione; senza,\n"
+           "                     dove T < 10·dt anche in n = ⌈10·dt/T⌉ passi uguali di\n"
+           "                     ogni intervallo (l'accelerazione lineare fra i campioni)\n"
            "  --verifica DA:A    i periodi [s] della verifica dello spettro medio\n"
            "                     (predefinita 0.15:2)\n"
            "  --formato F        csv, oppure le quattro pagine del grafico (PSa, Sa, Sd,\n"

@@ -68,6 +68,7 @@ richiesta richiesta_di(const contenuto_sessione& c)
     if (c.schema != schema_integrazione::eulero_semi_implicito)
         r.schema = c.schema;
     r.smorzamenti = percento(c.spettro.smorzamenti);
+    r.solo_campioni = c.spettro.solo_campioni;
     if (c.spettro.periodo_massimo != scelte_spettro{}.periodo_massimo)
         r.periodo_massimo = testo_numero(c.spettro.periodo_massimo);
     norma_in_richiesta(c.spettro, r);
@@ -121,6 +122,7 @@ contenuto_sessione sessione_di(const richiesta& r)
     sessione spettro;
     scegli_spettro(r, spettro);
     c.spettro = spettro.spettro_scelto();
+    c.spettro.solo_campioni = r.solo_campioni;
     return c;
 }
 

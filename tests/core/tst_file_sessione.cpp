@@ -22,6 +22,7 @@ contenuto_sessione lezione()
     c.schema = schema_integrazione::newmark_lineare;
     c.spettro.smorzamenti = {0.02, 0.05, 0.1};
     c.spettro.periodo_massimo = 3.0;
+    c.spettro.solo_campioni = true;
     c.spettro.norma = norma_spettro::ec8_tipo_2;
     c.spettro.sito_da_coordinate = true;
     c.spettro.sito = {0.261, 2.42, 0.34};
@@ -114,7 +115,7 @@ void tst_file_sessione::file_interrotto_da_quello_che_precede()
     const auto righe = std::count(testo.begin(), testo.end(), '\n');
     QCOMPARE(letta.non_letto, "il file è rovinato a riga " + std::to_string(righe + 1) +
                                   "; non letti, restano come prima: oscillatore.schema, spettro.smorzamenti, "
-                                  "spettro.periodo_massimo, spettro.norma e altri 10");
+                                  "spettro.periodo_massimo, spettro.solo_campioni e altri 11");
     QCOMPARE(letta.contenuto.v0, -0.7);
     QCOMPARE(letta.contenuto.registrazione, lezione().registrazione);
     QCOMPARE(letta.contenuto.schema, contenuto_sessione{}.schema);

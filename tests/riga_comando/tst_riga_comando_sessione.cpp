@@ -60,7 +60,7 @@ void tst_riga_comando_sessione::riaperta_stesse_uscite_data()
     QTest::newRow("moto libero") << QStringList{"--durata", "3", "--passo", "0.004", "--y0", "5", "--schema", "esatto"}
                                  << QStringList{"moto-libero"};
     QTest::newRow("spettro e norma") << QStringList{"--xi", "2,5,7.5", "--norma", "ntc2018", "--ag", "0.261", "--f0",
-                                                    "2.42", "--tc", "0.34", "--suolo", "C", "--topografia", "T2"}
+                                                    "2.42", "--tc", "0.34", "--suolo", "C", "--topografia", "T2", "--solo-campioni"}
                                      << QStringList{"spettro", "--periodi", "0.1:3:40"};
     QTest::newRow("confronta") << QStringList{"--rigidezza", "250000", "--smorzamento", "12"}
                                << QStringList{"confronta"};
