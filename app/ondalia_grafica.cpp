@@ -1,13 +1,16 @@
 #include "finestre/Grafaria.h"
 #include "qt_comune/avvisi.h"
+#include "qt_comune/traduzioni.h"
 #include "plot/errori.h"
 #include "riga_comando/comandi_grafici.h"
 #include "finestre/unit_ondalia.h"
 
 #include <QApplication>
+#include <QFile>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -23,11 +26,17 @@ bool senza_schermo()
     return !impostata("DISPLAY") && !impostata("WAYLAND_DISPLAY") && !impostata("QT_QPA_PLATFORM");
 }
 
+// "ondalia --sessione FILE" opens the window on the session; any other argument is the command line's.
+bool apre_la_finestra(int argc, char* argv[])
+{
+    return argc == 1 || (argc == 3 && std::string_view(argv[1]) == "--sessione");
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc > 1)
+    if (!apre_la_finestra(argc, argv))
         return esegui_riga_comando(argc, argv);
     if (senza_schermo()) {
         std::fputs("ondalia: nessuno schermo (DISPLAY e WAYLAND_DISPLAY non sono impostate), la finestra non "
@@ -36,12 +45,16 @@ int main(int argc, char* argv[])
                    stderr);
         return 1;
     }
-    QApplication applicazione(argc, argv);
+    int argc_qt = 1;
+    QApplication applicazione(argc_qt, argv);
     applicazione.setApplicationName(QStringLiteral("ondalia"));
+    carica_traduzioni_qt();
     ::mostra_messaggio = [](const std::string& testo) { mostra_avviso(nullptr, QString::fromStdString(testo)); };
     // Created first, the main window is the one whose closing ends the program.
     ondalia = new Tondalia;
     Form8 = new TForm8(ondalia);
+    if (argc == 3)
+        ondalia->sessione_iniziale = QFile::decodeName(argv[2]);
     ondalia->show();
     ondalia->activateWindow();
     const int esito = applicazione.exec();

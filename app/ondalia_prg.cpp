@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -25,11 +26,23 @@ std::filesystem::path programma_grafico()
     return cartella.parent_path() / "libexec" / nome_programma_grafico;
 }
 
+// "ondalia --sessione FILE" opens the window on the session; any other argument is the command line's.
+bool apre_la_finestra(int argc, char* argv[])
+{
+    return argc == 1 || (argc == 3 && std::string_view(argv[1]) == "--sessione");
+}
+
+// "ondalia --sessione FILE" opens the window on the session; any other argument is the command line's.
+bool apre_la_finestra(int argc, char* argv[])
+{
+    return argc == 1 || (argc == 3 && std::string_view(argv[1]) == "--sessione");
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc > 1) {
+    if (!apre_la_finestra(argc, argv)) {
         const std::optional<richiesta> r = leggi_riga_comando(argc, argv);
         if (!r)
             return 1;

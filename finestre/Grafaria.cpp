@@ -1,4 +1,5 @@
 #include "finestre/Grafaria.h"
+#include "finestre/cursori_parametri.h"
 
 #include "plot/WGEN.h"
 #include "plot/dispositivi_file.h"
@@ -17,6 +18,9 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
+
+#include <algorithm>
 
 TForm8* Form8 = nullptr;
 
@@ -61,12 +65,25 @@ TForm8::TForm8(QWidget* padre) : QDialog(padre)
     pulsante_salva = crea_pulsante(this, "salva grafico…", font_pulsante(16, true), Qt::black);
     pulsante_salva->setText(QStringLiteral("salva grafico…"));
     pulsante_salva->setObjectName(QStringLiteral("pulsante_salva"));
+    cursori = new cursori_parametri(this);
+    cursori->setObjectName(QStringLiteral("cursori"));
+    cursori->setFont(font_pulsante(14, false));
 
     connect(Button1, &QPushButton::clicked, this, &TForm8::termina);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm8::stampagrafico);
     connect(BitBtn3, &QPushButton::clicked, this, &TForm8::BitBtn3Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm8::vai_indietro);
     connect(pulsante_salva, &QPushButton::clicked, this, &TForm8::salva_grafico);
+    // The pages from the keyboard, whichever control has the focus.
+    const auto tasto = [this](QKeySequence sequenza, auto azione) {
+        connect(new QShortcut(sequenza, this), &QShortcut::activated, this, azione);
+    };
+    tasto(Qt::Key_PageDown, &TForm8::BitBtn3Click);
+    tasto(Qt::Key_Right, &TForm8::BitBtn3Click);
+    tasto(Qt::Key_PageUp, &TForm8::vai_indietro);
+    tasto(Qt::Key_Left, &TForm8::vai_indietro);
+    tasto(Qt::Key_Home, [this] { vai_a_pagina(1); });
+    tasto(Qt::Key_End, [this] { vai_a_pagina(pagine_grafico()); });
 }
 
 // A window manager frames the window after it is shown: by the time it is active its
@@ -105,6 +122,7 @@ void TForm8::inizia()
         pulsante->setGeometry(sinistra, alto, larghezza, altezza);
         sinistra += larghezza + 5;
     }
+    cursori->setGeometry(5, alto + altezza + 2, width() - 10, std::max(0, height() - alto - altezza - 4));
     aggiorna_pulsanti_pagina();
     titolo_pagina();
     Grafaria.pagina = 1;
@@ -153,6 +171,12 @@ void TForm8::vai_indietro()
 {
     if (Grafaria.pagina > 1)
         --Grafaria.pagina;
+    mostra_pagina_corrente();
+}
+
+void TForm8::vai_a_pagina(std::size_t pagina)
+{
+    Grafaria.pagina = std::clamp<std::size_t>(pagina, 1, std::max<std::size_t>(1, pagine_grafico()));
     mostra_pagina_corrente();
 }
 

@@ -135,7 +135,7 @@ struct voce_comando {
     comando cosa;
 };
 
-constexpr std::array<voce_comando, 9> comandi{{
+constexpr std::array<voce_comando, 10> comandi{{
     {"calcola", comando::calcola},
     {"moto-libero", comando::moto_libero},
     {"confronta", comando::confronta},
@@ -145,6 +145,7 @@ constexpr std::array<voce_comando, 9> comandi{{
     {"parametri", comando::parametri},
     {"fourier", comando::fourier},
     {"elabora", comando::elabora},
+    {"anima", comando::anima},
 }};
 
 comando comando_da(const std::string& nome)
@@ -279,15 +280,38 @@ void leggi_filtro(richiesta& r, std::string_view v)
 
 // The commands that take an option, as bits.
 constexpr unsigned bit(comando c) { return 1u << static_cast<unsigned>(c); }
-constexpr unsigned calcolo =
-    bit(comando::calcola) | bit(comando::moto_libero) | bit(comando::confronta) | bit(comando::grafico);
+constexpr unsigned calcolo = bit(comando::calcola) | bit(comando::moto_libero) | bit(comando::confronta) |
+                             bit(comando::grafico) | bit(comando::anima);
 constexpr unsigned lettura = bit(comando::calcola) | bit(comando::confronta) | bit(comando::info) |
                              bit(comando::grafico) | bit(comando::spettro) | bit(comando::parametri) |
-                             bit(comando::fourier) | bit(comando::elabora);
+                             bit(comando::fourier) | bit(comando::elabora) | bit(comando::anima);
 constexpr unsigned tabella_del_moto = bit(comando::calcola) | bit(comando::moto_libero);
+constexpr unsigned anima = bit(comando::anima);
 constexpr unsigned grafico = bit(comando::grafico);
 constexpr unsigned spettro = bit(comando::spettro);
 constexpr unsigned pagine = grafico | spettro;
+constexpr unsigned ogni_comando = calcolo | lettura;
+
+// The options that choose the code spectrum: given beside a session, they replace its choice.
+constexpr std::array<std::string_view, 9> opzioni_norma = {"--norma", "--ag",   "--f0",         "--tc",   "--sito",
+                                                           "--tr",    "--suolo", "--topografia", "--quota"};
+
+bool norma_tra(const std::vector<std::string>& argomenti)
+{
+    for (const std::string& a : argomenti)
+        if (std::ranges::find(opzioni_norma, std::string_view(a).substr(0, a.find('='))) != opzioni_norma.end())
+            return true;
+    return false;
+}
+
+void senza_norma(richiesta& r)
+{
+    const richiesta predefinita;
+    r.norma = predefinita.norma;
+    r.ag = r.f0 = r.tc = r.sito = r.periodo_ritorno = r.quota = "";
+    r.suolo = predefinita.suolo;
+    r.topografia = predefinita.topografia;
+}
 
 struct opzione {
     std::string_view nome;
@@ -305,7 +329,7 @@ std::span<const opzione> opzioni()
         {"--schema", calcolo, true, [](richiesta& r, std::string_view v) { r.schema = schema_di(v); }},
         {"--y0", calcolo, true, [](richiesta& r, std::string_view v) { r.y0 = v; }},
         {"--v0", calcolo, true, [](richiesta& r, std::string_view v) { r.v0 = v; }},
-        {"--durata", bit(comando::moto_libero), true, [](richiesta& r, std::string_view v) { r.durata = v; }},
+        {"--durata", bit(comando::moto_libero) | anima, true, [](richiesta& r, std::string_view v) { r.durata = v; }},
         {"--passo", lettura | bit(comando::moto_libero), true,
          [](richiesta& r, std::string_view v) { r.passo = v; }},
         {"--formato-registrazione", lettura, true,
@@ -315,7 +339,9 @@ std::span<const opzione> opzioni()
         {"--pagina", pagine, true, [](richiesta& r, std::string_view v) { r.pagina = pagina_da(v); }},
         {"--tutte", grafico, false, [](richiesta& r, std::string_view) { r.tutte = true; }},
         {"--formato", pagine, true, leggi_formato},
-        {"-o", pagine | bit(comando::elabora), true, [](richiesta& r, std::string_view v) { r.uscita = v; }},
+        {"--fps", anima, true, [](richiesta& r, std::string_view v) { r.fps = v; }},
+        {"--da", anima, true, [](richiesta& r, std::string_view v) { r.da = v; }},
+        {"-o", pagine | bit(comando::elabora) | anima, true, [](richiesta& r, std::string_view v) { r.uscita = v; }},
         {"--finestra", pagine, true, [](richiesta& r, std::string_view v) { leggi_finestra(v, r); }},
         {"--csv", tabella_del_moto, true, [](richiesta& r, std::string_view v) { leggi_csv(r, v, false); }},
         {"--csv-it", tabella_del_moto, true, [](richiesta& r, std::string_view v) { leggi_csv(r, v, true); }},
@@ -368,6 +394,8 @@ std::span<const opzione> opzioni()
          [](richiesta& r, std::string_view v) { r.suolo = voce_di(sottosuoli, v, "categoria di sottosuolo"); }},
         {"--topografia", spettro | grafico, true,
          [](richiesta& r, std::string_view v) { r.topografia = voce_di(topografie, v, "categoria topografica"); }},
+        {"--sessione", ogni_comando, true, [](richiesta& r, std::string_view v) { r.sessione = v; }},
+        {"--salva-sessione", ogni_comando, true, [](richiesta& r, std::string_view v) { r.salva_sessione = v; }},
     });
     return tabella;
 }
@@ -395,15 +423,19 @@ bool chiede_aiuto(const std::vector<std::string>& argomenti)
 
 } // namespace
 
-richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
+richiesta leggi_argomenti(const std::vector<std::string>& argomenti) { return leggi_argomenti(argomenti, {}); }
+
+richiesta leggi_argomenti(const std::vector<std::string>& argomenti, const richiesta& base)
 {
-    richiesta r;
+    richiesta r = base;
     if (argomenti.empty() || chiede_aiuto(argomenti))
-        return r;
+        return richiesta{};
     if (argomenti.size() == 1 && argomenti.front() == "--version") {
         r.cosa = comando::versione;
         return r;
     }
+    if (norma_tra(argomenti))
+        senza_norma(r);
     const std::string& nome_comando = argomenti.front();
     r.cosa = comando_da(nome_comando);
 
@@ -485,6 +517,12 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
                                "\" è di troppo");
     if (r.cosa == comando::grafico && posizionali.size() > 1)
         throw errore_argomenti("una sola registrazione per volta: " + citato(posizionali[1]) + " è di troppo");
+    if (r.cosa == comando::anima) {
+        if (r.uscita.empty())
+            throw errore_argomenti("manca il file della GIF: ondalia anima -o FILE.gif REGISTRAZIONE");
+        if (posizionali.size() > 1)
+            throw errore_argomenti("una sola registrazione per volta: " + citato(posizionali[1]) + " è di troppo");
+    }
     if (r.cosa == comando::moto_libero) {
         if (!posizionali.empty())
             throw errore_argomenti("il moto libero non legge registrazioni: " + citato(posizionali[0]) +
@@ -493,7 +531,11 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
             throw errore_argomenti(std::string("manca ") + (r.durata.empty() ? "la durata" : "il passo") +
                                    " del moto libero: ondalia moto-libero --durata S --passo DT");
     }
-    r.registrazioni.assign(posizionali.begin(), posizionali.end());
+    if (!posizionali.empty() || r.cosa == comando::moto_libero)
+        r.registrazioni.assign(posizionali.begin(), posizionali.end());
+    if (!r.salva_sessione.empty() && r.registrazioni.size() > 1)
+        throw errore_argomenti("--salva-sessione vuole una registrazione sola: \"" +
+                               senza_controlli(r.registrazioni[1]) + "\" è di troppo");
     return r;
 }
 
@@ -540,8 +582,28 @@ std::string testo_aiuto()
            "      e accelerazione [g], che ondalia rilegge; righe \"#\" in testa dicono\n"
            "      che cosa è stato fatto (\"-\": sullo standard output); con\n"
            "      --velocita-spostamento anche velocità [m/s] e spostamento [m]\n"
+           "  ondalia anima [--fps N] [--durata S] [--da S] -o FILE.gif [PARAMETRI]\n"
+           "                [LETTURA] [REGISTRAZIONE]\n"
+           "      l'oscillatore in movimento con il grafico dello spostamento, in una\n"
+           "      GIF animata che si ripete: N fotogrammi per secondo di tempo reale\n"
+           "      (da 1 a 50, predefinito 15), per S secondi (predefinito: fino alla\n"
+           "      fine) a partire da --da secondi dall'inizio (predefinito 0)\n"
+           "  ondalia --sessione FILE      apre la finestra sulla sessione salvata nel FILE\n"
            "  ondalia --help               mostra questo aiuto\n"
            "  ondalia --version            il nome e la versione del programma\n"
+           "\n"
+           "Sessione (ogni comando):\n"
+           "  --sessione FILE    parte dalla sessione salvata nel FILE (.ondalia, dalla\n"
+           "                     finestra o da --salva-sessione): registrazione, lettura,\n"
+           "                     parametri, schema, smorzamenti dello spettro e spettro\n"
+           "                     di norma; le opzioni date accanto vincono, e una qualsiasi\n"
+           "                     opzione dello spettro di norma sostituisce quello della\n"
+           "                     sessione. Ciò che il file non dà (rovinato, un campo\n"
+           "                     sbagliato) è detto in una riga sullo standard error e\n"
+           "                     resta come senza sessione\n"
+           "  --salva-sessione FILE\n"
+           "                     scrive nel FILE la sessione di questa esecuzione (una\n"
+           "                     registrazione sola), un testo JSON che si può leggere\n"
            "\n"
            "Parametri, letti come le celle della griglia (punto decimale, esponente facoltativo):\n"
            "  --massa M          massa m [kg], maggiore di zero (predefinita 100)\n"

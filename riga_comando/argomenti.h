@@ -13,7 +13,7 @@
 #include <vector>
 
 // What the command line asks for.
-enum class comando { aiuto, versione, calcola, moto_libero, confronta, info, grafico, spettro, parametri, fourier, elabora };
+enum class comando { aiuto, versione, calcola, moto_libero, confronta, info, grafico, spettro, parametri, fourier, elabora, anima };
 
 // The integration schemes in the order the command line lists them.
 inline constexpr std::array<schema_integrazione, 6> tutti_gli_schemi = {
@@ -55,8 +55,11 @@ struct richiesta {
     // elabora: velocity and displacement beside the acceleration.
     bool con_moto = false;
 
-    // moto-libero only: the duration in s as text.
+    // moto-libero and anima: the duration in s as text.
     std::string durata;
+    // anima only, as texts: frames per second and the start [s].
+    std::string fps = "15";
+    std::string da = "0";
 
     // calcola only: the response as CSV in this file ("-": standard output, without
     // the time table); empty: none. With csv_italiano, ';' and the decimal comma.
@@ -89,6 +92,11 @@ struct richiesta {
     std::string uscita;  // -o; empty: a name derived from recording, graph and page (elabora: required)
     int larghezza_finestra = 1280;
     int altezza_finestra = 1024;
+
+    // --sessione: the run starts from this session file, the options beside it
+    // winning; --salva-sessione: the session of this run goes into this file.
+    std::string sessione;
+    std::string salva_sessione;
 };
 
 // A command line that cannot be understood; what() is the Italian line for the user.
@@ -100,6 +108,11 @@ public:
 // The arguments after the program's name. --formato, when absent, comes from
 // the extension of -o, else pdf.
 richiesta leggi_argomenti(const std::vector<std::string>& argomenti);
+
+// The same over `base` (a session's run): what the arguments give wins, the
+// recordings of `base` stay when they name none, and any option of the code
+// spectrum replaces base's code spectrum as a whole.
+richiesta leggi_argomenti(const std::vector<std::string>& argomenti, const richiesta& base);
 
 // The help text of --help, lines ending in '\n'.
 std::string testo_aiuto();

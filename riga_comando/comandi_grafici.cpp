@@ -5,6 +5,7 @@
 #include "grafici/grafico_spettro.h"
 #include "plot/errori.h"
 #include "qt_comune/file_grafico.h"
+#include "qt_comune/gif_animata.h"
 #include "qt_comune/scrittura_sicura.h"
 #include "riga_comando/avanzamento.h"
 #include "riga_comando/comando_spettro.h"
@@ -175,7 +176,21 @@ void scrivi_grafico_spettri(const richiesta& r, const spettri_calcolati& c)
     scrivi_pagine(pagine, nome_file, pagine_spettro, [&d](std::size_t pagina) { grafico_spettro(d, pagina); });
 }
 
+void calcola_e_anima(const richiesta& r, sessione& s)
+{
+    s.imposta_parametri(parametri_di(r));
+    const risposta& x = calcola_con_avviso(s);
+    opzioni_gif o;
+    o.fps = numero_di(r.fps, "dei fotogrammi al secondo");
+    o.durata = r.durata.empty() ? 0.0 : numero_di(r.durata, "della durata");
+    o.da = numero_di(r.da, "dell'inizio");
+    scrivi_testo_sicuro(r.uscita, gif_animazione(s.dati(), x, o));
+    scrivi_su_uscita(r.uscita + "\n");
+    avvisa_arresto(x);
+}
+
 int esegui_grafico(const richiesta& r) { return per_ogni_sessione(r, calcola_e_disegna); }
+int esegui_anima(const richiesta& r) { return per_ogni_sessione(r, calcola_e_anima); }
 int esegui_spettro_grafico(const richiesta& r) { return esegui_spettro(r, scrivi_grafico_spettri); }
 
 // Standard error carries ondalia's own lines only: Qt's notes (such as a
@@ -201,5 +216,7 @@ int esegui_riga_comando(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc_qt = 1;
     const QGuiApplication applicazione(argc_qt, argv);
+    if (r->cosa == comando::anima)
+        return esegui_anima(*r);
     return r->cosa == comando::grafico ? esegui_grafico(*r) : esegui_spettro_grafico(*r);
 }

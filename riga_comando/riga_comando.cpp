@@ -17,6 +17,7 @@
 #include "riga_comando/comandi_moto.h"
 #include "riga_comando/comando_spettro.h"
 #include "riga_comando/comune.h"
+#include "riga_comando/sessione_riga.h"
 #include "riga_comando/uscita_csv.h"
 
 #include <algorithm>
@@ -417,17 +418,26 @@ void tieni_i_flussi_chiusi()
 std::optional<richiesta> leggi_riga_comando(int argc, char* argv[])
 {
     tieni_i_flussi_chiusi();
+    richiesta r;
+    const std::vector<std::string> argomenti(argv + 1, argv + argc);
     try {
-        return leggi_argomenti(std::vector<std::string>(argv + 1, argv + argc));
+        const std::string sessione = sessione_tra(argomenti);
+        r = sessione.empty() ? leggi_argomenti(argomenti) : leggi_argomenti(argomenti, richiesta_di_sessione(sessione));
     } catch (const errore_argomenti& e) {
         scrivi_su_errore(std::string(e.what()) + " (ondalia --help per l'aiuto)");
         return std::nullopt;
+    } catch (const errore_comando& e) {
+        scrivi_su_errore(e.what());
+        return std::nullopt;
     }
+    if (!r.salva_sessione.empty() && esito_di([&] { salva_sessione(r); }) != 0)
+        return std::nullopt;
+    return r;
 }
 
 bool disegna_grafici(const richiesta& r)
 {
-    return r.cosa == comando::grafico || (r.cosa == comando::spettro && !r.csv);
+    return r.cosa == comando::grafico || r.cosa == comando::anima || (r.cosa == comando::spettro && !r.csv);
 }
 
 int esegui_comando_testo(const richiesta& r)

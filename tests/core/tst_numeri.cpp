@@ -1,3 +1,4 @@
+#include "core/formato.h"
 #include "core/numeri.h"
 
 #include <QTest>
@@ -6,6 +7,8 @@
 class tst_numeri : public QObject {
     Q_OBJECT
 private slots:
+    void numero_in_cella_senza_potenze_e_identico_data();
+    void numero_in_cella_senza_potenze_e_identico();
     void numeri_ben_formati_data();
     void numeri_ben_formati();
     void testi_che_non_sono_numeri_data();
@@ -115,6 +118,27 @@ void tst_numeri::esponente_d_solo_quando_chiesto()
     QVERIFY(letto.has_value());
     QCOMPARE(*letto, valore);
     QCOMPARE(lunghezza_numero(t, esponente::e_o_d), t.size());
+}
+
+void tst_numeri::numero_in_cella_senza_potenze_e_identico_data()
+{
+    QTest::addColumn<double>("valore");
+    QTest::addColumn<QString>("testo");
+    QTest::newRow("intero") << 100000.0 << "100000";
+    QTest::newRow("decimale") << 0.1 + 0.2 << "0.30000000000000004";
+    QTest::newRow("piccolo") << 1.5e-5 << "0.000015";
+    QTest::newRow("sotto il milionesimo") << 2.5e-7 << "2.5e-07";
+    QTest::newRow("enorme") << 3e20 << "3e+20";
+    QTest::newRow("negativo") << -98696.04401089359 << "-98696.04401089359";
+}
+
+void tst_numeri::numero_in_cella_senza_potenze_e_identico()
+{
+    QFETCH(double, valore);
+    QFETCH(QString, testo);
+    const std::string scritto = testo_numero_in_cella(valore);
+    QCOMPARE(QString::fromStdString(scritto), testo);
+    QCOMPARE(converti_numero(scritto), std::optional<double>(valore));
 }
 
 QTEST_APPLESS_MAIN(tst_numeri)

@@ -372,7 +372,8 @@ void tst_riga_comando::errori_in_una_riga_con_stato_1_data()
                                     << "il valore dell'opzione --csv è vuoto" + aiuto;
     QTest::newRow("comando sconosciuto") << QStringList{"disegna", "1"}
                                          << "comando sconosciuto \"disegna\": i comandi sono calcola, moto-libero, "
-                                            "confronta, info, grafico, spettro, parametri, fourier ed elabora" + aiuto;
+                                            "confronta, info, grafico, spettro, parametri, fourier, elabora e anima" +
+                                                aiuto;
     QTest::newRow("due registrazioni") << QStringList{"grafico", "1", "a", "b"}
                                        << "una sola registrazione per volta: \"b\" è di troppo" + aiuto;
     QTest::newRow("grafico senza numero") << QStringList{"grafico"}
