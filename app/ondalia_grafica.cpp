@@ -3,6 +3,7 @@
 #include "qt_comune/traduzioni.h"
 #include "plot/errori.h"
 #include "riga_comando/comandi_grafici.h"
+#include "riga_comando/riga_comando.h"
 #include "finestre/unit_ondalia.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
 
 namespace {
 
@@ -24,12 +24,6 @@ bool impostata(const char* variabile)
 bool senza_schermo()
 {
     return !impostata("DISPLAY") && !impostata("WAYLAND_DISPLAY") && !impostata("QT_QPA_PLATFORM");
-}
-
-// "ondalia --sessione FILE" opens the window on the session; any other argument is the command line's.
-bool apre_la_finestra(int argc, char* argv[])
-{
-    return argc == 1 || (argc == 3 && std::string_view(argv[1]) == "--sessione");
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <optional>
-#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -24,18 +23,6 @@ std::filesystem::path programma_grafico()
     if (access(accanto.c_str(), X_OK) == 0)
         return accanto;
     return cartella.parent_path() / "libexec" / nome_programma_grafico;
-}
-
-// "ondalia --sessione FILE" opens the window on the session; any other argument is the command line's.
-bool apre_la_finestra(int argc, char* argv[])
-{
-    return argc == 1 || (argc == 3 && std::string_view(argv[1]) == "--sessione");
-}
-
-// "ondalia --sessione FILE" opens the window on the session; any other argument is the command line's.
-bool apre_la_finestra(int argc, char* argv[])
-{
-    return argc == 1 || (argc == 3 && std::string_view(argv[1]) == "--sessione");
 }
 
 } // namespace

@@ -435,6 +435,11 @@ std::optional<richiesta> leggi_riga_comando(int argc, char* argv[])
     return r;
 }
 
+bool apre_la_finestra(int argc, char* argv[])
+{
+    return argc == 1 || (argc == 3 && std::string_view(argv[1]) == "--sessione");
+}
+
 bool disegna_grafici(const richiesta& r)
 {
     return r.cosa == comando::grafico || r.cosa == comando::anima || (r.cosa == comando::spettro && !r.csv);

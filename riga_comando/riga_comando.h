@@ -6,11 +6,15 @@
 
 #include <optional>
 
+// Whether the arguments open the window: none, or "--sessione FILE" alone
+// (the window on that session); anything else is the command line's.
+bool apre_la_finestra(int argc, char* argv[]);
+
 // The arguments after the program's name; none, after the error's line on
 // standard error, when they are not valid.
 std::optional<richiesta> leggi_riga_comando(int argc, char* argv[]);
 
-// Whether the command draws graph pages: grafico, and spettro in a graph format.
+// Whether the command draws: grafico, anima, and spettro in a graph format.
 bool disegna_grafici(const richiesta& r);
 
 // A command that draws nothing (help and version included). Returns the exit status.
