@@ -1,13 +1,17 @@
 #include "grafici/catalogo.h"
 
 #include "core/energia.h"
+#include "core/errore_lettura.h"
+#include "core/fourier.h"
 #include "grafici/grafici.h"
 #include "grafici/grafici_moto.h"
 #include "grafici/grafico_schemi.h"
 #include "grafici/grafico_spettro.h"
+#include "plot/errori.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -68,10 +72,21 @@ void moto_del_suolo(const sessione& s, std::size_t pagina)
 
 std::size_t una_pagina(const sessione&) { return 1; }
 
+// A record the Fourier spectrum does not take (steps not uniform, no samples)
+// leaves its page undrawn, said as any page that cannot be drawn.
+spettro_fourier fourier_della_pagina(const registrazione& r)
+{
+    try {
+        return calcola_fourier(r);
+    } catch (const errore_lettura& e) {
+        throw errore_pagina(e.what());
+    }
+}
+
 void spettro_di_fourier(const sessione& s, std::size_t)
 {
     dati_grafico_fourier d;
-    d.s = calcola_fourier(s.dati());
+    d.s = fourier_della_pagina(s.dati());
     d.lisce = liscia_konno_ohmachi(d.s, d.banda);
     d.titolo = std::filesystem::path(s.dati().origine.file).filename().string();
     d.elaborazione = s.dati().origine.elaborazione;
@@ -81,7 +96,14 @@ void spettro_di_fourier(const sessione& s, std::size_t)
 void intensita_di_arias(const sessione& s, std::size_t)
 {
     const std::vector<double> husid = curva_husid(s.dati());
-    grafico_arias(s.dati(), husid, calcola_durate_arias(s.dati(), husid));
+    const durate_arias d = calcola_durate_arias(s.dati(), husid);
+    // An intensity that overflows (or a record without any) has no curve to draw.
+    const bool finite = std::all_of(husid.begin(), husid.end(), [](double h) { return std::isfinite(h); }) &&
+                        std::isfinite(d.arias) && std::isfinite(d.t5) && std::isfinite(d.d5_75) &&
+                        std::isfinite(d.d5_95);
+    if (!finite)
+        throw errore_pagina("l'intensità di Arias di questa registrazione non è un numero finito");
+    grafico_arias(s.dati(), husid, d);
 }
 
 constexpr std::string_view di_registrazione = "la registrazione";
