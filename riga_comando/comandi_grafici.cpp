@@ -210,6 +210,8 @@ int esegui_riga_comando(int argc, char* argv[])
         return 1;
     if (!disegna_grafici(*r))
         return esegui_comando_testo(*r);
+    if (!salva_la_sessione_chiesta(*r))
+        return 1;
     // Graphs need fonts, and so a GUI application; the offscreen platform needs no
     // display. Qt sees only the program's name: the arguments are ondalia's.
     qInstallMessageHandler(messaggi_qt);

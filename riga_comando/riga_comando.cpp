@@ -430,8 +430,6 @@ std::optional<richiesta> leggi_riga_comando(int argc, char* argv[])
         scrivi_su_errore(e.what());
         return std::nullopt;
     }
-    if (!r.salva_sessione.empty() && esito_di([&] { salva_sessione(r); }) != 0)
-        return std::nullopt;
     return r;
 }
 
@@ -445,8 +443,15 @@ bool disegna_grafici(const richiesta& r)
     return r.cosa == comando::grafico || r.cosa == comando::anima || (r.cosa == comando::spettro && !r.csv);
 }
 
+bool salva_la_sessione_chiesta(const richiesta& r)
+{
+    return r.salva_sessione.empty() || esito_di([&] { salva_sessione(r); }) == 0;
+}
+
 int esegui_comando_testo(const richiesta& r)
 {
+    if (!salva_la_sessione_chiesta(r))
+        return 1;
     for (const auto& [cosa, esegui] : esecuzioni)
         if (cosa == r.cosa)
             return esegui(r);

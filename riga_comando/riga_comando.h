@@ -17,5 +17,10 @@ std::optional<richiesta> leggi_riga_comando(int argc, char* argv[]);
 // Whether the command draws: grafico, anima, and spettro in a graph format.
 bool disegna_grafici(const richiesta& r);
 
+// --salva-sessione of r, written before the command runs, in the process that
+// runs it (once, though ondalia hands the drawing commands over); false after
+// the error's line when it cannot be written.
+bool salva_la_sessione_chiesta(const richiesta& r);
+
 // A command that draws nothing (help and version included). Returns the exit status.
 int esegui_comando_testo(const richiesta& r);
