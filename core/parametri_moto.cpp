@@ -2,6 +2,7 @@
 
 #include "core/elaborazione.h"
 #include "core/fourier.h"
+#include "core/spettri_norma.h"
 #include "core/spettro.h"
 
 #include <algorithm>
@@ -93,6 +94,9 @@ std::vector<double> curva_husid(const registrazione& r)
 {
     std::vector<double> h = integrale_quadrato(r);
     const double totale = h.empty() ? 0.0 : h.back();
+    if (!std::isfinite(totale))
+        throw errore_parametri("L'intensità di Arias della registrazione non è un numero finito: le accelerazioni "
+                               "sono fuori scala.");
     for (double& v : h)
         v = totale > 0.0 ? v / totale : 0.0;
     return h;
@@ -120,6 +124,9 @@ durate_arias calcola_durate_arias(const registrazione& r, const std::vector<doub
     d.t5 = tempo_husid(r, h, 0.05);
     d.d5_75 = tempo_husid(r, h, 0.75) - d.t5;
     d.d5_95 = tempo_husid(r, h, 0.95) - d.t5;
+    if (!(std::isfinite(d.arias) && std::isfinite(d.t5) && std::isfinite(d.d5_75) && std::isfinite(d.d5_95)))
+        throw errore_parametri("L'intensità di Arias o le sue durate non sono numeri finiti: le accelerazioni o i "
+                               "tempi della registrazione sono fuori scala.");
     return d;
 }
 

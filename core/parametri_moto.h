@@ -24,7 +24,8 @@ struct parametri_moto {
 inline constexpr double soglia_durata_limitata = 0.05;  // g
 
 // The Husid curve: ∫a² dt from the first sample to each one, over its value at the last
-// (0 throughout for a record at rest).
+// (0 throughout for a record at rest). Throws errore_parametri when ∫a² dt is not
+// finite (accelerations out of scale).
 std::vector<double> curva_husid(const registrazione& r);
 
 // The time at which the Husid curve h of r reaches `frazione` (0-1), linear between samples.
@@ -35,9 +36,11 @@ double tempo_husid(const registrazione& r, const std::vector<double>& h, double 
 struct durate_arias {
     double arias = 0.0, t5 = 0.0, d5_75 = 0.0, d5_95 = 0.0;
 };
+// Throws errore_parametri for values that are not finite (accelerations or times out of scale).
 durate_arias calcola_durate_arias(const registrazione& r, const std::vector<double>& h);
 
 // The parameters of the record as it is (processed or not). The spectral ones need a
-// uniform step (0 otherwise), as does T_m. togli_deriva as for integra_moto.
+// uniform step (0 otherwise), as does T_m. togli_deriva as for integra_moto. Throws
+// errore_parametri as curva_husid does.
 parametri_moto calcola_parametri_moto(const registrazione& r, double soglia_g = soglia_durata_limitata,
                                       bool togli_deriva = false);

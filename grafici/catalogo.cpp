@@ -3,6 +3,7 @@
 #include "core/energia.h"
 #include "core/errore_lettura.h"
 #include "core/fourier.h"
+#include "core/spettri_norma.h"
 #include "grafici/grafici.h"
 #include "grafici/grafici_moto.h"
 #include "grafici/grafico_schemi.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -72,13 +72,16 @@ void moto_del_suolo(const sessione& s, std::size_t pagina)
 
 std::size_t una_pagina(const sessione&) { return 1; }
 
-// A record the Fourier spectrum does not take (steps not uniform, no samples)
-// leaves its page undrawn, said as any page that cannot be drawn.
-spettro_fourier fourier_della_pagina(const registrazione& r)
+// What a page cannot compute for its record (steps not uniform, accelerations out of
+// scale) is said as a page that cannot be drawn.
+template <typename Calcolo>
+auto per_la_pagina(Calcolo calcolo)
 {
     try {
-        return calcola_fourier(r);
+        return calcolo();
     } catch (const errore_lettura& e) {
+        throw errore_pagina(e.what());
+    } catch (const errore_parametri& e) {
         throw errore_pagina(e.what());
     }
 }
@@ -86,7 +89,7 @@ spettro_fourier fourier_della_pagina(const registrazione& r)
 void spettro_di_fourier(const sessione& s, std::size_t)
 {
     dati_grafico_fourier d;
-    d.s = fourier_della_pagina(s.dati());
+    d.s = per_la_pagina([&] { return calcola_fourier(s.dati()); });
     d.lisce = liscia_konno_ohmachi(d.s, d.banda);
     d.titolo = std::filesystem::path(s.dati().origine.file).filename().string();
     d.elaborazione = s.dati().origine.elaborazione;
@@ -95,15 +98,8 @@ void spettro_di_fourier(const sessione& s, std::size_t)
 
 void intensita_di_arias(const sessione& s, std::size_t)
 {
-    const std::vector<double> husid = curva_husid(s.dati());
-    const durate_arias d = calcola_durate_arias(s.dati(), husid);
-    // An intensity that overflows (or a record without any) has no curve to draw.
-    const bool finite = std::all_of(husid.begin(), husid.end(), [](double h) { return std::isfinite(h); }) &&
-                        std::isfinite(d.arias) && std::isfinite(d.t5) && std::isfinite(d.d5_75) &&
-                        std::isfinite(d.d5_95);
-    if (!finite)
-        throw errore_pagina("l'intensità di Arias di questa registrazione non è un numero finito");
-    grafico_arias(s.dati(), husid, d);
+    const std::vector<double> husid = per_la_pagina([&] { return curva_husid(s.dati()); });
+    grafico_arias(s.dati(), husid, per_la_pagina([&] { return calcola_durate_arias(s.dati(), husid); }));
 }
 
 constexpr std::string_view di_registrazione = "la registrazione";

@@ -214,6 +214,20 @@ private slots:
         QCOMPARE(calcola_parametri_moto(r, 0.1).durata_limitata, 0.0);
     }
 
+    void arias_out_of_scale_is_refused()
+    {
+        // ±1e200 g: the samples are finite, ∫a² dt is not.
+        const registrazione r = campiona(2.0, 0.01, [](double t) { return std::sin(2 * pi * t) > 0 ? 1e200 : -1e200; });
+        QVERIFY_THROWS_EXCEPTION(errore_parametri, curva_husid(r));
+        QVERIFY_THROWS_EXCEPTION(errore_parametri, calcola_parametri_moto(r));
+
+        // Small accelerations and a finite ∫a² dt, at times whose D5-95 exceeds what a double holds.
+        registrazione lontana = campiona(0.04, 0.01, [](double) { return 0.1; });
+        lontana.tempo = {-1.7e308, -0.85e308, 0.0, 0.85e308, 1.7e308};
+        const std::vector<double> husid = curva_husid(lontana);
+        QVERIFY_THROWS_EXCEPTION(errore_parametri, calcola_durate_arias(lontana, husid));
+    }
+
     void archive_corners_come_from_the_header_unless_given()
     {
         const registrazione r = leggi_registrazione(DATI_REGISTRAZIONI "/IT.AMT..HGE.D.20160824.013632.C.ACC.ASC");
