@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <stdexcept>
 
 namespace {
 
@@ -49,11 +50,27 @@ void spettro_di_risposta(const sessione& s, std::size_t pagina)
     grafico_spettro(d, pagina);
 }
 
+// What a page cannot compute for its record (steps not uniform, accelerations out of
+// scale) or for its oscillator (what a scheme refuses) is said as a page that cannot be drawn.
+template <typename Calcolo>
+auto per_la_pagina(Calcolo calcolo)
+{
+    try {
+        return calcolo();
+    } catch (const errore_lettura& e) {
+        throw errore_pagina(e.what());
+    } catch (const errore_parametri& e) {
+        throw errore_pagina(e.what());
+    } catch (const std::invalid_argument& e) {
+        throw errore_pagina(e.what());
+    }
+}
+
 void schema_contro_esatta(const sessione& s, std::size_t pagina)
 {
     parametri esatto = s.oscillatore();
     esatto.schema = schema_integrazione::esatto;
-    const risposta esatta = calcola(s.dati(), esatto);
+    const risposta esatta = per_la_pagina([&] { return calcola(s.dati(), esatto); });
     const parametri& p = s.oscillatore();
     grafico_confronto(s.dati(), *s.risposta_calcolata(), esatta, nome_schema(p.schema),
                       verdetto_di(s.dati(), p, p.schema).omega_dt, pagina);
@@ -71,20 +88,6 @@ void moto_del_suolo(const sessione& s, std::size_t pagina)
 }
 
 std::size_t una_pagina(const sessione&) { return 1; }
-
-// What a page cannot compute for its record (steps not uniform, accelerations out of
-// scale) is said as a page that cannot be drawn.
-template <typename Calcolo>
-auto per_la_pagina(Calcolo calcolo)
-{
-    try {
-        return calcolo();
-    } catch (const errore_lettura& e) {
-        throw errore_pagina(e.what());
-    } catch (const errore_parametri& e) {
-        throw errore_pagina(e.what());
-    }
-}
 
 void spettro_di_fourier(const sessione& s, std::size_t)
 {

@@ -47,6 +47,7 @@ private slots:
     void pagina_vuota_senza_curve();
     void calcolo_instabile_fin_dove_calcolato_data();
     void calcolo_instabile_fin_dove_calcolato();
+    void schema_rifiutato_dalla_soluzione_esatta();
 
 private:
     tela_registro tela_;
@@ -198,6 +199,22 @@ void tst_grafici::calcolo_instabile_fin_dove_calcolato()
     }
     const std::string testo = "calcolo fermato a t = " + formato_fisso(t_arresto, 0, 3) + " s";
     QCOMPARE(scritto(tela_.righe, testo), didascalia);
+}
+
+// A session value the grid would refuse (k/m beyond a double): the program's own
+// scheme runs, the exact one refuses, and graph 6 becomes a page that cannot be drawn.
+void tst_grafici::schema_rifiutato_dalla_soluzione_esatta()
+{
+    parametri p;
+    p.massa = 1e-310;
+    p.costante_elastica = 1.0;
+    sessione sessione_prova;
+    sessione_prova.carica(rampa());
+    sessione_prova.imposta_parametri(p);
+    sessione_prova.calcola();
+    imposta_uscita();
+    cornice();
+    QVERIFY_THROWS_EXCEPTION(errore_pagina, grafico_numero(6)->disegna(sessione_prova, 1));
 }
 
 QTEST_APPLESS_MAIN(tst_grafici)
