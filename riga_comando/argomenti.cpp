@@ -117,13 +117,14 @@ struct voce_comando {
     comando cosa;
 };
 
-constexpr std::array<voce_comando, 6> comandi{{
+constexpr std::array<voce_comando, 7> comandi{{
     {"calcola", comando::calcola},
     {"moto-libero", comando::moto_libero},
     {"confronta", comando::confronta},
     {"info", comando::info},
     {"grafico", comando::grafico},
     {"spettro", comando::spettro},
+    {"telaio", comando::telaio},
 }};
 
 comando comando_da(const std::string& nome)
@@ -187,6 +188,17 @@ constexpr std::array<std::pair<std::string_view, categoria_sottosuolo>, 5> sotto
     {"E", categoria_sottosuolo::E},
 }};
 
+constexpr std::array<std::pair<std::string_view, analisi_telaio>, 3> analisi{{
+    {"modi", analisi_telaio::modi},
+    {"storia", analisi_telaio::storia},
+    {"spettro", analisi_telaio::spettro},
+}};
+
+constexpr std::array<std::pair<std::string_view, bool>, 2> combinazioni{{
+    {"srss", false},
+    {"cqc", true},
+}};
+
 constexpr std::array<std::pair<std::string_view, categoria_topografica>, 4> topografie{{
     {"T1", categoria_topografica::T1},
     {"T2", categoria_topografica::T2},
@@ -222,9 +234,11 @@ constexpr unsigned bit(comando c) { return 1u << static_cast<unsigned>(c); }
 constexpr unsigned calcolo =
     bit(comando::calcola) | bit(comando::moto_libero) | bit(comando::confronta) | bit(comando::grafico);
 constexpr unsigned lettura = bit(comando::calcola) | bit(comando::confronta) | bit(comando::info) |
-                             bit(comando::grafico) | bit(comando::spettro);
+                             bit(comando::grafico) | bit(comando::spettro) | bit(comando::telaio);
 constexpr unsigned grafico = bit(comando::grafico);
 constexpr unsigned spettro = bit(comando::spettro);
+constexpr unsigned telaio = bit(comando::telaio);
+constexpr unsigned norma = spettro | telaio;
 constexpr unsigned pagine = grafico | spettro;
 
 struct opzione {
@@ -261,28 +275,69 @@ std::span<const opzione> opzioni()
         {"--periodi", spettro, true, [](richiesta& r, std::string_view v) { r.periodi = v; }},
         {"--media", spettro, false, [](richiesta& r, std::string_view) { r.media = true; }},
         {"--verifica", spettro, true, [](richiesta& r, std::string_view v) { r.verifica = v; }},
-        {"--norma", spettro, true,
+        {"--norma", norma, true,
          [](richiesta& r, std::string_view v) { r.norma = voce_di(norme, v, "norma"); }},
-        {"--ag", spettro, true, [](richiesta& r, std::string_view v) { r.ag = v; }},
-        {"--f0", spettro, true, [](richiesta& r, std::string_view v) { r.f0 = v; }},
-        {"--tc", spettro, true, [](richiesta& r, std::string_view v) { r.tc = v; }},
-        {"--sito", spettro, true, [](richiesta& r, std::string_view v) { r.sito = v; }},
-        {"--tr", spettro, true, [](richiesta& r, std::string_view v) { r.periodo_ritorno = v; }},
-        {"--quota", spettro, true, [](richiesta& r, std::string_view v) { r.quota = v; }},
-        {"--suolo", spettro, true,
+        {"--ag", norma, true, [](richiesta& r, std::string_view v) { r.ag = v; }},
+        {"--f0", norma, true, [](richiesta& r, std::string_view v) { r.f0 = v; }},
+        {"--tc", norma, true, [](richiesta& r, std::string_view v) { r.tc = v; }},
+        {"--sito", norma, true, [](richiesta& r, std::string_view v) { r.sito = v; }},
+        {"--tr", norma, true, [](richiesta& r, std::string_view v) { r.periodo_ritorno = v; }},
+        {"--quota", norma, true, [](richiesta& r, std::string_view v) { r.quota = v; }},
+        {"--suolo", norma, true,
          [](richiesta& r, std::string_view v) { r.suolo = voce_di(sottosuoli, v, "categoria di sottosuolo"); }},
-        {"--topografia", spettro, true,
+        {"--topografia", norma, true,
          [](richiesta& r, std::string_view v) { r.topografia = voce_di(topografie, v, "categoria topografica"); }},
+        {"--masse", telaio, true, [](richiesta& r, std::string_view v) { r.masse = v; }},
+        {"--rigidezze", telaio, true, [](richiesta& r, std::string_view v) { r.rigidezze = v; }},
+        {"--colonne", telaio, true, [](richiesta& r, std::string_view v) { r.colonne = v; }},
+        {"--smorzamento", telaio, true, [](richiesta& r, std::string_view v) { r.smorzamento_telaio = v; }},
+        {"--rayleigh", telaio, true, [](richiesta& r, std::string_view v) { r.rayleigh = v; }},
+        {"--q", telaio, true, [](richiesta& r, std::string_view v) { r.q = v; }},
+        {"--combinazione", telaio, true,
+         [](richiesta& r, std::string_view v) { r.cqc = voce_di(combinazioni, v, "combinazione"); }},
+        {"--csv", telaio, false, [](richiesta& r, std::string_view) { r.csv = true; }},
     });
     return tabella;
 }
 
-const opzione* trova_opzione(std::string_view nome)
+// An option's name may mean one thing for one command and another for another.
+const opzione* trova_opzione(std::string_view nome, comando cosa)
 {
     for (const opzione& o : opzioni())
-        if (o.nome == nome)
+        if (o.nome == nome && (o.comandi & bit(cosa)) != 0)
             return &o;
     return nullptr;
+}
+
+void rifiuta_se(bool condizione, const std::string& perche)
+{
+    if (condizione)
+        throw errore_argomenti(perche);
+}
+
+// telaio ANALISI [REGISTRAZIONE]: the analysis comes first among the positional arguments.
+void leggi_analisi_telaio(richiesta& r, std::vector<std::string_view>& posizionali)
+{
+    rifiuta_se(posizionali.empty(), "manca l'analisi del telaio: ondalia telaio --masse ... --rigidezze ... "
+                                    "modi, storia o spettro");
+    r.analisi = voce_di(analisi, posizionali.front(), "analisi");
+    posizionali.erase(posizionali.begin());
+    const bool norma = r.norma || !r.sito.empty() || !r.ag.empty();
+    rifiuta_se(*r.analisi == analisi_telaio::modi && !posizionali.empty(),
+               "i modi del telaio non leggono registrazioni: " + (posizionali.empty() ? std::string() : citato(posizionali[0])) +
+                   " è di troppo");
+    rifiuta_se(posizionali.size() > 1, "una sola registrazione per volta: " +
+                                           (posizionali.size() > 1 ? citato(posizionali[1]) : std::string()) +
+                                           " è di troppo");
+    rifiuta_se(r.csv && *r.analisi != analisi_telaio::storia, "--csv vale per la storia del telaio");
+    rifiuta_se(norma && *r.analisi != analisi_telaio::spettro, "lo spettro di norma vale per l'analisi spettro");
+    if (*r.analisi != analisi_telaio::spettro)
+        return;
+    rifiuta_se(norma && !posizionali.empty(), "l'analisi spettro vuole una registrazione o uno spettro di norma, "
+                                              "non entrambi");
+    rifiuta_se(!norma && posizionali.empty(), "l'analisi spettro vuole una registrazione o uno spettro di norma "
+                                              "(--norma, --sito o --ag)");
+    rifiuta_se(!r.q.empty() && !norma, "--q vale con uno spettro di norma");
 }
 
 bool chiede_aiuto(const std::vector<std::string>& argomenti)
@@ -333,8 +388,8 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
         }
         const auto uguale = a.starts_with("--") ? a.find('=') : std::string_view::npos;
         const std::string_view nome = a.substr(0, uguale);
-        const opzione* o = trova_opzione(nome);
-        if (!o || (o->comandi & bit(r.cosa)) == 0)
+        const opzione* o = trova_opzione(nome, r.cosa);
+        if (!o)
             throw errore_argomenti("opzione sconosciuta per " + nome_comando + ": " + senza_controlli(nome));
         std::string_view valore;
         if (uguale != std::string_view::npos) {
@@ -380,6 +435,8 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
             throw errore_argomenti("il grafico mostra lo spettro di una registrazione, o con --media la media di più "
                                    "registrazioni");
     }
+    if (r.cosa == comando::telaio)
+        leggi_analisi_telaio(r, posizionali);
     if (!r.file_csv.empty() && posizionali.size() > 1)
         throw errore_argomenti("con --csv una registrazione per volta: \"" + std::string(posizionali[1]) +
                                "\" è di troppo");
@@ -429,6 +486,10 @@ std::string testo_aiuto()
            "                  [REGISTRAZIONE...]\n"
            "      lo spettro di risposta elastico di ogni registrazione, in CSV sullo\n"
            "      standard output o nei grafici (vedi \"Spettro\")\n"
+           "  ondalia telaio TELAIO (modi | storia [--csv] [LETTURA] [REGISTRAZIONE] |\n"
+           "                  spettro (REGISTRAZIONE | NORMA [--q Q]) [--combinazione C])\n"
+           "      i modi di un telaio a taglio, la sua storia sotto una registrazione\n"
+           "      o la sua analisi con lo spettro di risposta (vedi \"Telaio\")\n"
            "  ondalia --help               mostra questo aiuto\n"
            "\n"
            "Parametri, letti come le celle della griglia (punto decimale, esponente facoltativo):\n"
@@ -591,6 +652,34 @@ std::string testo_aiuto()
            "    0.93 a T = 0.421 s)\n"
            "  con il rapporto troncato a due decimali; nel grafico, la linea 0.9·Se.\n"
            "  Anche una verifica non superata esce con 0.\n"
+           "\n"
+           "Telaio (TELAIO), da 1 a 10 piani, il primo sul suolo:\n"
+           "  --masse M1,M2,...  le masse dei piani [kg], dal primo in su\n"
+           "  --rigidezze K1,K2,...\n"
+           "                     le rigidezze di piano [N/m], dal primo in su\n"
+           "  --colonne N:E:I:H,...\n"
+           "                     invece delle rigidezze, le colonne di ogni piano: quante,\n"
+           "                     E [N/m²], I [m⁴] e altezza [m]; ognuna vale 12·E·I/h³\n"
+           "  --smorzamento PCT  lo smorzamento di ogni modo, in per cento (predefinito 5)\n"
+           "  --rayleigh I,J,PCT smorzamento di Rayleigh, PCT per cento sui modi I e J\n"
+           "  modi               CSV modo,T_s,f_Hz,gamma,massa_eff_kg,massa_eff_pct,\n"
+           "                     massa_cum_pct,phi_1,...,phi_n, i modi dal periodo più\n"
+           "                     lungo, le forme con 1 in cima; sullo standard error i\n"
+           "                     modi che servono per l'85 % della massa (NTC 2018\n"
+           "                     §7.3.3.1)\n"
+           "  storia             per sovrapposizione di tutti i modi, ognuno col passo\n"
+           "                     esatto dello spettro (la registrazione a passo costante):\n"
+           "                     con --csv il CSV t_s,u1_m,...,un_m,taglio_base_N e una riga\n"
+           "                     \"----\"; poi i picchi per piano (spostamento, drift e\n"
+           "                     taglio, con i loro istanti) e lo scarto dalla soluzione\n"
+           "                     di Newmark (accelerazione media) sul sistema intero\n"
+           "  spettro            CSV piano,spostamento_m,drift_m,taglio_N,forza_N: i picchi\n"
+           "                     di ogni grandezza combinati modo per modo, dallo spettro\n"
+           "                     elastico della registrazione (con accanto i picchi della\n"
+           "                     storia) o da uno spettro di norma (NORMA), elastico allo\n"
+           "                     smorzamento di ogni modo oppure, con --q Q, di progetto\n"
+           "                     (NTC 2018 §3.2.3.5, EN 1998-1 §3.2.2.5)\n"
+           "  --combinazione C   srss (predefinita) o cqc (coefficienti di Der Kiureghian)\n"
            "\n"
            "Le opzioni accettano anche la forma --opzione=VALORE. Un file esistente viene\n"
            "sostituito solo quando quello nuovo è completo.\n"

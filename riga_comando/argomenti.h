@@ -11,7 +11,10 @@
 #include <vector>
 
 // What the command line asks for.
-enum class comando { aiuto, calcola, moto_libero, confronta, info, grafico, spettro };
+enum class comando { aiuto, calcola, moto_libero, confronta, info, grafico, spettro, telaio };
+
+// What `ondalia telaio` computes.
+enum class analisi_telaio { modi, storia, spettro };
 
 // The integration schemes in the order the command line lists them.
 inline constexpr std::array<schema_integrazione, 6> tutti_gli_schemi = {
@@ -71,6 +74,13 @@ struct richiesta {
     std::optional<categoria_topografica> topografia;
     // The spectrum as CSV rather than as graph pages.
     bool csv = false;
+
+    // telaio: the storeys as comma lists (--colonne: N:E:I:H a storey), the damping
+    // in per cent, --rayleigh as I,J,PCT, --q and the modal combination; texts read later.
+    std::optional<analisi_telaio> analisi;
+    std::string masse, rigidezze, colonne, rayleigh, q;
+    std::string smorzamento_telaio = "5";
+    bool cqc = false;
 
     // grafico, and spettro's graph pages.
     int grafico = 0;  // from 1, in the order of the graph choice

@@ -34,7 +34,8 @@ std::string testo_numero(double v)
     return testo;
 }
 
-// The numbers between the separators of `testo`; an empty one is refused.
+} // namespace
+
 std::vector<double> numeri_di(std::string_view testo, char separatore, std::string_view di_cosa)
 {
     std::vector<double> numeri;
@@ -49,6 +50,8 @@ std::vector<double> numeri_di(std::string_view testo, char separatore, std::stri
         resto.remove_prefix(fine + 1);
     }
 }
+
+namespace {
 
 // --xi, in per cent as given.
 std::vector<double> smorzamenti_di(const richiesta& r)
@@ -94,11 +97,6 @@ intervallo intervallo_verifica(const richiesta& r)
 
 // ---- The code spectrum ----
 
-struct norma_scelta {
-    spettro_norma valori;
-    std::string nome;  // for the graph's caption
-};
-
 void rifiuta(bool date, std::string_view opzioni, std::string_view perche)
 {
     if (date)
@@ -133,7 +131,8 @@ parametri_sito sito_di(const richiesta& r)
 std::string nome_suolo(categoria_sottosuolo c) { return {static_cast<char>('A' + static_cast<int>(c))}; }
 std::string nome_topografia(categoria_topografica c) { return {'T', static_cast<char>('1' + static_cast<int>(c))}; }
 
-// The code spectrum asked for, at the damping ratio `smorzamento`; none when none is.
+} // namespace
+
 std::optional<norma_scelta> norma_di(const richiesta& r, double smorzamento)
 {
     if (!r.norma && r.sito.empty() && r.ag.empty()) {
@@ -169,6 +168,8 @@ std::optional<norma_scelta> norma_di(const richiesta& r, double smorzamento)
                                     suolo, smorzamento),
                         std::string("EN 1998-1 tipo ") + (tipo_1 ? "1" : "2") + ", suolo " + nome_suolo(suolo)};
 }
+
+namespace {
 
 // ---- The spectra ----
 

@@ -21,6 +21,7 @@
 #include "qt_comune/stampa.h"
 #include "riga_comando/argomenti.h"
 #include "riga_comando/comando_spettro.h"
+#include "riga_comando/comando_telaio.h"
 #include "riga_comando/comune.h"
 #include "riga_comando/grafici_aggiunti.h"
 #include "riga_comando/uscita_csv.h"
@@ -685,13 +686,14 @@ int esegui_moto_libero(const richiesta& r)
     });
 }
 
-constexpr std::array<std::pair<comando, int (*)(const richiesta&)>, 6> esecuzioni{{
+constexpr std::array<std::pair<comando, int (*)(const richiesta&)>, 7> esecuzioni{{
     {comando::calcola, esegui_calcola},
     {comando::moto_libero, esegui_moto_libero},
     {comando::confronta, esegui_confronta},
     {comando::info, esegui_info},
     {comando::grafico, esegui_grafico},
     {comando::spettro, esegui_spettro},
+    {comando::telaio, esegui_telaio},
 }};
 
 // Standard error carries ondalia's own lines only: Qt's notes (such as a

@@ -1,0 +1,127 @@
+#include "grafici/grafico_telaio.h"
+
+#include "core/formato.h"
+#include "grafici/grafici.h"
+#include "plot/Wgraf1g.h"
+#include "plot/Wgraf2g.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Floor heights 0 (the ground) to n against the floors' values, the ground at 0.
+void traccia_piani(const std::vector<double>& valori, std::uint16_t colore)
+{
+    vettore_curva x, y;
+    x[1] = 0.0;
+    y[1] = 0.0;
+    for (std::size_t i = 0; i < valori.size(); ++i) {
+        x[static_cast<int>(i) + 2] = valori[i];
+        y[static_cast<int>(i) + 2] = static_cast<double>(i + 1);
+    }
+    traccia_curva(static_cast<std::int32_t>(valori.size() + 1), x, y, colore);
+}
+
+// Each storey's value as a step: constant over the storey's height.
+void traccia_gradini(const std::vector<double>& valori, std::uint16_t colore)
+{
+    vettore_curva x, y;
+    int k = 0;
+    for (std::size_t i = 0; i < valori.size(); ++i)
+        for (const double quota : {static_cast<double>(i), static_cast<double>(i + 1)}) {
+            ++k;
+            x[k] = valori[i];
+            y[k] = quota;
+        }
+    traccia_curva(k, x, y, colore);
+}
+
+double massimo_di(const std::vector<double>& a, const std::vector<double>& b)
+{
+    double m = 0.0;
+    for (const double v : a)
+        m = std::max(m, std::fabs(v));
+    for (const double v : b)
+        m = std::max(m, std::fabs(v));
+    return m;
+}
+
+std::vector<double> valori_in_mm(const std::vector<picco>& picchi)
+{
+    std::vector<double> mm;
+    for (const picco& p : picchi)
+        mm.push_back(1000.0 * p.valore);
+    return mm;
+}
+
+std::vector<double> in_mm(const std::vector<double>& m)
+{
+    std::vector<double> mm;
+    for (const double v : m)
+        mm.push_back(1000.0 * v);
+    return mm;
+}
+
+} // namespace
+
+void grafico_modo(const modi_telaio& m, std::size_t pagina)
+{
+    const std::size_t r = std::clamp<std::size_t>(pagina, 1, m.modi.size()) - 1;
+    const modo_telaio& modo = m.modi[r];
+    const double ampiezza = massimo_di(modo.forma, {});
+    const double piani = static_cast<double>(modo.forma.size());
+    Wgraf2g.spazio_assi_y = 1;
+    Wgraf2g.spazio_righe = spazio_didascalia(2);
+    apri_grafico("phi", "piano", colore_nero, -1.2 * ampiezza, 0.0, 1.2 * ampiezza, piani);
+    traccia_piani(std::vector<double>(modo.forma.size(), 0.0), colore_grigio);
+    traccia_piani(modo.forma, colore_blu);
+    // The floors as rigid beams, a tenth of the width either side.
+    scegli_colore(colore_rosso);
+    for (std::size_t i = 0; i < modo.forma.size(); ++i)
+        segmento(modo.forma[i] - 0.1 * ampiezza, static_cast<double>(i + 1), modo.forma[i] + 0.1 * ampiezza,
+                 static_cast<double>(i + 1));
+    scrivi_didascalia({"MODO " + std::to_string(r + 1) + " di " + std::to_string(m.modi.size()) + ":  T = " +
+                           formato_fisso(modo.periodo, 0, 4) + " s,  f = " + formato_fisso(modo.frequenza, 0, 3) +
+                           " Hz,  smorzamento " + formato_fisso(100.0 * modo.smorzamento, 0, 2) + " %",
+                       "massa efficace " + formato_fisso(100.0 * modo.massa_efficace / m.massa_totale, 0, 2) +
+                           " % (cumulata " + formato_fisso(massa_cumulata_percento(m, r + 1), 0, 2) +
+                           " %);  Gamma = " + formato_fisso(modo.gamma, 0, 4) + ";  forma con 1 in cima"});
+}
+
+void grafico_inviluppi(const storia_telaio& s, const std::optional<risposta_spettrale>& spettrale, std::size_t pagina)
+{
+    const bool drift = pagina >= 2;
+    const std::vector<double> storia = valori_in_mm(drift ? s.picchi_drift : s.picchi_spostamento);
+    const std::vector<double> analisi =
+        spettrale ? in_mm(drift ? spettrale->drift : spettrale->spostamenti) : std::vector<double>{};
+    Wgraf2g.spazio_assi_y = 1;
+    Wgraf2g.spazio_righe = spazio_didascalia(2);
+    apri_grafico(drift ? "drift[mm]" : "u[mm]", "piano", colore_nero, 0.0, 0.0, 1.1 * massimo_di(storia, analisi),
+                 static_cast<double>(s.piani));
+    const auto traccia = drift ? traccia_gradini : traccia_piani;
+    traccia(storia, colore_blu);
+    if (spettrale)
+        traccia(analisi, colore_rosso);
+    scrivi_didascalia({std::string(drift ? "DRIFT DI PIANO massimo [mm]" : "SPOSTAMENTO DEI PIANI massimo [mm]") +
+                           ": blu storia nel tempo" + (spettrale ? ", rosso analisi con lo spettro" : ""),
+                       "in cima " + formato_fisso(storia.back(), 0, 3) + " mm" +
+                           (spettrale ? " (spettro " + formato_fisso(analisi.back(), 0, 3) + " mm)" : std::string())});
+}
+
+void grafico_taglio_base(const storia_telaio& s, std::size_t pagina)
+{
+    std::vector<double> taglio(s.tempo.size());
+    for (std::size_t k = 0; k < taglio.size(); ++k)
+        taglio[k] = s.taglio_base(k) / 1000.0;
+    const double picco = s.picchi_taglio.front().valore / 1000.0;
+    Wgraf2g.spazio_assi_y = 1;
+    Wgraf2g.spazio_righe = spazio_didascalia(1);
+    const fetta_pagina f = fetta(s.tempo, pagina);
+    apri_grafico("t", "V[kN]", colore_nero, f.x_inizio, -picco, f.x_fine, picco);
+    traccia_curva(f.n, curva_pagina(s.tempo, f), curva_pagina(taglio, f), colore_blu);
+    scrivi_didascalia({"TAGLIO ALLA BASE V[kN]: massimo " + formato_fisso(picco, 0, 2) + " kN a t = " +
+                       formato_fisso(s.picchi_taglio.front().tempo, 0, 3) + " s"});
+}
