@@ -49,14 +49,6 @@ double massimo_di(const std::vector<double>& a, const std::vector<double>& b)
     return m;
 }
 
-std::vector<double> valori_in_mm(const std::vector<picco>& picchi)
-{
-    std::vector<double> mm;
-    for (const picco& p : picchi)
-        mm.push_back(1000.0 * p.valore);
-    return mm;
-}
-
 std::vector<double> in_mm(const std::vector<double>& m)
 {
     std::vector<double> mm;
@@ -91,24 +83,41 @@ void grafico_modo(const modi_telaio& m, std::size_t pagina)
                            " %);  Gamma = " + formato_fisso(modo.gamma, 0, 4) + ";  forma con 1 in cima"});
 }
 
-void grafico_inviluppi(const storia_telaio& s, const std::optional<risposta_spettrale>& spettrale, std::size_t pagina)
+inviluppi_telaio inviluppi_di(const storia_telaio& s)
+{
+    inviluppi_telaio d;
+    for (std::size_t i = 0; i < s.piani; ++i) {
+        d.spostamenti_storia.push_back(s.picchi_spostamento[i].valore);
+        d.drift_storia.push_back(s.picchi_drift[i].valore);
+    }
+    return d;
+}
+
+void grafico_inviluppi(const inviluppi_telaio& d, std::size_t pagina)
 {
     const bool drift = pagina >= 2;
-    const std::vector<double> storia = valori_in_mm(drift ? s.picchi_drift : s.picchi_spostamento);
-    const std::vector<double> analisi =
-        spettrale ? in_mm(drift ? spettrale->drift : spettrale->spostamenti) : std::vector<double>{};
+    const std::vector<double> storia = in_mm(drift ? d.drift_storia : d.spostamenti_storia);
+    const std::vector<double> spettro = in_mm(drift ? d.drift_spettro : d.spostamenti_spettro);
+    const std::size_t piani = std::max(storia.size(), spettro.size());
     Wgraf2g.spazio_assi_y = 1;
     Wgraf2g.spazio_righe = spazio_didascalia(2);
-    apri_grafico(drift ? "drift[mm]" : "u[mm]", "piano", colore_nero, 0.0, 0.0, 1.1 * massimo_di(storia, analisi),
-                 static_cast<double>(s.piani));
+    apri_grafico(drift ? "d[mm]" : "u[mm]", "piano", colore_nero, 0.0, 0.0, 1.1 * massimo_di(storia, spettro),
+                 static_cast<double>(piani));
     const auto traccia = drift ? traccia_gradini : traccia_piani;
-    traccia(storia, colore_blu);
-    if (spettrale)
-        traccia(analisi, colore_rosso);
-    scrivi_didascalia({std::string(drift ? "DRIFT DI PIANO massimo [mm]" : "SPOSTAMENTO DEI PIANI massimo [mm]") +
-                           ": blu storia nel tempo" + (spettrale ? ", rosso analisi con lo spettro" : ""),
-                       "in cima " + formato_fisso(storia.back(), 0, 3) + " mm" +
-                           (spettrale ? " (spettro " + formato_fisso(analisi.back(), 0, 3) + " mm)" : std::string())});
+    std::string colori, in_cima;
+    if (!storia.empty()) {
+        traccia(storia, colore_blu);
+        colori = "blu storia nel tempo";
+        in_cima = "storia " + formato_fisso(storia.back(), 0, 3) + " mm";
+    }
+    if (!spettro.empty()) {
+        traccia(spettro, colore_rosso);
+        colori += std::string(colori.empty() ? "" : ", ") + "rosso analisi con lo spettro";
+        in_cima += std::string(in_cima.empty() ? "" : ", ") + "spettro " + formato_fisso(spettro.back(), 0, 3) + " mm";
+    }
+    scrivi_didascalia({std::string(drift ? "DRIFT DI PIANO massimo [mm]: " : "SPOSTAMENTO DEI PIANI massimo [mm]: ") +
+                           colori,
+                       (drift ? "all'ultimo piano: " : "in cima: ") + in_cima});
 }
 
 void grafico_taglio_base(const storia_telaio& s, std::size_t pagina)

@@ -1,10 +1,9 @@
 #pragma once
 #include "core/telaio.h"
-#include "core/telaio_spettro.h"
 #include "core/telaio_storia.h"
 
 #include <cstddef>
-#include <optional>
+#include <vector>
 
 // The graphs of a shear frame; each draws one page through the plotting
 // library on the device already prepared.
@@ -14,10 +13,19 @@
 inline std::size_t pagine_modi(const modi_telaio& m) { return m.modi.size(); }
 void grafico_modo(const modi_telaio& m, std::size_t pagina);
 
-// Page 1: the peak displacement of each floor; page 2: the peak drift of each
-// storey; from the time history, beside the response-spectrum peaks when given.
+// The peaks floor by floor (storey by storey for drifts), floor 1 first, in m;
+// an empty list is not drawn.
+struct inviluppi_telaio {
+    std::vector<double> spostamenti_storia, drift_storia;    // from the time history
+    std::vector<double> spostamenti_spettro, drift_spettro;  // from the response-spectrum analysis
+};
+
+// The time history's peaks, without the spectrum's.
+inviluppi_telaio inviluppi_di(const storia_telaio& s);
+
+// Page 1: the displacement envelope; page 2: the drift envelope.
 inline constexpr std::size_t pagine_inviluppi = 2;
-void grafico_inviluppi(const storia_telaio& s, const std::optional<risposta_spettrale>& spettrale, std::size_t pagina);
+void grafico_inviluppi(const inviluppi_telaio& d, std::size_t pagina);
 
 // The base shear in time, campioni_per_pagina samples a page.
 void grafico_taglio_base(const storia_telaio& s, std::size_t pagina);

@@ -208,9 +208,11 @@ constexpr std::array<std::pair<std::string_view, categoria_topografica>, 4> topo
 
 void leggi_formato(richiesta& r, std::string_view v)
 {
-    r.csv = r.cosa == comando::spettro && nome_uguale(v, "csv");
-    if (r.csv)
-        return;
+    if (r.cosa == comando::spettro) {
+        r.csv = nome_uguale(v, "csv");
+        if (r.csv)
+            return;
+    }
     const auto f = formato_di(v);
     if (!f)
         throw errore_argomenti("formato sconosciuto \"" + std::string(v) + "\": i formati sono " +
@@ -239,7 +241,7 @@ constexpr unsigned grafico = bit(comando::grafico);
 constexpr unsigned spettro = bit(comando::spettro);
 constexpr unsigned telaio = bit(comando::telaio);
 constexpr unsigned norma = spettro | telaio;
-constexpr unsigned pagine = grafico | spettro;
+constexpr unsigned pagine = grafico | spettro | telaio;
 
 struct opzione {
     std::string_view nome;
@@ -435,8 +437,16 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
             throw errore_argomenti("il grafico mostra lo spettro di una registrazione, o con --media la media di più "
                                    "registrazioni");
     }
-    if (r.cosa == comando::telaio)
+    if (r.cosa == comando::telaio) {
         leggi_analisi_telaio(r, posizionali);
+        const auto f = formato_dato ? std::optional(r.formato) : formato_da_estensione(r.uscita);
+        r.grafico_telaio = f.has_value();
+        r.formato = f.value_or(formato_grafico::pdf);
+        rifiuta_se(!r.grafico_telaio && (pagina_data || !r.uscita.empty()),
+                   "--pagina e -o valgono per i grafici del telaio, chiesti con --formato o con l'estensione di -o");
+        rifiuta_se(r.grafico_telaio && r.csv, "--csv e i grafici si escludono");
+        r.tutte = !pagina_data;
+    }
     if (!r.file_csv.empty() && posizionali.size() > 1)
         throw errore_argomenti("con --csv una registrazione per volta: \"" + std::string(posizionali[1]) +
                                "\" è di troppo");

@@ -81,6 +81,8 @@ struct richiesta {
     std::string masse, rigidezze, colonne, rayleigh, q;
     std::string smorzamento_telaio = "5";
     bool cqc = false;
+    // Graph pages rather than CSV: --formato, or -o with a graph's extension.
+    bool grafico_telaio = false;
 
     // grafico, and spettro's graph pages.
     int grafico = 0;  // from 1, in the order of the graph choice

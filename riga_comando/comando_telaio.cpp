@@ -4,6 +4,8 @@
 #include "core/telaio_spettro.h"
 #include "core/telaio_storia.h"
 #include "core/testo_csv.h"
+#include "grafici/grafici.h"
+#include "grafici/grafico_telaio.h"
 #include "riga_comando/comando_spettro.h"
 #include "riga_comando/comune.h"
 
@@ -147,6 +149,32 @@ std::string riga_controllo(const telaio& t, const modi_telaio& m, const registra
     return testo + " m in cima\n";
 }
 
+void scrivi_grafico(const richiesta& r, const std::string& nome, std::size_t pagine,
+                    const std::function<void(std::size_t)>& disegno)
+{
+    if (!r.tutte && r.pagina > pagine)
+        throw errore_comando("il grafico del telaio ha " + std::to_string(pagine) + " pagine: la pagina " +
+                             std::to_string(r.pagina) + " non c'è");
+    scrivi_pagine(r, nome, pagine, disegno);
+}
+
+// The envelopes, then the base shear a page of campioni_per_pagina samples at a time.
+void scrivi_grafico_storia(const richiesta& r, const std::string& nome, const storia_telaio& s,
+                           const inviluppi_telaio& d)
+{
+    scrivi_grafico(r, nome, pagine_inviluppi + pagine_per(s.tempo.size()), [&](std::size_t pagina) {
+        if (pagina <= pagine_inviluppi)
+            grafico_inviluppi(d, pagina);
+        else
+            grafico_taglio_base(s, pagina - pagine_inviluppi);
+    });
+}
+
+std::string nome_file(const registrazione& dati)
+{
+    return std::filesystem::path(dati.origine.file).stem().string() + "_telaio";
+}
+
 registrazione registrazione_di(const richiesta& r)
 {
     return carica(percorsi_di(r).front(), opzioni_di(r));
@@ -156,6 +184,8 @@ void scrivi_storia(const richiesta& r, const telaio& t, const modi_telaio& m)
 {
     const registrazione dati = registrazione_di(r);
     const storia_telaio s = storia_modale(t, m, dati);
+    if (r.grafico_telaio)
+        return scrivi_grafico_storia(r, nome_file(dati), s, inviluppi_di(s));
     std::string testo = r.csv ? testo_storia(s) + "----\n" : std::string();
     testo += testo_picchi(s) + riga_controllo(t, m, dati, s);
     scrivi_su_uscita(testo);
@@ -178,16 +208,22 @@ std::vector<double> sd_di_norma(const richiesta& r, const modi_telaio& m)
 void scrivi_spettro(const richiesta& r, const telaio& t, const modi_telaio& m)
 {
     const combinazione_modale c = r.cqc ? combinazione_modale::cqc : combinazione_modale::srss;
-    std::string testo = "piano,spostamento_m,drift_m,taglio_N,forza_N";
     std::optional<registrazione> dati;
-    if (!r.registrazioni.empty()) {
+    if (!r.registrazioni.empty())
         dati = registrazione_di(r);
-        testo += ",spostamento_storia_m,drift_storia_m,taglio_storia_N";
-    }
     const risposta_spettrale p =
         analisi_spettrale(m, t, dati ? sd_della_registrazione(m, *dati) : sd_di_norma(r, m), c);
     const std::optional<storia_telaio> s = dati ? std::optional(storia_modale(t, m, *dati)) : std::nullopt;
-    testo += '\n';
+    if (r.grafico_telaio) {
+        inviluppi_telaio d = s ? inviluppi_di(*s) : inviluppi_telaio{};
+        d.spostamenti_spettro = p.spostamenti;
+        d.drift_spettro = p.drift;
+        if (s)
+            return scrivi_grafico_storia(r, nome_file(*dati), *s, d);
+        return scrivi_grafico(r, "telaio_spettro", pagine_inviluppi, [&](std::size_t pagina) { grafico_inviluppi(d, pagina); });
+    }
+    std::string testo = std::string("piano,spostamento_m,drift_m,taglio_N,forza_N") +
+                        (s ? ",spostamento_storia_m,drift_storia_m,taglio_storia_N" : "") + "\n";
     for (std::size_t i = 0; i < t.masse.size(); ++i) {
         aggiungi_riga(testo, {static_cast<double>(i + 1), p.spostamenti[i], p.drift[i], p.tagli[i], p.forze[i]});
         if (s)
@@ -207,6 +243,8 @@ int esegui_telaio(const richiesta& r)
         const modi_telaio m = calcola_modi(t);
         switch (r.analisi.value_or(analisi_telaio::modi)) {
         case analisi_telaio::modi:
+            if (r.grafico_telaio)
+                return scrivi_grafico(r, "telaio_modi", pagine_modi(m), [&](std::size_t p) { grafico_modo(m, p); });
             scrivi_su_uscita(testo_modi(m));
             std::fputs(("modi per l'85 % della massa (NTC 2018 §7.3.3.1): " + std::to_string(m.modi_per_85) + "\n").c_str(),
                        stderr);

@@ -708,7 +708,9 @@ void messaggi_qt(QtMsgType tipo, const QMessageLogContext&, const QString& testo
 std::unique_ptr<QCoreApplication> crea_applicazione(const richiesta& r, int& argc, char* argv[])
 {
     qInstallMessageHandler(messaggi_qt);
-    if (r.cosa != comando::grafico && (r.cosa != comando::spettro || r.csv))
+    const bool pagine = r.cosa == comando::grafico || (r.cosa == comando::spettro && !r.csv) ||
+                        (r.cosa == comando::telaio && r.grafico_telaio);
+    if (!pagine)
         return std::make_unique<QCoreApplication>(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     return std::make_unique<QGuiApplication>(argc, argv);
