@@ -1,5 +1,5 @@
 #pragma once
-#include "core/spettri_norma.h"  // errore_parametri
+#include "core/spettri_norma.h"
 
 #include <cstddef>
 #include <optional>
@@ -51,7 +51,7 @@ struct modi_telaio {
     double rayleigh_a0 = 0.0, rayleigh_a1 = 0.0;  // 1/s and s; 0 under a modal ratio
 };
 
-// Refuses (errore_parametri, one Italian line) no storeys or more than
+// Refuses (errore_parametri of spettri_norma.h, one Italian line) no storeys or more than
 // piani_al_piu, lists of different lengths, a mass or a stiffness not positive
 // and finite, a ratio outside [0, 1), Rayleigh modes not two different ones
 // of the frame.

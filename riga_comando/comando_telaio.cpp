@@ -186,9 +186,8 @@ void scrivi_storia(const richiesta& r, const telaio& t, const modi_telaio& m)
     const storia_telaio s = storia_modale(t, m, dati);
     if (r.grafico_telaio)
         return scrivi_grafico_storia(r, nome_file(dati), s, inviluppi_di(s));
-    std::string testo = r.csv ? testo_storia(s) + "----\n" : std::string();
-    testo += testo_picchi(s) + riga_controllo(t, m, dati, s);
-    scrivi_su_uscita(testo);
+    scrivi_su_uscita((r.csv ? testo_storia(s) + "----\n" : std::string()) + testo_picchi(s));
+    std::fputs(riga_controllo(t, m, dati, s).c_str(), stderr);
 }
 
 // The spectral displacement of each mode from the code spectrum asked for.
