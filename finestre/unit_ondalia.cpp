@@ -7,6 +7,7 @@
 #include "finestre/Grafaria.h"
 #include "finestre/descrizione_registrazione.h"
 #include "finestre/dialogo_impostazioni.h"
+#include "finestre/dialogo_telaio.h"
 #include "finestre/esporta_csv.h"
 #include "finestre/grafici_aggiunti.h"
 #include "finestre/pannello_stabilita.h"
@@ -32,6 +33,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QShortcut>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
@@ -226,6 +228,8 @@ void Tondalia::crea_controlli_aggiunti()
     connect(pulsante_apri, &QPushButton::clicked, this, &Tondalia::apri_file);
     connect(pulsante_csv, &QPushButton::clicked, this, &Tondalia::esporta_csv);
     connect(pulsante_impostazioni, &QPushButton::clicked, this, &Tondalia::apri_impostazioni);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this), &QShortcut::activated, this,
+            &Tondalia::apri_telaio);
     connect(StringGrid1, &QTableWidget::itemChanged, this, &Tondalia::aggiorna_pannello);
 }
 
@@ -494,6 +498,13 @@ void Tondalia::apri_impostazioni()
     connect(&dialogo, &finestra_impostazioni::chiesto_moto_libero, this, &Tondalia::carica_moto_libero);
     if (dialogo.exec() == QDialog::Accepted)
         impostazioni = dialogo.valori();
+}
+
+void Tondalia::apri_telaio()
+{
+    const registrazione r = registrazione_caricata();
+    finestra_telaio dialogo(r.num_punti() > 1 ? std::optional(r) : std::nullopt, this);
+    dialogo.exec();
 }
 
 void Tondalia::esporta_csv()

@@ -65,6 +65,8 @@ public slots:
     void apri_file();
     void esporta_csv();
     void apri_impostazioni();
+    // Ctrl+T: the shear frame, under the loaded record.
+    void apri_telaio();
     // Loads the free vibration of `durata` s sampled every `passo` s as the record.
     void carica_moto_libero(double durata, double passo);
     void aggiorna_pannello();
