@@ -3,6 +3,7 @@
 #include "core/telaio.h"
 #include "core/telaio_spettro.h"
 #include "core/telaio_storia.h"
+#include "core/formato.h"
 #include "core/testo_csv.h"
 #include "grafici/grafici.h"
 #include "grafici/grafico_telaio.h"
@@ -102,6 +103,23 @@ std::string testo_modi(const modi_telaio& m)
         testo += '\n';
     }
     return testo;
+}
+
+// What the CSV of the modes leaves out: the code's count of modes and, under
+// Rayleigh damping, its coefficients and the ratio each mode gets.
+std::string righe_sui_modi(const telaio& t, const modi_telaio& m)
+{
+    std::string testo = "modi per l'85 % della massa (NTC 2018 §7.3.3.1): " + std::to_string(m.modi_per_85) + "\n";
+    if (!t.rayleigh)
+        return testo;
+    testo += "smorzamento di Rayleigh C = a0·M + a1·K: a0 = ";
+    aggiungi_numero_csv(testo, m.rayleigh_a0, false);
+    testo += " 1/s, a1 = ";
+    aggiungi_numero_csv(testo, m.rayleigh_a1, false);
+    testo += " s; smorzamento dei modi [%]:";
+    for (const modo_telaio& modo : m.modi)
+        testo += " " + formato_fisso(100.0 * modo.smorzamento, 0, 2);
+    return testo + "\n";
 }
 
 std::string testo_storia(const storia_telaio& s)
@@ -245,8 +263,7 @@ int esegui_telaio(const richiesta& r)
             if (r.grafico_telaio)
                 return scrivi_grafico(r, "telaio_modi", pagine_modi(m), [&](std::size_t p) { grafico_modo(m, p); });
             scrivi_su_uscita(testo_modi(m));
-            std::fputs(("modi per l'85 % della massa (NTC 2018 §7.3.3.1): " + std::to_string(m.modi_per_85) + "\n").c_str(),
-                       stderr);
+            std::fputs(righe_sui_modi(t, m).c_str(), stderr);
             return;
         case analisi_telaio::storia:
             scrivi_storia(r, t, m);

@@ -366,7 +366,7 @@ void tst_riga_comando::errori_in_una_riga_con_stato_1_data()
                                      << "manca il valore dell'opzione --massa" + aiuto;
     QTest::newRow("comando sconosciuto") << QStringList{"disegna", "1"}
                                          << "comando sconosciuto \"disegna\": i comandi sono calcola, moto-libero, "
-                                            "confronta, info, grafico e spettro" + aiuto;
+                                            "confronta, info, grafico, spettro e telaio" + aiuto;
     QTest::newRow("due registrazioni") << QStringList{"grafico", "1", "a", "b"}
                                        << "una sola registrazione per volta: \"b\" è di troppo" + aiuto;
     QTest::newRow("grafico senza numero") << QStringList{"grafico"}

@@ -74,6 +74,15 @@ private slots:
         }
     }
 
+    // Rayleigh at 5 % on both modes of the two-storey frame: both modes keep 5 %.
+    void rayleigh_sullo_standard_error()
+    {
+        const esito_processo e = esegui_qui(due_piani + QStringList{"--rayleigh", "1,2,5", "modi"});
+        QCOMPARE(e.stato, 0);
+        QVERIFY2(e.errori.endsWith("s; smorzamento dei modi [%]: 5.00 5.00\n"), qPrintable(e.errori));
+        QVERIFY(e.errori.contains("\nsmorzamento di Rayleigh C = a0·M + a1·K: a0 = "));
+    }
+
     // 2 columns of E = 2.1e11 N/m², I = 8e-5 m⁴, h = 3 m: 2·12·E·I/27 = 1.4933...e7 N/m.
     void colonne_come_rigidezze()
     {
