@@ -1,5 +1,5 @@
 #pragma once
-#include "core/calcolo.h"
+#include "core/valori_calcolo.h"
 
 #include <cmath>
 

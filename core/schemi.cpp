@@ -2,6 +2,7 @@
 
 #include "core/formato.h"
 #include "core/passo_esatto.h"
+#include "core/registrazione.h"
 #include "core/risultati.h"
 
 #include <array>
@@ -441,4 +442,20 @@ verdetto verdetto_stabilita(schema_integrazione s, double k_m, double c_m, doubl
     v.k_m_massimo = k_m_massimo(s, c_m, dt);
     v.stabile = dt <= v.passo_massimo;
     return v;
+}
+
+std::string avviso_stabilita(const registrazione& r, const parametri& p)
+{
+    if (p.schema == schema_integrazione::eulero_semi_implicito)
+        return {};
+    const double passo = passo_registrazione(r);
+    const verdetto v = verdetto_stabilita(p.schema, p.costante_elastica / p.massa, p.costante_viscosa / p.massa, passo);
+    if (v.stabile)
+        return {};
+    std::string testo = "Attenzione: il passo di " + cifre_significative(passo, 6) +
+                        " s è oltre il limite di stabilità dello schema " + std::string(nome_schema(p.schema)) +
+                        " (" + cifre_significative(v.passo_massimo, 6) + " s)";
+    if (p.costante_elastica > 0.0)
+        testo += ": ω·Δt = " + formato_fisso(v.omega_dt, 0, 3) + ", limite " + formato_fisso(v.limite, 0, 3);
+    return testo + ". I valori cresceranno senza limite.";
 }

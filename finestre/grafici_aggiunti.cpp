@@ -1,9 +1,9 @@
 #include "finestre/grafici_aggiunti.h"
 
 #include "core/energia.h"
+#include "core/registrazione.h"
 #include "core/schemi.h"
 #include "core/spettro.h"
-#include "finestre/pannello_stabilita.h"
 #include "finestre/stato_grafaria.h"
 #include "finestre/stato_ondalia.h"
 #include "grafici/grafico_schemi.h"
@@ -66,7 +66,7 @@ grafico_scelto scegli_confronto(const ultimo_calcolo& c)
     esatto.schema = schema_integrazione::esatto;
     auto esatta = std::make_shared<risposta>(calcola(c.r, esatto));
     auto dati = std::make_shared<ultimo_calcolo>(c);
-    const double omega_dt = std::sqrt(c.p.costante_elastica / c.p.massa) * passo_di(c.r);
+    const double omega_dt = std::sqrt(c.p.costante_elastica / c.p.massa) * passo_registrazione(c.r);
     grafico_scelto g;
     g.disegno = [dati, esatta, omega_dt] {
         grafico_confronto(dati->r, dati->x, *esatta, nome_schema(dati->p.schema), omega_dt, Grafaria.pagina);

@@ -7,6 +7,7 @@
 #include "finestre/Grafaria.h"
 #include "finestre/descrizione_registrazione.h"
 #include "finestre/dialogo_impostazioni.h"
+#include "finestre/dialogo_lettura.h"
 #include "finestre/dialogo_telaio.h"
 #include "finestre/esporta_csv.h"
 #include "finestre/grafici_aggiunti.h"
@@ -221,6 +222,7 @@ void Tondalia::crea_controlli_aggiunti()
     pannello_stabilita = new QLabel(this);
     pannello_stabilita->setObjectName(QStringLiteral("pannello_stabilita"));
     pannello_stabilita->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    pannello_stabilita->setTextFormat(Qt::RichText);
     for (QLabel* etichetta : {etichetta_registrazione, pannello_stabilita})
         etichetta->setTextInteractionFlags(Qt::TextSelectableByMouse);
     setAcceptDrops(true);
@@ -400,10 +402,10 @@ void Tondalia::carica_accelerogramma()
 }
 
 // A refused file leaves the loaded record, its name and the panes as they were.
-bool Tondalia::leggi(const QString& percorso)
+bool Tondalia::leggi(const QString& percorso, const opzioni_lettura& opzioni)
 {
     try {
-        const std::string avviso = leggi_accelerogramma(percorso.toStdString());
+        const std::string avviso = leggi_accelerogramma(percorso.toStdString(), opzioni);
         registrazione_cambiata();
         if (!avviso.empty())
             mostra_avviso(this, QString::fromStdString(avviso));
@@ -422,7 +424,7 @@ void Tondalia::registrazione_cambiata()
     risposta_.reset();
     parametri_.reset();
     const registrazione r = registrazione_caricata();
-    passo_caricato_ = passo_di(r);
+    passo_caricato_ = passo_registrazione(r);
     etichetta_registrazione->setText(QString::fromStdString(descrizione_registrazione(r)));
     aggiorna_pannello();
 }
@@ -433,8 +435,8 @@ void Tondalia::aggiorna_pannello()
         const QTableWidgetItem* voce = StringGrid1->item(riga, 1);
         return voce ? voce->text().toStdString() : std::string();
     };
-    pannello_stabilita->setText(
-        QString::fromStdString(testo_stabilita(cella(0), cella(1), cella(2), passo_caricato_)));
+    pannello_stabilita->setText(QString::fromStdString(
+        html_stabilita(stato_stabilita(cella(0), cella(1), cella(2), impostazioni.schema, passo_caricato_))));
 }
 
 void Tondalia::apri_file()
@@ -449,7 +451,8 @@ void Tondalia::apri_file()
         return;
     const QString file = dialogo.selectedFiles().first();
     ricorda_cartella(file);
-    leggi(file);
+    if (const std::optional<opzioni_lettura> opzioni = chiedi_opzioni_lettura(file.toStdString(), this))
+        leggi(file, *opzioni);
 }
 
 namespace {
@@ -496,8 +499,10 @@ void Tondalia::apri_impostazioni()
 {
     finestra_impostazioni dialogo(impostazioni, this, cartella_dati(cartella_programma));
     connect(&dialogo, &finestra_impostazioni::chiesto_moto_libero, this, &Tondalia::carica_moto_libero);
-    if (dialogo.exec() == QDialog::Accepted)
+    if (dialogo.exec() == QDialog::Accepted) {
         impostazioni = dialogo.valori();
+        aggiorna_pannello();
+    }
 }
 
 void Tondalia::apri_telaio()
@@ -608,6 +613,8 @@ void Tondalia::calcola_moto()
     ListBox1->hide();
     setWindowTitle(testo_di(titolo_calcolo));
     const parametri p = con_impostazioni(*lettura.valori, impostazioni);
+    if (const std::string avviso = avviso_stabilita(registrazione_caricata(), p); !avviso.empty())
+        mostra_avviso(this, QString::fromStdString(avviso));
     std::optional<esito_calcolo> esito = ::calcola_moto(p);
     if (!esito) {
         mostra_avviso(this, testo_di(messaggio_manca_accelerogramma));

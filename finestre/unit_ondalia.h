@@ -88,7 +88,7 @@ private:
     bool carica_immagine();
     void carica_accelerogramma();
     QString percorso_dati(const char* fisso) const;
-    bool leggi(const QString& percorso);
+    bool leggi(const QString& percorso, const opzioni_lettura& opzioni = {});
     void carica_guida();
     int sotto_la_griglia() const;
     // Grafaria's drawing and pages for the choice's item `indice`; false, after

@@ -53,20 +53,8 @@ struct polilinea {
     std::vector<double> x, y;
 };
 
-// A text without the zeros after the last significant decimal: 5, 2.5, 0.125.
-std::string numero(double v, int decimali)
-{
-    std::string testo = formato_fisso(v, 0, decimali);
-    if (testo.find('.') != std::string::npos) {
-        while (testo.back() == '0')
-            testo.pop_back();
-        if (testo.back() == '.')
-            testo.pop_back();
-    }
-    return testo;
-}
 
-std::string percento(double rapporto) { return numero(100.0 * rapporto, 1) + " %"; }
+std::string percento(double rapporto) { return fisso_senza_zeri(100.0 * rapporto, 1) + " %"; }
 
 polilinea curva_spettro(const spettro& s, std::size_t smorzamento, const pagina_spettro& p, double periodo_massimo)
 {
@@ -192,16 +180,16 @@ std::string testo_smorzamenti(const spettro& s)
 
 std::string testo_fascia(const polilinea& fascia)
 {
-    return ";  grigio: 0.9 Se da " + numero(fascia.x.front(), 2) + " a " + numero(fascia.x.back(), 2) + " s";
+    return ";  grigio: 0.9 Se da " + fisso_senza_zeri(fascia.x.front(), 2) + " a " + fisso_senza_zeri(fascia.x.back(), 2) + " s";
 }
 
 std::string testo_oscillatore(const punto_oscillatore& o, const pagina_spettro& p, const std::optional<double>& punto)
 {
     std::string testo = "croce: Calcola, schema " + std::string(nome_schema(o.schema)) + ", T = ";
     if (!punto)
-        return testo + (std::isfinite(o.periodo) ? numero(o.periodo, 3) + " s, fuori scala" : "infinito (k = 0)");
-    return testo + numero(o.periodo, 3) + " s, smorzamento " + percento(o.smorzamento) + ", " +
-           std::string(p.nome_y.substr(0, p.nome_y.find('['))) + " = " + numero(*punto, p.scala == 1.0 ? 3 : 1);
+        return testo + (std::isfinite(o.periodo) ? fisso_senza_zeri(o.periodo, 3) + " s, fuori scala" : "infinito (k = 0)");
+    return testo + fisso_senza_zeri(o.periodo, 3) + " s, smorzamento " + percento(o.smorzamento) + ", " +
+           std::string(p.nome_y.substr(0, p.nome_y.find('['))) + " = " + fisso_senza_zeri(*punto, p.scala == 1.0 ? 3 : 1);
 }
 
 std::vector<std::string> didascalia_spettro(const dati_grafico_spettro& d, const pagina_spettro& p,

@@ -174,10 +174,10 @@ T voce_di(const std::array<std::pair<std::string_view, T>, n>& nomi, std::string
 }
 
 constexpr std::array<std::pair<std::string_view, norma_spettro>, 4> norme{{
-    {"ntc2018", norma_spettro::ntc2018},
-    {"ntc2018-verticale", norma_spettro::ntc2018_verticale},
-    {"ec8-1", norma_spettro::ec8_1},
-    {"ec8-2", norma_spettro::ec8_2},
+    {"ntc2018", norma_spettro::ntc_orizzontale},
+    {"ntc2018-verticale", norma_spettro::ntc_verticale},
+    {"ec8-1", norma_spettro::ec8_tipo_1},
+    {"ec8-2", norma_spettro::ec8_tipo_2},
 }};
 
 constexpr std::array<std::pair<std::string_view, categoria_sottosuolo>, 5> sottosuoli{{

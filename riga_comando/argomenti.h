@@ -1,6 +1,6 @@
 #pragma once
 #include "core/calcolo.h"
-#include "core/spettri_norma.h"
+#include "core/scelta_norma.h"
 
 #include <array>
 #include <cstdint>
@@ -26,9 +26,6 @@ inline constexpr std::array<schema_integrazione, 6> tutti_gli_schemi = {
 enum class formato_grafico { pdf, png, svg, dxf, plo, lst };
 
 std::string_view nome_formato(formato_grafico formato);
-
-// The code spectra --norma names.
-enum class norma_spettro { ntc2018, ntc2018_verticale, ec8_1, ec8_2 };
 
 struct richiesta {
     comando cosa = comando::aiuto;

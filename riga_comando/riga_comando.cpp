@@ -98,18 +98,6 @@ double numero_di(std::string_view testo, std::string_view di_cosa)
     throw errore_comando(messaggio);
 }
 
-namespace {
-
-// Six significant digits, whatever the locale: for steps and peaks of any size.
-std::string testo_breve(double valore)
-{
-    char cifre[32];
-    const auto esito = std::to_chars(cifre, cifre + sizeof cifre, valore, std::chars_format::general, 6);
-    return std::string(cifre, esito.ptr);
-}
-
-} // namespace
-
 // ---- The recording and the computation ----
 
 opzioni_lettura opzioni_di(const richiesta& r)
@@ -150,52 +138,20 @@ parametri parametri_di(const richiesta& r)
     return p;
 }
 
-namespace {
-
-// The longest step the schemes take: the record's own, or the longest between
-// successive increasing times; 0 with fewer than two samples.
-double passo_piu_lungo(const registrazione& r)
-{
-    if (r.passo > 0.0)
-        return r.passo;
-    double piu_lungo = 0.0;
-    for (std::size_t i = 1, ultimo = 0; i < r.num_punti(); ++i)
-        if (r.tempo[i] > r.tempo[ultimo]) {
-            piu_lungo = std::max(piu_lungo, r.tempo[i] - r.tempo[ultimo]);
-            ultimo = i;
-        }
-    return piu_lungo;
-}
-
-} // namespace
-
 verdetto verdetto_di(const registrazione& dati, const parametri& p, schema_integrazione schema)
 {
     return verdetto_stabilita(schema, p.costante_elastica / p.massa, p.costante_viscosa / p.massa,
-                              passo_piu_lungo(dati));
+                              passo_registrazione(dati));
 }
 
 namespace {
-
-std::string avviso_stabilita(const registrazione& dati, const parametri& p, const verdetto& v)
-{
-    std::string testo = "Attenzione: il passo di " + testo_breve(passo_piu_lungo(dati)) +
-                        " s è oltre il limite di stabilità dello schema " + std::string(nome_schema(p.schema)) +
-                        " (" + testo_breve(v.passo_massimo) + " s)";
-    if (p.costante_elastica > 0.0)
-        testo += ": ω·Δt = " + formato_fisso(v.omega_dt, 0, 3) + ", limite " + formato_fisso(v.limite, 0, 3);
-    return testo + ".";
-}
 
 // The response by the scheme asked for. A scheme other than the program's own says
 // before any output that the record's step is beyond its stability limit.
 risposta calcola_con_avviso(const registrazione& dati, const parametri& p)
 {
-    if (p.schema != schema_integrazione::eulero_semi_implicito) {
-        const verdetto v = verdetto_di(dati, p, p.schema);
-        if (!v.stabile)
-            scrivi_su_errore(avviso_stabilita(dati, p, v));
-    }
+    if (const std::string avviso = avviso_stabilita(dati, p); !avviso.empty())
+        scrivi_su_errore(avviso);
     return calcola(dati, p);
 }
 
@@ -240,7 +196,7 @@ std::string voce(std::string_view chiave, const std::string& valore, std::string
 std::string testo_passo(const registrazione& r)
 {
     if (r.passo > 0.0)
-        return testo_breve(r.passo) + " s";
+        return cifre_significative(r.passo, 6) + " s";
     if (r.num_punti() < 2)
         return "non definito (meno di due campioni)";
     double corto = r.tempo[1] - r.tempo[0], lungo = corto;
@@ -248,7 +204,7 @@ std::string testo_passo(const registrazione& r)
         corto = std::min(corto, r.tempo[i] - r.tempo[i - 1]);
         lungo = std::max(lungo, r.tempo[i] - r.tempo[i - 1]);
     }
-    return "non uniforme (da " + testo_breve(corto) + " a " + testo_breve(lungo) + " s)";
+    return "non uniforme (da " + cifre_significative(corto, 6) + " a " + cifre_significative(lungo, 6) + " s)";
 }
 
 // The peak ground acceleration in g and, for another unit, in the file's unit: the
@@ -262,13 +218,13 @@ std::string voci_pga(const registrazione& r)
     const std::string& unita = r.origine.unita;
     const auto fattore = g_per_unita(unita);
     const bool nota = !std::isnan(r.origine.pga_dichiarata);
-    std::string testo = "pga [g]: " + (nota && fattore ? testo_breve(r.origine.pga_dichiarata * *fattore) +
+    std::string testo = "pga [g]: " + (nota && fattore ? cifre_significative(r.origine.pga_dichiarata * *fattore, 6) +
                                                              std::string(dichiarata)
-                                                       : testo_breve(pga) + std::string(campioni)) + "\n";
+                                                       : cifre_significative(pga, 6) + std::string(campioni)) + "\n";
     if (unita.empty() || fattore == 1.0)
         return testo;
-    const std::string valore = nota      ? testo_breve(r.origine.pga_dichiarata) + std::string(dichiarata)
-                               : fattore ? testo_breve(pga / *fattore) + std::string(campioni)
+    const std::string valore = nota      ? cifre_significative(r.origine.pga_dichiarata, 6) + std::string(dichiarata)
+                               : fattore ? cifre_significative(pga / *fattore, 6) + std::string(campioni)
                                          : "non calcolabile (unità sconosciuta)";
     return testo + "pga [" + unita + "]: " + valore + "\n";
 }
@@ -304,7 +260,7 @@ std::string colonna(double valore, int w)
 {
     const std::string testo = std::fabs(valore) < 1e9 ? formato_fisso(valore, 0, 3)
                               : std::isnan(valore)   ? "-"
-                                                     : testo_breve(valore);
+                                                     : cifre_significative(valore, 6);
     return std::string(static_cast<std::size_t>(std::max(1, w - static_cast<int>(testo.size()))), ' ') + testo;
 }
 
@@ -328,7 +284,7 @@ std::string limite_di(const verdetto& v, bool elastico)
     if (elastico && std::isfinite(v.limite))
         return ", limite " + formato_fisso(v.limite, 0, 3);
     if (!elastico && std::isfinite(v.passo_massimo))
-        return ", passo massimo " + testo_breve(v.passo_massimo) + " s";
+        return ", passo massimo " + cifre_significative(v.passo_massimo, 6) + " s";
     return ", nessun limite";
 }
 
@@ -345,7 +301,7 @@ std::string riga_confronto(const registrazione& dati, const parametri& p, schema
     riga += colonna(massimo.valore, 10) + colonna(massimo.t, 9) + colonna(errore, 11) + colonna(v.omega_dt, 8) +
             "  " + (v.stabile ? "stabile" : "instabile") + limite_di(v, p.costante_elastica > 0.0);
     if (x.instabile)
-        riga += "; fermato a t = " + testo_breve(dati.tempo[x.esaminati - 1]) + " s";
+        riga += "; fermato a t = " + cifre_significative(dati.tempo[x.esaminati - 1], 6) + " s";
     return riga + "\n";
 }
 

@@ -4,7 +4,9 @@
 #include "core/testo_csv.h"
 #include "finestre/Grafaria.h"
 #include "finestre/dialogo_impostazioni.h"
+#include "finestre/dialogo_lettura.h"
 #include "finestre/esporta_csv.h"
+#include "finestre/pannello_stabilita.h"
 #include "qt_comune/avvisi.h"
 #include "finestre/stato_ondalia.h"
 #include "finestre/unit_ondalia.h"
@@ -22,6 +24,7 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QProcess>
 #include <QTimer>
 #include <QGroupBox>
@@ -121,11 +124,14 @@ private slots:
     void informazioni_poi_calcola();
     void terza_riga_su_1920x1080();
     void apri_file_legge_come_la_lista_e_ricorda_la_cartella();
+    void apri_file_chiede_l_unita_che_il_file_non_dice();
     void file_trascinato_letto();
     void file_rifiutato_lascia_registrazione_e_pannelli_data();
     void file_rifiutato_lascia_registrazione_e_pannelli();
     void descrizione_della_registrazione_letta();
     void pannello_segue_la_griglia();
+    void pannello_segue_lo_schema_scelto();
+    void calcola_avvisa_prima_uno_schema_instabile();
     void calcola_instabile_nomina_il_limite();
     void impostazioni_raggiungono_il_calcolo();
     void moto_libero_dalle_impostazioni();
@@ -135,6 +141,8 @@ private slots:
     void tabella_a_passo_fisso_dopo_informazioni();
     void esporta_csv_del_calcolo_data();
     void esporta_csv_del_calcolo();
+    void esporta_csv_sostituisce_il_file();
+    void esporta_csv_fallito_in_una_riga_data();
     void esporta_csv_fallito_in_una_riga();
     void record_di_42000_campioni_nei_pannelli();
 
@@ -596,6 +604,35 @@ void tst_finestra::apri_file_legge_come_la_lista_e_ricorda_la_cartella()
     QCOMPARE(QString::fromStdString(unit_ondalia.file_accelerogramma), file);
 }
 
+// A plain two-column file in m/s²: the dialog asks the unit alone, since the times give the step.
+void tst_finestra::apri_file_chiede_l_unita_che_il_file_non_dice()
+{
+    apri_con_dati();
+    scrivi("due colonne.txt", "0 0.981\n0.01 -1.962\n0.02 0.4905\n0.03 0\n");
+    const QString file = dati_->filePath("due colonne.txt");
+    bool chiesto_passo = true;
+    QString detto;
+    al_dialogo<QFileDialog>([&](QFileDialog* d) {
+        al_dialogo<dialogo_lettura>([&](dialogo_lettura* l) {
+            chiesto_passo = l->passo != nullptr;
+            detto = l->dal_file->text();
+            l->unita->setCurrentText("m/s²");
+            l->accept();
+        });
+        d->selectFile(file);
+        static_cast<QDialog*>(d)->accept();
+    });
+    finestra_->apri_file();
+    QVERIFY2(errori_.isEmpty(), qPrintable(errori_.join('\n')));
+    QCOMPARE(QString::fromStdString(unit_ondalia.file_accelerogramma), file);
+    QCOMPARE(int(unit_ondalia.num_punti), 4);
+    QCOMPARE(unit_ondalia.acc_suolo[2], -1.962 / 9.81);
+    QVERIFY(!chiesto_passo);
+    QCOMPARE(detto, QString("Il file dice: formato testo a colonne, passo dal file, un solo canale."));
+    QVERIFY2(finestra_->etichetta_registrazione->text().contains("PGA 0.200 g (1.96 m/s²)"),
+             qPrintable(finestra_->etichetta_registrazione->text()));
+}
+
 void tst_finestra::file_trascinato_letto()
 {
     scrivi_immagine();
@@ -658,17 +695,55 @@ void tst_finestra::pannello_segue_la_griglia()
 {
     apri_con_dati();
     QTableWidget* griglia = finestra_->StringGrid1;
-    QCOMPARE(finestra_->pannello_stabilita->text(),
-             QString("T = 0.199 s   f = 5.03 Hz   ξ = 1.58 %   Δt = 0.0100 s   ω·Δt = 0.316\nstabile"));
+    const auto righe = [this] {
+        return QTextDocumentFragment::fromHtml(finestra_->pannello_stabilita->text()).toPlainText().split('\n');
+    };
+    QCOMPARE(righe(), QStringList({"T = 0.199 s   f = 5.03 Hz   ξ = 1.58 %   Δt = 0.0100 s   ω·Δt = 0.316",
+                                   "stabile (eulero-semi-implicito): ω·Δt ≤ 1.97, Δt ≤ 0.0623 s"}));
     griglia->item(0, 1)->setText("1");
     griglia->item(2, 1)->setText("0");
     griglia->item(1, 1)->setText("40100");
-    QCOMPARE(finestra_->pannello_stabilita->text().split('\n').last(),
-             QString("instabile: passo massimo 0.00999 s, oppure k massimo 40000 N/m"));
+    QCOMPARE(righe().last(), QString("instabile (eulero-semi-implicito): ω·Δt ≤ 2.00, Δt ≤ 0.00999 s, k ≤ 40000 N/m"));
     griglia->item(1, 1)->setText("39900");
-    QCOMPARE(finestra_->pannello_stabilita->text().split('\n').last(), QString("stabile"));
+    QCOMPARE(righe().last(), QString("stabile (eulero-semi-implicito): ω·Δt ≤ 2.00, Δt ≤ 0.0100 s"));
     griglia->item(0, 1)->setText("cento");
-    QCOMPARE(finestra_->pannello_stabilita->text().split('\n').first(), QString("non è un numero: massa"));
+    QCOMPARE(righe().first(), QString("non è un numero: massa"));
+}
+
+// The issue's case: explicit Euler at ω·Δt = 0.141 with ξ = 0.4 %, whose limit is 2ξ = 0.008.
+void tst_finestra::pannello_segue_lo_schema_scelto()
+{
+    apri_con_dati();
+    const QStringList celle = {"1", "200", "0.1131370849898476"};
+    for (int r = 0; r < 3; ++r)
+        finestra_->StringGrid1->item(r, 1)->setText(celle[r]);
+    QVERIFY(finestra_->pannello_stabilita->text().contains("stabile (eulero-semi-implicito)"));
+    finestra_->impostazioni.schema = schema_integrazione::eulero_esplicito;
+    finestra_->aggiorna_pannello();
+    const QString testo = finestra_->pannello_stabilita->text();
+    QVERIFY2(testo.contains("ω·Δt = 0.141"), qPrintable(testo));
+    QVERIFY2(testo.contains("<span style=\"color:" + QString::fromUtf8(colore_instabile.data(), colore_instabile.size()) +
+                            "\">instabile (eulero-esplicito): ω·Δt ≤ 0.00800"),
+             qPrintable(testo));
+}
+
+// Before computing, as the command line does: the scheme, its ω·Δt and limit, and the runaway.
+void tst_finestra::calcola_avvisa_prima_uno_schema_instabile()
+{
+    apri_con_dati();
+    finestra_->impostazioni.schema = schema_integrazione::eulero_esplicito;
+    finestra_->BitBtn1Click();
+    QVERIFY(!messaggi_.isEmpty());
+    const QString atteso = QString::fromStdString(avviso_stabilita(registrazione_caricata(),
+                                                                   con_impostazioni({100.0, 1e5, 100.0}, finestra_->impostazioni)));
+    QCOMPARE(messaggi_.first(), atteso);
+    QVERIFY2(atteso.contains("eulero-esplicito") && atteso.contains("ω·Δt = 0.316, limite 0.032") &&
+                 atteso.contains("cresceranno senza limite"),
+             qPrintable(atteso));
+    messaggi_.clear();
+    finestra_->impostazioni.schema = schema_integrazione::newmark_media;
+    finestra_->BitBtn1Click();
+    QVERIFY2(messaggi_.isEmpty(), qPrintable(messaggi_.join('\n')));
 }
 
 void tst_finestra::calcola_instabile_nomina_il_limite()
@@ -847,7 +922,7 @@ void tst_finestra::esporta_csv_del_calcolo()
     QCOMPARE(QDir(dati_->path()).entryList({"risposta*"}, QDir::Files), QStringList{"risposta.csv"});
 }
 
-void tst_finestra::esporta_csv_fallito_in_una_riga()
+void tst_finestra::esporta_csv_sostituisce_il_file()
 {
     QTemporaryDir cartella;
     const QString esistente = cartella.filePath("vecchio.csv");
@@ -856,10 +931,26 @@ void tst_finestra::esporta_csv_fallito_in_una_riga()
     QFile letto(esistente);
     QVERIFY(letto.open(QIODevice::ReadOnly));
     QCOMPARE(letto.readAll(), QByteArray("secondo"));
-    const QString altrove = cartella.filePath("manca/nuovo.csv");
-    const QString errore = scrivi_file_sicuro(altrove, "testo");
-    QVERIFY2(errore.startsWith("Impossibile scrivere il file \"" + altrove + "\":"), qPrintable(errore));
-    QVERIFY(!errore.contains('\n'));
+}
+
+// The command line's safe writing and its Italian reasons, never the system's English.
+void tst_finestra::esporta_csv_fallito_in_una_riga_data()
+{
+    QTest::addColumn<QString>("file");    // "%1": a new temporary folder
+    QTest::addColumn<QString>("motivo");  // "%1" as in file
+    QTest::newRow("cartella che non c'è") << "%1/manca/nuovo.csv" << "la cartella \"%1/manca\" non esiste";
+    QTest::newRow("una cartella") << "%1" << "è una cartella, non un file";
+    QTest::newRow("/proc/version") << "/proc/version" << "\"/proc\" è una cartella del sistema, in cui non si creano file";
+}
+
+void tst_finestra::esporta_csv_fallito_in_una_riga()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, motivo);
+    QTemporaryDir cartella;
+    const QString destinazione = file.arg(cartella.path());
+    const QString errore = scrivi_file_sicuro(destinazione, "testo");
+    QCOMPARE(errore, "Impossibile scrivere \"" + destinazione + "\": " + motivo.arg(cartella.path()) + ".");
 }
 
 // A long record of an archive: the panes hold every row, as the core writes them.

@@ -185,7 +185,7 @@ void tst_riga_comando_schemi::avviso_di_stabilita_prima_della_tabella_data()
     QTest::newRow("appena oltre il limite: ω = 201") << "40401"
                                                      << "ondalia: Attenzione: il passo di 0.01 s è oltre il limite di "
                                                         "stabilità dello schema differenze-centrali (0.00995025 s): "
-                                                        "ω·Δt = 2.010, limite 2.000.\n";
+                                                        "ω·Δt = 2.010, limite 2.000. I valori cresceranno senza limite.\n";
     QTest::newRow("appena sotto il limite: ω = 199") << "39601" << "";
 }
 
