@@ -108,7 +108,7 @@ void controlla_telaio(const telaio& t)
 modi_telaio calcola_modi(const telaio& t)
 {
     controlla_telaio(t);
-    const Eigen::MatrixXd k = matrice_rigidezza(t), m = matrice_masse(t);
+    const Eigen::MatrixXd k = matrice_rigidezza(t.rigidezze), m = matrice_masse(t.masse);
     // Eigenvalues come in increasing order: periods from the longest.
     const Eigen::GeneralizedSelfAdjointEigenSolver<Eigen::MatrixXd> soluzione(k, m);
     if (soluzione.info() != Eigen::Success)

@@ -1,12 +1,11 @@
 #pragma once
 // The frame's matrices, for the core's own files only: Eigen stays out of the
 // headers the other rooms read.
-#include "core/telaio.h"
-
 #include <Eigen/Core>
 
-Eigen::MatrixXd matrice_masse(const telaio& t);
-Eigen::MatrixXd matrice_rigidezza(const telaio& t);
-// C = a0·M + a1·K under Rayleigh damping; else the C whose modes have the frame's
-// ratio, M·Σ 2ξω·φφᵀ/(φᵀMφ)·M.
-Eigen::MatrixXd matrice_smorzamento(const telaio& t, const modi_telaio& m);
+#include <vector>
+
+// Diagonal: floor 1 first.
+Eigen::MatrixXd matrice_masse(const std::vector<double>& masse);
+// Tridiagonal: storey i joins floor i − 1 (the ground for the first) to floor i.
+Eigen::MatrixXd matrice_rigidezza(const std::vector<double>& rigidezze);

@@ -62,12 +62,27 @@ void scrivi_spostamenti(storia_telaio& s, const Eigen::VectorXd& u)
     s.spostamenti.insert(s.spostamenti.end(), u.data(), u.data() + u.size());
 }
 
+// C = a0·M + a1·K under Rayleigh damping; else the C whose modes have the frame's
+// ratio, M·Σ 2ξω·φφᵀ/(φᵀMφ)·M.
+Eigen::MatrixXd matrice_smorzamento(const telaio& t, const modi_telaio& m)
+{
+    const Eigen::MatrixXd masse = matrice_masse(t.masse);
+    if (t.rayleigh)
+        return m.rayleigh_a0 * masse + m.rayleigh_a1 * matrice_rigidezza(t.rigidezze);
+    Eigen::MatrixXd somma = Eigen::MatrixXd::Zero(masse.rows(), masse.cols());
+    for (const modo_telaio& modo : m.modi) {
+        const Eigen::VectorXd phi = Eigen::Map<const Eigen::VectorXd>(modo.forma.data(), masse.rows());
+        somma += (2.0 * modo.smorzamento * modo.omega / modo.massa_modale) * (phi * phi.transpose());
+    }
+    return masse * somma * masse;
+}
+
 // Newmark with γ = 1/2, β = 1/4 in the form the single oscillator uses: the
 // acceleration at the end from the equation of motion there.
 void newmark(const telaio& t, const modi_telaio& m, const registrazione& r, double h, storia_telaio& s)
 {
     constexpr double beta = 0.25;
-    const Eigen::MatrixXd massa = matrice_masse(t), rigidezza = matrice_rigidezza(t);
+    const Eigen::MatrixXd massa = matrice_masse(t.masse), rigidezza = matrice_rigidezza(t.rigidezze);
     const Eigen::MatrixXd viscosita = matrice_smorzamento(t, m);
     const Eigen::LDLT<Eigen::MatrixXd> efficace(massa + 0.5 * h * viscosita + beta * h * h * rigidezza);
     const Eigen::VectorXd inerzia_suolo = massa * Eigen::VectorXd::Ones(massa.rows());
@@ -88,11 +103,11 @@ void newmark(const telaio& t, const modi_telaio& m, const registrazione& r, doub
 void esatto(const telaio& t, const modi_telaio& m, const registrazione& r, double h, storia_telaio& s)
 {
     const Eigen::Index n = static_cast<Eigen::Index>(t.masse.size());
-    const Eigen::MatrixXd massa = matrice_masse(t);
+    const Eigen::MatrixXd massa = matrice_masse(t.masse);
     const Eigen::MatrixXd inversa = massa.inverse();
     Eigen::MatrixXd aumentata = Eigen::MatrixXd::Zero(2 * n + 2, 2 * n + 2);
     aumentata.block(0, n, n, n) = Eigen::MatrixXd::Identity(n, n);
-    aumentata.block(n, 0, n, n) = -inversa * matrice_rigidezza(t);
+    aumentata.block(n, 0, n, n) = -inversa * matrice_rigidezza(t.rigidezze);
     aumentata.block(n, n, n, n) = -inversa * matrice_smorzamento(t, m);
     aumentata.block(n, 2 * n, n, 1) = Eigen::VectorXd::Ones(n);
     aumentata(2 * n, 2 * n + 1) = 1.0 / h;

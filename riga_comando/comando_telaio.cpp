@@ -211,12 +211,12 @@ void scrivi_storia(const richiesta& r, const telaio& t, const modi_telaio& m)
 // The spectral displacement of each mode from the code spectrum asked for.
 std::vector<double> sd_di_norma(const richiesta& r, const modi_telaio& m)
 {
-    if (r.norma == norma_spettro::ntc2018_verticale)
+    if (r.norma == norma_spettro::ntc_verticale)
         throw errore_comando("Il telaio si scuote in orizzontale: lo spettro verticale non vale.");
     const spettro_norma elastico = norma_di(r, 0.05)->valori;
     if (r.q.empty())
         return sd_della_norma(m, [&](double periodo, double xi) { return ordinata(allo_smorzamento(elastico, xi), periodo); });
-    const bool ec8 = r.norma == norma_spettro::ec8_1 || r.norma == norma_spettro::ec8_2;
+    const bool ec8 = r.norma == norma_spettro::ec8_tipo_1 || r.norma == norma_spettro::ec8_tipo_2;
     const spettro_progetto progetto = spettro_di_progetto(elastico, numero_di(r.q, "di q"),
                                                           ec8 ? regola_progetto::ec8 : regola_progetto::ntc2018);
     return sd_della_norma(m, [&](double periodo, double) { return ordinata(progetto, periodo); });
