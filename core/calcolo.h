@@ -30,8 +30,9 @@ struct lettura_parametri {
 std::optional<double> leggi_valore(std::string_view testo, std::string_view di_cosa, std::string& messaggio);
 
 // Reads the value cells of the grid rows 0, 1, 2. Blanks around a number are
-// ignored and an empty cell is 0; a text that is not a number, m <= 0, k < 0
-// and c < 0 are refused with a message naming the parameter.
+// ignored and an empty cell is 0; a text that is not a number, m <= 0, k < 0,
+// c < 0 and a mass so small that k/m or c/m is not finite are refused with a
+// message naming the parameter.
 lettura_parametri leggi_parametri(std::string_view cella_massa, std::string_view cella_elastica,
                                   std::string_view cella_viscosa);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -68,3 +69,7 @@ struct risposta {
     // Range of the graph of all forces.
     double forza_max = 0.0, forza_min = 0.0;
 };
+
+// Why constants are refused that no scheme can step with this mass.
+inline constexpr std::string_view fuori_scala_per_la_massa =
+    "La massa è troppo piccola per queste costanti: k/m o c/m non è un numero finito.";

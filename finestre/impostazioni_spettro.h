@@ -1,6 +1,7 @@
 #pragma once
 #include "core/reticolo.h"
 #include "core/scelta_norma.h"
+#include "core/sessione.h"
 
 #include <array>
 #include <filesystem>
@@ -13,11 +14,8 @@
 inline constexpr std::array<std::string_view, 5> nomi_norme{"nessuno", "NTC 2018 orizzontale", "NTC 2018 verticale",
                                                             "EC8 tipo 1", "EC8 tipo 2"};
 
-// What the "Spettro" tab of "Impostazioni" chooses.
-struct impostazioni_spettro : scelta_norma {
-    std::vector<double> smorzamenti{0.05};  // ratios
-    double periodo_massimo = 4.0;           // s, the x axis's end
-};
+// What the "Spettro" tab of "Impostazioni" chooses: the session's choices.
+using impostazioni_spettro = scelte_spettro;
 
 // Damping ratios from percentages separated by commas, semicolons or blanks
 // ("2, 5, 10"); a point is the decimal separator. None, with `messaggio` set,

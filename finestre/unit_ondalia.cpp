@@ -4,13 +4,13 @@
 #include "core/lettura_file.h"
 #include "core/schemi.h"
 #include "core/testo_csv.h"
+#include "grafici/catalogo.h"
 #include "finestre/Grafaria.h"
 #include "finestre/descrizione_registrazione.h"
 #include "finestre/dialogo_impostazioni.h"
 #include "finestre/dialogo_lettura.h"
 #include "finestre/dialogo_telaio.h"
 #include "finestre/esporta_csv.h"
-#include "finestre/grafici_aggiunti.h"
 #include "finestre/pannello_stabilita.h"
 #include "finestre/stato_grafaria.h"
 #include "finestre/stato_ondalia.h"
@@ -184,10 +184,10 @@ void Tondalia::crea_controlli()
     RadioGroup1->setPalette(acqua);
     scelta_grafico = new QButtonGroup(RadioGroup1);
     auto* voci = new QVBoxLayout(RadioGroup1);
-    for (std::size_t i = 0; i < voci_scelta_grafici.size(); ++i) {
-        auto* voce = new QRadioButton(QString::number(i + 1), RadioGroup1);
+    for (const voce_grafico& grafico : catalogo_grafici()) {
+        auto* voce = new QRadioButton(QString::number(grafico.numero), RadioGroup1);
         voci->addWidget(voce);
-        scelta_grafico->addButton(voce, static_cast<int>(i));
+        scelta_grafico->addButton(voce, grafico.numero - 1);
     }
 
     ListBox1 = new QListWidget(this);
@@ -332,8 +332,8 @@ void Tondalia::disponi_pulsanti(int W, int H)
 
     RadioGroup1->setTitle(QStringLiteral("Scegli"));
     RadioGroup1->setFont(font_di("times new roman", 14));
-    for (std::size_t i = 0; i < voci_scelta_grafici.size(); ++i)
-        scelta_grafico->button(static_cast<int>(i))->setText(testo_di(voci_scelta_grafici[i]));
+    for (const voce_grafico& grafico : catalogo_grafici())
+        scelta_grafico->button(grafico.numero - 1)->setText(testo_di(grafico.nome));
     // Seven items: as tall as the list of recordings, which takes the same place,
     // or as their font needs, within the summary pane's height.
     const int altezza_scelta = std::min(std::max(tronca(0.3 * H), RadioGroup1->sizeHint().height()), tronca(0.5 * H));
@@ -405,7 +405,7 @@ void Tondalia::carica_accelerogramma()
 bool Tondalia::leggi(const QString& percorso, const opzioni_lettura& opzioni)
 {
     try {
-        const std::string avviso = leggi_accelerogramma(percorso.toStdString(), opzioni);
+        const std::string avviso = leggi_accelerogramma(sessione_, percorso.toStdString(), opzioni);
         registrazione_cambiata();
         if (!avviso.empty())
             mostra_avviso(this, QString::fromStdString(avviso));
@@ -416,27 +416,59 @@ bool Tondalia::leggi(const QString& percorso, const opzioni_lettura& opzioni)
     }
 }
 
+void Tondalia::carica(registrazione r)
+{
+    carica_registrazione(sessione_, std::move(r));
+    registrazione_cambiata();
+}
+
 // The results were of the record before: the panes empty, the export refused.
 void Tondalia::registrazione_cambiata()
 {
     RichEdit1->clear();
     RichEdit2->clear();
-    risposta_.reset();
-    parametri_.reset();
-    const registrazione r = registrazione_caricata();
-    passo_caricato_ = passo_registrazione(r);
-    etichetta_registrazione->setText(QString::fromStdString(descrizione_registrazione(r)));
+    etichetta_registrazione->setText(QString::fromStdString(descrizione_registrazione(sessione_.dati())));
     aggiorna_pannello();
+}
+
+double Tondalia::passo_caricato() const
+{
+    return sessione_.ha_registrazione() ? passo_registrazione(sessione_.dati()) : 0.0;
+}
+
+namespace {
+
+std::string cella_valore(const QTableWidget* griglia, int riga)
+{
+    const QTableWidgetItem* voce = griglia->item(riga, 1);
+    return voce ? voce->text().toStdString() : std::string();
+}
+
+} // namespace
+
+std::optional<parametri> Tondalia::parametri_griglia(std::string& messaggio) const
+{
+    const lettura_parametri lettura =
+        leggi_parametri(cella_valore(StringGrid1, 0), cella_valore(StringGrid1, 1), cella_valore(StringGrid1, 2));
+    messaggio = lettura.messaggio;
+    if (!lettura.valori)
+        return std::nullopt;
+    return con_impostazioni(*lettura.valori, impostazioni);
+}
+
+void Tondalia::parametri_cambiati()
+{
+    std::string messaggio;
+    if (const std::optional<parametri> p = parametri_griglia(messaggio))
+        sessione_.imposta_parametri(*p);
 }
 
 void Tondalia::aggiorna_pannello()
 {
-    auto cella = [this](int riga) {
-        const QTableWidgetItem* voce = StringGrid1->item(riga, 1);
-        return voce ? voce->text().toStdString() : std::string();
-    };
-    pannello_stabilita->setText(QString::fromStdString(
-        html_stabilita(stato_stabilita(cella(0), cella(1), cella(2), impostazioni.schema, passo_caricato_))));
+    parametri_cambiati();
+    pannello_stabilita->setText(QString::fromStdString(html_stabilita(stato_stabilita(
+        cella_valore(StringGrid1, 0), cella_valore(StringGrid1, 1), cella_valore(StringGrid1, 2), impostazioni.schema,
+        passo_caricato()))));
 }
 
 void Tondalia::apri_file()
@@ -487,7 +519,7 @@ void Tondalia::dropEvent(QDropEvent* evento)
 void Tondalia::carica_moto_libero(double durata, double passo)
 {
     try {
-        metti_registrazione(moto_libero(durata, passo));
+        ::carica_moto_libero(sessione_, {durata, passo});
     } catch (const std::invalid_argument& e) {
         mostra_avviso(this, QString::fromUtf8(e.what()));
         return;
@@ -507,14 +539,13 @@ void Tondalia::apri_impostazioni()
 
 void Tondalia::apri_telaio()
 {
-    const registrazione r = registrazione_caricata();
-    finestra_telaio dialogo(r.num_punti() > 1 ? std::optional(r) : std::nullopt, this);
+    finestra_telaio dialogo(sessione_.ha_registrazione() ? std::optional(sessione_.dati()) : std::nullopt, this);
     dialogo.exec();
 }
 
 void Tondalia::esporta_csv()
 {
-    if (!risposta_ || !parametri_) {
+    if (!sessione_.risposta_calcolata()) {
         mostra_avviso(this, testo_di(messaggio_manca_calcolo));
         return;
     }
@@ -527,7 +558,7 @@ void Tondalia::esporta_csv()
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return;
     const QString file = dialogo.selectedFiles().first();
-    const std::string testo = testo_csv(registrazione_caricata(), *risposta_, *parametri_,
+    const std::string testo = testo_csv(sessione_.dati(), *sessione_.risposta_calcolata(), sessione_.oscillatore(),
                                         dialogo.selectedNameFilter() == italiano);
     const QString errore = scrivi_file_sicuro(file, QByteArray::fromStdString(testo));
     if (!errore.isEmpty())
@@ -587,7 +618,7 @@ void Tondalia::carica_guida()
 
 void Tondalia::BitBtn1Click()
 {
-    if (unit_ondalia.file_accelerogramma.empty()) {
+    if (!sessione_.ha_registrazione()) {
         mostra_avviso(this, testo_di(messaggio_manca_accelerogramma));
         return;
     }
@@ -596,14 +627,11 @@ void Tondalia::BitBtn1Click()
 
 void Tondalia::calcola_moto()
 {
-    auto cella = [this](int riga) {
-        const QTableWidgetItem* voce = StringGrid1->item(riga, 1);
-        return voce ? voce->text().toStdString() : std::string();
-    };
     // A refused parameter leaves everything on the screen as it was.
-    const lettura_parametri lettura = leggi_parametri(cella(0), cella(1), cella(2));
-    if (!lettura.valori) {
-        mostra_avviso(this, QString::fromStdString(lettura.messaggio));
+    std::string messaggio;
+    const std::optional<parametri> p = parametri_griglia(messaggio);
+    if (!p) {
+        mostra_avviso(this, QString::fromStdString(messaggio));
         return;
     }
     RichEdit2->show();
@@ -612,10 +640,9 @@ void Tondalia::calcola_moto()
     Image1->hide();
     ListBox1->hide();
     setWindowTitle(testo_di(titolo_calcolo));
-    const parametri p = con_impostazioni(*lettura.valori, impostazioni);
-    if (const std::string avviso = avviso_stabilita(registrazione_caricata(), p); !avviso.empty())
+    if (const std::string avviso = avviso_stabilita(sessione_.dati(), *p); !avviso.empty())
         mostra_avviso(this, QString::fromStdString(avviso));
-    std::optional<esito_calcolo> esito = ::calcola_moto(p);
+    const std::optional<esito_calcolo> esito = ::calcola_moto(sessione_, *p);
     if (!esito) {
         mostra_avviso(this, testo_di(messaggio_manca_accelerogramma));
         return;
@@ -624,11 +651,9 @@ void Tondalia::calcola_moto()
     // The help text's last format would otherwise dress the whole table.
     RichEdit1->setCurrentCharFormat(QTextCharFormat());
     RichEdit1->setPlainText(testo_a_blocchi(esito->tabella));
-    risposta_ = std::move(esito->x);
-    parametri_ = p;
     if (esito->instabile)
         mostra_avviso_con_dettaglio(this, testo_di(messaggio_instabile),
-                                    QString::fromStdString(riga_limite(p, passo_caricato_)));
+                                    QString::fromStdString(riga_limite(*p, passo_caricato())));
     QStringList riepilogo;
     for (const std::string& riga : esito->riepilogo)
         riepilogo << QString::fromStdString(riga);
@@ -649,11 +674,11 @@ void Tondalia::BitBtn5Click()
 
 void Tondalia::BitBtn4Click()
 {
-    if (unit_ondalia.file_accelerogramma.empty()) {
+    if (!sessione_.ha_registrazione()) {
         mostra_avviso(this, testo_di(messaggio_manca_accelerogramma));
         return;
     }
-    if (!(unit_ondalia.lavoro > 0.0)) {
+    if (!sessione_.grafici_possibili()) {
         mostra_avviso(this, testo_di(messaggio_manca_calcolo));
         return;
     }
@@ -663,35 +688,39 @@ void Tondalia::BitBtn4Click()
 
 bool Tondalia::prepara_grafico(int indice)
 {
-    if (indice >= 0 && static_cast<std::size_t>(indice) < routine_grafici.size()) {
-        Grafaria.disegno = disegno_del_grafico(routine_grafici[static_cast<std::size_t>(indice)]);
-        Grafaria.pagine = 0;
-        return true;
-    }
-    if (!risposta_ || !parametri_) {
+    const voce_grafico* voce = grafico_numero(indice + 1);
+    if (!voce)
+        return false;
+    if (!sessione_.grafici_possibili()) {
         mostra_avviso(this, testo_di(messaggio_manca_calcolo));
         return false;
     }
-    const ultimo_calcolo calcolo{registrazione_caricata(), *parametri_, *risposta_};
-    grafico_scelto grafico;
+    if (voce->usa_spettro && !prepara_spettro())
+        return false;
+    scegli_grafico(sessione_, *voce);
+    return true;
+}
+
+bool Tondalia::prepara_spettro()
+{
+    const impostazioni_spettro& s = impostazioni.spettro;
+    sessione_.imposta_spettro(s);
     try {
-        if (indice == static_cast<int>(voce_spettro))
-            grafico = scegli_spettro(calcolo, impostazioni.spettro, cartella_dati(cartella_programma));
-        else if (indice == static_cast<int>(voce_confronto))
-            grafico = scegli_confronto(calcolo);
-        else
-            grafico = scegli_energia(calcolo);
+        sessione_.calcola_spettro();
     } catch (const errore_parametri& e) {
         mostra_avviso(this, QString::fromUtf8(e.what()));
         return false;
-    } catch (const std::invalid_argument& e) {
-        mostra_avviso(this, QString::fromUtf8(e.what()));
-        return false;
     }
-    if (!grafico.avviso.empty())
-        mostra_avviso(this, QString::fromStdString(grafico.avviso));
-    Grafaria.disegno = std::move(grafico.disegno);
-    Grafaria.pagine = grafico.pagine;
+    std::optional<norma_disegnata> norma;
+    try {
+        if (const std::optional<norma_scelta> n = norma_di(s, cartella_dati(cartella_programma)))
+            norma = norma_disegnata{n->norma, n->nome};
+    } catch (const errore_parametri& e) {
+        mostra_avviso(this, QStringLiteral("Spettro di norma non disegnato: %1").arg(QString::fromUtf8(e.what())));
+    } catch (const errore_lettura& e) {
+        mostra_avviso(this, QStringLiteral("Spettro di norma non disegnato: %1").arg(QString::fromUtf8(e.what())));
+    }
+    sessione_.imposta_norma(std::move(norma));
     return true;
 }
 

@@ -6,9 +6,9 @@
 #include "core/scelta_norma.h"
 #include "core/spettro.h"
 #include "core/testo_csv.h"
+#include "grafici/catalogo.h"
 #include "grafici/grafico_spettro.h"
 #include "riga_comando/comune.h"
-#include "riga_comando/grafici_aggiunti.h"
 #include "riga_comando/uscita_csv.h"
 
 #include <QCoreApplication>
@@ -122,7 +122,7 @@ std::string nome_topografia(categoria_topografica c) { return {'T', static_cast<
 
 } // namespace
 
-std::optional<norma_scelta> norma_di(const richiesta& r, double smorzamento)
+std::optional<norma_disegnata> norma_di(const richiesta& r, double smorzamento)
 {
     if (!r.norma && r.sito.empty() && r.ag.empty()) {
         rifiuta(!r.f0.empty() || !r.tc.empty() || !r.periodo_ritorno.empty() || !r.quota.empty() || r.suolo ||
@@ -142,11 +142,11 @@ std::optional<norma_scelta> norma_di(const richiesta& r, double smorzamento)
     case norma_spettro::nessuna:
         return std::nullopt;
     case norma_spettro::ntc_orizzontale:
-        return norma_scelta{*spettro_scelto(scelta, sito_di(r), smorzamento),
+        return norma_disegnata{*spettro_scelto(scelta, sito_di(r), smorzamento),
                             "NTC 2018 orizzontale, suolo " + nome_suolo(suolo) + ", " + nome_topografia(topografia)};
     case norma_spettro::ntc_verticale:
         rifiuta(r.suolo.has_value(), "--suolo", "non vale per lo spettro verticale, che non dipende dal sottosuolo");
-        return norma_scelta{*spettro_scelto(scelta, sito_di(r), smorzamento),
+        return norma_disegnata{*spettro_scelto(scelta, sito_di(r), smorzamento),
                             "NTC 2018 verticale, " + nome_topografia(topografia)};
     case norma_spettro::ec8_tipo_1:
     case norma_spettro::ec8_tipo_2:
@@ -158,7 +158,7 @@ std::optional<norma_scelta> norma_di(const richiesta& r, double smorzamento)
     if (r.ag.empty())
         throw errore_comando("Per lo spettro dell'EN 1998-1 serve --ag, l'accelerazione di progetto su suolo A in g.");
     const bool tipo_1 = scelta.norma == norma_spettro::ec8_tipo_1;
-    return norma_scelta{*spettro_scelto(scelta, {numero_di(r.ag, "di ag"), 0.0, 0.0}, smorzamento),
+    return norma_disegnata{*spettro_scelto(scelta, {numero_di(r.ag, "di ag"), 0.0, 0.0}, smorzamento),
                         std::string("EN 1998-1 tipo ") + (tipo_1 ? "1" : "2") + ", suolo " + nome_suolo(suolo)};
 }
 
@@ -216,7 +216,7 @@ struct spettro_con_nome {
 
 // For each spectrum, for each damping, for each period: a row.
 std::string testo_spettri(const std::vector<spettro_con_nome>& spettri, const std::vector<double>& percento,
-                          const std::optional<norma_scelta>& norma)
+                          const std::optional<norma_disegnata>& norma)
 {
     const bool con_nome = spettri.size() > 1;
     std::string testo = std::string(con_nome ? "registrazione," : "") + "T_s,xi_pct,Sd_m,Sv_m_s,Sa_g,PSv_m_s,PSa_g" +
@@ -252,7 +252,7 @@ std::string riga_verifica(const verifica_insieme& v, const intervallo& i)
 }
 
 void scrivi_grafico_spettro(const richiesta& r, const spettro_con_nome& s, const std::string& nome_file,
-                            const std::optional<norma_scelta>& norma, const std::optional<intervallo>& fascia)
+                            const std::optional<norma_disegnata>& norma, const std::optional<intervallo>& fascia)
 {
     dati_grafico_spettro d;
     d.s = s.valori;
@@ -267,14 +267,16 @@ void scrivi_grafico_spettro(const richiesta& r, const spettro_con_nome& s, const
     if (ultimo > 0.0)
         d.periodo_massimo = ultimo;
     richiesta pagine = r;
-    pagine.grafico = grafico_spettro_di_risposta;
+    for (const voce_grafico& v : catalogo_grafici())
+        if (v.usa_spettro)
+            pagine.grafico = v.numero;
     scrivi_pagine(pagine, nome_file, pagine_spettro, [&d](std::size_t pagina) { grafico_spettro(d, pagina); });
 }
 
 // The spectra of records already read, written as r asks.
 void spettri_e_scrivi(const richiesta& r, const std::vector<registrazione>& dati, const std::vector<std::string>& nomi,
                       const std::vector<double>& percento, const std::vector<double>& periodi,
-                      const std::optional<norma_scelta>& norma, const intervallo& verifica)
+                      const std::optional<norma_disegnata>& norma, const intervallo& verifica)
 {
     std::vector<double> smorzamenti;
     for (const double xi : percento)
@@ -313,7 +315,7 @@ void spettri_e_scrivi(const richiesta& r, const std::vector<registrazione>& dati
 int esegui_spettro(const richiesta& r)
 {
     std::vector<double> percento, periodi;
-    std::optional<norma_scelta> norma;
+    std::optional<norma_disegnata> norma;
     intervallo verifica;
     if (esito_di([&] {
             percento = smorzamenti_di(r);

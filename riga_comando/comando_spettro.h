@@ -1,5 +1,5 @@
 #pragma once
-#include "core/spettri_norma.h"
+#include "core/sessione.h"
 #include "riga_comando/argomenti.h"
 
 #include <optional>
@@ -15,11 +15,6 @@ int esegui_spettro(const richiesta& r);
 // The numbers between the separators of `testo`; an empty one is refused.
 std::vector<double> numeri_di(std::string_view testo, char separatore, std::string_view di_cosa);
 
-struct norma_scelta {
-    spettro_norma valori;
-    std::string nome;  // for the graph's caption
-};
-
 // The code spectrum of --norma, --sito, --ag and the rest, at the damping ratio
 // `smorzamento`; none when none is asked for.
-std::optional<norma_scelta> norma_di(const richiesta& r, double smorzamento);
+std::optional<norma_disegnata> norma_di(const richiesta& r, double smorzamento);

@@ -1,6 +1,7 @@
 #include "finestre/Grafaria.h"
 #include "finestre/dialogo_impostazioni.h"
-#include "finestre/grafici_aggiunti.h"
+#include "grafici/catalogo.h"
+#include "plot/dispositivi_file.h"
 #include "finestre/stato_ondalia.h"
 #include "finestre/unit_ondalia.h"
 #include "plot/WGEN.h"
@@ -122,11 +123,9 @@ private:
 
 void tst_grafici_finestra::init()
 {
-    unit_ondalia = stato_unit_ondalia{};
+    // Each test's window holds a fresh session; the graph window's page and the plot library start afresh.
     Grafaria = stato_Grafaria{};
-    WGEN = stato_WGEN{};
-    Wgraf1g = stato_Wgraf1g{};
-    Wgraf2g = stato_Wgraf2g{};
+    plot_come_all_avvio(0, 0);
     dati_ = std::make_unique<QTemporaryDir>();
     qputenv("ONDALIA_DATI", dati_->path().toLocal8Bit());
     avvisi_.clear();
@@ -158,7 +157,7 @@ void tst_grafici_finestra::apri_e_calcola()
     finestra_->show();
     finestra_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(finestra_.get()));
-    QCOMPARE(int(unit_ondalia.num_punti), 2502);
+    QCOMPARE(finestra_->sessione_finestra().dati().num_punti(), std::size_t{2502});
     grafico_ = std::make_unique<TForm8>(finestra_.get());
     Form8 = grafico_.get();
     finestra_->BitBtn1Click();
@@ -201,7 +200,7 @@ void tst_grafici_finestra::scelta_di_sette_voci_nella_finestra()
     const QList<QAbstractButton*> voci = finestra_->scelta_grafico->buttons();
     QCOMPARE(voci.size(), 7);
     const QStringList attese{"accelerazione sismica", "forza elastica ed accelerazione sismica", "tutte le forze",
-                             "accelerazione spostamento", "spettro di risposta", "confronto schemi",
+                             "accelerazione spostamento", "spettro di risposta", "schema contro soluzione esatta",
                              "bilancio energetico"};
     const QRect gruppo = finestra_->RadioGroup1->geometry();
     QVERIFY(finestra_->rect().contains(gruppo));
@@ -271,7 +270,8 @@ void tst_grafici_finestra::impostazioni_arrivano_allo_spettro()
     QCOMPARE(scegli(4), QString("grafico pagina= 1/ 4"));
     QVERIFY2(avvisi_.isEmpty(), qPrintable(avvisi_.join('\n')));
     const QStringList testi = testi_della_pagina();
-    QVERIFY2(testi.contains(" smorzamento 2 % blu, 5 % rosso, 10 % verde"), qPrintable(testi.join('\n')));
+    // The oscillator's own 1.58 % after the chosen ones.
+    QVERIFY2(testi.contains(" smorzamento 2 % blu, 5 % rosso, 10 % verde, 1.6 % marrone"), qPrintable(testi.join('\n')));
     QVERIFY2(testi.contains(" nero: NTC 2018 orizzontale, suolo B, T1, ag 0.261 g"), qPrintable(testi.join('\n')));
     // The Sd page draws no code spectrum.
     Grafaria.pagina = 3;
