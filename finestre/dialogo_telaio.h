@@ -1,11 +1,8 @@
 #pragma once
-#include "core/registrazione.h"
-#include "core/telaio.h"
-#include "core/telaio_spettro.h"
-#include "core/telaio_storia.h"
+#include "core/calcolo_telaio.h"
+#include "core/sessione.h"
 
 #include <QDialog>
-#include <QImage>
 #include <optional>
 
 class QComboBox;
@@ -15,39 +12,47 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 class QTextEdit;
+struct voce_grafico;
 
 // "Telaio": the storeys of a shear frame typed in a table (mass, storey
-// stiffness), its damping, and what "Calcola" makes of it: the modes, and under
-// the record loaded in the main window the time history by modal superposition
-// beside the response-spectrum analysis from the record's spectrum; the results
-// as text, the graphs as pages. A frame that cannot be computed says why in one
-// line and leaves the last results as they were.
+// stiffness), its damping, and what "Calcola" makes of it in the window's
+// session: the modes, and under the session's record the time history by modal
+// superposition beside the response-spectrum analysis, from the record's
+// spectrum or from the code spectrum of the settings; the results as text, the
+// frame's graphs of the catalogue as pages. A frame that cannot be computed
+// says why in one line and leaves the session and the results as they were.
 class finestra_telaio : public QDialog {
     Q_OBJECT
 public:
-    explicit finestra_telaio(std::optional<registrazione> dati, QWidget* padre = nullptr);
+    // `norma`: the code spectrum of the settings, when they choose one.
+    finestra_telaio(sessione& s, std::optional<spettro_telaio> norma, QWidget* padre = nullptr);
 
     QSpinBox* piani;
     QTableWidget* tabella;      // row i: floor i + 1; columns mass [kg], stiffness [N/m]
     QLineEdit* smorzamento;     // per cent, every mode
     QComboBox* combinazione;    // SRSS, CQC
+    QComboBox* spettro;         // the record's, or the settings' code spectrum
+    QLineEdit* q;               // empty: the elastic code spectrum
     QPushButton* calcola;
     QLabel* riga_errore;
     QTextEdit* risultati;
-    QComboBox* grafico;         // forme modali, inviluppi, taglio alla base
+    QComboBox* grafico;         // the catalogue's graphs of the frame
     QSpinBox* pagina;
+    QPushButton* apri_grafico;  // the page in the graph window, to print or save
     QLabel* immagine;
 
 public slots:
     void calcola_telaio();
     void disegna();
+    void mostra_grafico();
 
 private:
     void cambia_piani(int n);
+    void riempi_tabella(const telaio& t);
+    scelte_telaio scelte() const;
+    const voce_grafico& voce() const;
     std::size_t pagine() const;
 
-    std::optional<registrazione> dati_;
-    std::optional<modi_telaio> modi_;
-    std::optional<storia_telaio> storia_;
-    std::optional<risposta_spettrale> spettrale_;
+    sessione& sessione_;
+    std::optional<spettro_telaio> norma_;
 };

@@ -185,6 +185,8 @@ void Tondalia::crea_controlli()
     scelta_grafico = new QButtonGroup(RadioGroup1);
     auto* voci = new QVBoxLayout(RadioGroup1);
     for (const voce_grafico& grafico : catalogo_grafici()) {
+        if (grafico.del_telaio)
+            continue;  // in the frame's dialog
         auto* voce = new QRadioButton(QString::number(grafico.numero), RadioGroup1);
         voci->addWidget(voce);
         scelta_grafico->addButton(voce, grafico.numero - 1);
@@ -333,7 +335,8 @@ void Tondalia::disponi_pulsanti(int W, int H)
     RadioGroup1->setTitle(QStringLiteral("Scegli"));
     RadioGroup1->setFont(font_di("times new roman", 14));
     for (const voce_grafico& grafico : catalogo_grafici())
-        scelta_grafico->button(grafico.numero - 1)->setText(testo_di(grafico.nome));
+        if (!grafico.del_telaio)
+            scelta_grafico->button(grafico.numero - 1)->setText(testo_di(grafico.nome));
     // Seven items: as tall as the list of recordings, which takes the same place,
     // or as their font needs, within the summary pane's height.
     const int altezza_scelta = std::min(std::max(tronca(0.3 * H), RadioGroup1->sizeHint().height()), tronca(0.5 * H));
@@ -537,9 +540,25 @@ void Tondalia::apri_impostazioni()
     }
 }
 
+std::optional<spettro_telaio> Tondalia::norma_per_telaio() const
+{
+    const impostazioni_spettro& s = impostazioni.spettro;
+    if (s.norma == norma_spettro::ntc_verticale)
+        return std::nullopt;  // the frame sways horizontally
+    try {
+        const std::optional<norma_scelta> n = norma_di(s, cartella_dati(cartella_programma));
+        if (!n)
+            return std::nullopt;
+        const bool ec8 = s.norma == norma_spettro::ec8_tipo_1 || s.norma == norma_spettro::ec8_tipo_2;
+        return spettro_telaio{n->norma, std::nullopt, ec8 ? regola_progetto::ec8 : regola_progetto::ntc2018, n->nome};
+    } catch (const std::exception&) {
+        return std::nullopt;  // the spectrum's graph says why
+    }
+}
+
 void Tondalia::apri_telaio()
 {
-    finestra_telaio dialogo(sessione_.ha_registrazione() ? std::optional(sessione_.dati()) : std::nullopt, this);
+    finestra_telaio dialogo(sessione_, norma_per_telaio(), this);
     dialogo.exec();
 }
 

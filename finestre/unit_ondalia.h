@@ -1,5 +1,6 @@
 #pragma once
 #include "core/calcolo.h"
+#include "core/calcolo_telaio.h"
 #include "core/sessione.h"
 #include "finestre/impostazioni_calcolo.h"
 
@@ -104,6 +105,9 @@ private:
     // The session's spectrum and code spectrum for its page, from the settings;
     // false, after telling the user why, when the record has no spectrum.
     bool prepara_spettro();
+    // The settings' horizontal code spectrum for the frame's dialog; none when
+    // they choose none or it cannot be computed.
+    std::optional<spettro_telaio> norma_per_telaio() const;
 
     // The session's step, for the panel; 0 without a record.
     double passo_caricato() const;

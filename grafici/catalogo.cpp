@@ -4,7 +4,9 @@
 #include "grafici/grafici.h"
 #include "grafici/grafico_schemi.h"
 #include "grafici/grafico_spettro.h"
+#include "grafici/grafico_telaio.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -59,9 +61,29 @@ void bilancio_energetico(const sessione& s, std::size_t pagina)
     grafico_energia(s.dati(), x, calcola_energia(s.dati(), x, s.oscillatore()), pagina);
 }
 
+const calcolo_telaio& telaio_di(const sessione& s) { return *s.telaio_calcolato(); }
+
+std::size_t pagine_modi_telaio(const sessione& s) { return pagine_modi(telaio_di(s).modi); }
+void modi_del_telaio(const sessione& s, std::size_t pagina) { grafico_modo(telaio_di(s).modi, pagina); }
+
+std::size_t pagine_inviluppo(const sessione& s)
+{
+    const calcolo_telaio& c = telaio_di(s);
+    return c.storia || c.spettrale ? 1 : 0;
+}
+void inviluppo_spostamenti(const sessione& s, std::size_t) { grafico_inviluppi(inviluppi_di(telaio_di(s)), 1); }
+void inviluppo_drift(const sessione& s, std::size_t) { grafico_inviluppi(inviluppi_di(telaio_di(s)), 2); }
+
+std::size_t pagine_taglio_base(const sessione& s)
+{
+    const calcolo_telaio& c = telaio_di(s);
+    return c.storia ? pagine_per(c.storia->tempo.size()) : 0;
+}
+void taglio_base(const sessione& s, std::size_t pagina) { grafico_taglio_base(*telaio_di(s).storia, pagina); }
+
 constexpr std::string_view di_registrazione = "la registrazione";
 
-constexpr std::array<voce_grafico, 7> catalogo{{
+constexpr std::array<voce_grafico, 11> catalogo{{
     {1, "accelerazione sismica", di_registrazione, false, pagine_registrazione, nel_tempo<grafico_accelerazione>},
     {2, "forza elastica ed accelerazione sismica", di_registrazione, false, pagine_registrazione,
      nel_tempo<grafico_elastica>},
@@ -70,6 +92,10 @@ constexpr std::array<voce_grafico, 7> catalogo{{
     {5, "spettro di risposta", "lo spettro", true, pagine_dello_spettro, spettro_di_risposta},
     {6, "schema contro soluzione esatta", di_registrazione, false, pagine_registrazione, schema_contro_esatta},
     {7, "bilancio energetico", di_registrazione, false, pagine_registrazione, bilancio_energetico},
+    {15, "telaio: forme modali", "il telaio", false, pagine_modi_telaio, modi_del_telaio, true},
+    {16, "telaio: spostamenti massimi dei piani", "l'inviluppo", false, pagine_inviluppo, inviluppo_spostamenti, true},
+    {17, "telaio: drift massimi di piano", "l'inviluppo", false, pagine_inviluppo, inviluppo_drift, true},
+    {18, "telaio: taglio alla base nel tempo", di_registrazione, false, pagine_taglio_base, taglio_base, true},
 }};
 
 } // namespace
@@ -78,7 +104,20 @@ std::span<const voce_grafico> catalogo_grafici() { return catalogo; }
 
 const voce_grafico* grafico_numero(int n)
 {
-    if (n < 1 || static_cast<std::size_t>(n) > catalogo.size())
-        return nullptr;
-    return &catalogo[static_cast<std::size_t>(n - 1)];
+    const auto voce = std::ranges::find(catalogo, n, &voce_grafico::numero);
+    return voce == catalogo.end() ? nullptr : &*voce;
+}
+
+std::string numeri_dei_grafici()
+{
+    std::string testo;
+    for (std::size_t i = 0; i < catalogo.size();) {
+        std::size_t fine = i;
+        while (fine + 1 < catalogo.size() && catalogo[fine + 1].numero == catalogo[fine].numero + 1)
+            ++fine;
+        testo += std::string(testo.empty() ? "" : " o ") + "da " + std::to_string(catalogo[i].numero) + " a " +
+                 std::to_string(catalogo[fine].numero);
+        i = fine + 1;
+    }
+    return testo;
 }

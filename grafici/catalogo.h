@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
 struct voce_grafico {
@@ -17,9 +18,16 @@ struct voce_grafico {
     // Page `pagina` (from 1) of a session holding a response (and the spectrum
     // when usa_spettro), through the plotting library on the device already prepared.
     void (*disegna)(const sessione& s, std::size_t pagina);
+    // Of the session's shear frame, which must be computed first, rather than
+    // of the oscillator's response; pagine is 0 when the frame's computation
+    // has nothing for the graph (no record, for the time history).
+    bool del_telaio = false;
 };
 
 std::span<const voce_grafico> catalogo_grafici();
 
-// The row of graph n; none outside 1 ... catalogo_grafici().size().
+// The numbers of the rows as a message says them: "da 1 a 7 o da 15 a 18".
+std::string numeri_dei_grafici();
+
+// The row numbered n; none when no row has that number.
 const voce_grafico* grafico_numero(int n);

@@ -93,6 +93,16 @@ inviluppi_telaio inviluppi_di(const storia_telaio& s)
     return d;
 }
 
+inviluppi_telaio inviluppi_di(const calcolo_telaio& c)
+{
+    inviluppi_telaio d = c.storia ? inviluppi_di(*c.storia) : inviluppi_telaio{};
+    if (c.spettrale) {
+        d.spostamenti_spettro = c.spettrale->spostamenti;
+        d.drift_spettro = c.spettrale->drift;
+    }
+    return d;
+}
+
 void grafico_inviluppi(const inviluppi_telaio& d, std::size_t pagina)
 {
     const bool drift = pagina >= 2;

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/calcolo_telaio.h"
 #include "core/telaio.h"
 #include "core/telaio_storia.h"
 
@@ -22,6 +23,8 @@ struct inviluppi_telaio {
 
 // The time history's peaks, without the spectrum's.
 inviluppi_telaio inviluppi_di(const storia_telaio& s);
+// The peaks of both analyses that were computed.
+inviluppi_telaio inviluppi_di(const calcolo_telaio& c);
 
 // Page 1: the displacement envelope; page 2: the drift envelope.
 inline constexpr std::size_t pagine_inviluppi = 2;

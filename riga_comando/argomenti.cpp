@@ -69,8 +69,7 @@ int grafico_da(std::string_view testo)
 {
     const auto n = intero(testo);
     if (!n || !grafico_numero(static_cast<int>(std::min<long>(*n, 1000))))
-        throw errore_argomenti("il grafico deve essere un numero da 1 a " + std::to_string(catalogo_grafici().size()) +
-                               ", non " + citato(testo));
+        throw errore_argomenti("il grafico deve essere un numero " + numeri_dei_grafici() + ", non " + citato(testo));
     return static_cast<int>(*n);
 }
 
@@ -240,7 +239,9 @@ constexpr unsigned lettura = bit(comando::calcola) | bit(comando::confronta) | b
 constexpr unsigned grafico = bit(comando::grafico);
 constexpr unsigned spettro = bit(comando::spettro);
 constexpr unsigned telaio = bit(comando::telaio);
-constexpr unsigned norma = spettro | telaio;
+// The frame's options also serve its graphs, ondalia grafico 15 to 18.
+constexpr unsigned del_telaio = telaio | grafico;
+constexpr unsigned norma = spettro | del_telaio;
 constexpr unsigned pagine = grafico | spettro | telaio;
 
 struct opzione {
@@ -289,13 +290,13 @@ std::span<const opzione> opzioni()
          [](richiesta& r, std::string_view v) { r.suolo = voce_di(sottosuoli, v, "categoria di sottosuolo"); }},
         {"--topografia", norma, true,
          [](richiesta& r, std::string_view v) { r.topografia = voce_di(topografie, v, "categoria topografica"); }},
-        {"--masse", telaio, true, [](richiesta& r, std::string_view v) { r.masse = v; }},
-        {"--rigidezze", telaio, true, [](richiesta& r, std::string_view v) { r.rigidezze = v; }},
-        {"--colonne", telaio, true, [](richiesta& r, std::string_view v) { r.colonne = v; }},
+        {"--masse", del_telaio, true, [](richiesta& r, std::string_view v) { r.masse = v; }},
+        {"--rigidezze", del_telaio, true, [](richiesta& r, std::string_view v) { r.rigidezze = v; }},
+        {"--colonne", del_telaio, true, [](richiesta& r, std::string_view v) { r.colonne = v; }},
         {"--smorzamento", telaio, true, [](richiesta& r, std::string_view v) { r.smorzamento_telaio = v; }},
-        {"--rayleigh", telaio, true, [](richiesta& r, std::string_view v) { r.rayleigh = v; }},
-        {"--q", telaio, true, [](richiesta& r, std::string_view v) { r.q = v; }},
-        {"--combinazione", telaio, true,
+        {"--rayleigh", del_telaio, true, [](richiesta& r, std::string_view v) { r.rayleigh = v; }},
+        {"--q", del_telaio, true, [](richiesta& r, std::string_view v) { r.q = v; }},
+        {"--combinazione", del_telaio, true,
          [](richiesta& r, std::string_view v) { r.cqc = voce_di(combinazioni, v, "combinazione"); }},
         {"--csv", telaio, false, [](richiesta& r, std::string_view) { r.csv = true; }},
     });
@@ -342,6 +343,21 @@ void leggi_analisi_telaio(richiesta& r, std::vector<std::string_view>& posiziona
     rifiuta_se(!r.q.empty() && !norma, "--q vale con uno spettro di norma");
 }
 
+// A frame's graph reads --smorzamento as the frame's, in per cent; the frame's
+// options and a code spectrum are refused for the oscillator's graphs.
+void leggi_grafico_telaio(richiesta& r, bool smorzamento_dato)
+{
+    if (grafico_numero(r.grafico)->del_telaio) {
+        if (smorzamento_dato)
+            r.smorzamento_telaio = r.smorzamento;
+        return;
+    }
+    const bool norma = r.norma || !r.sito.empty() || !r.ag.empty();
+    rifiuta_se(!r.masse.empty() || !r.rigidezze.empty() || !r.colonne.empty() || !r.rayleigh.empty() || !r.q.empty() ||
+                   r.cqc || norma,
+               "le opzioni del telaio e lo spettro di norma valgono per i grafici del telaio, da 15 a 18");
+}
+
 bool chiede_aiuto(const std::vector<std::string>& argomenti)
 {
     for (const std::string& a : argomenti) {
@@ -364,7 +380,7 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
     r.cosa = comando_da(nome_comando);
 
     std::vector<std::string_view> posizionali;
-    bool formato_dato = false, pagina_data = false, solo_posizionali = false;
+    bool formato_dato = false, pagina_data = false, smorzamento_dato = false, solo_posizionali = false;
     for (std::size_t i = 1; i < argomenti.size(); ++i) {
         const std::string_view a = argomenti[i];
         if (solo_posizionali || a == "-" || !a.starts_with('-')) {
@@ -393,18 +409,19 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
         o->applica(r, valore);
         formato_dato = formato_dato || nome == "--formato";
         pagina_data = pagina_data || nome == "--pagina";
+        smorzamento_dato = smorzamento_dato || nome == "--smorzamento";
     }
 
     if (r.cosa == comando::grafico) {
         if (posizionali.empty())
-            throw errore_argomenti("manca il numero del grafico: ondalia grafico N, con N da 1 a " +
-                                   std::to_string(catalogo_grafici().size()));
+            throw errore_argomenti("manca il numero del grafico: ondalia grafico N, con N " + numeri_dei_grafici());
         r.grafico = grafico_da(posizionali.front());
         posizionali.erase(posizionali.begin());
         if (pagina_data && r.tutte)
             throw errore_argomenti("--pagina e --tutte si escludono: scegli una pagina o tutte");
         if (!formato_dato)
             r.formato = formato_da_estensione(r.uscita).value_or(formato_grafico::pdf);
+        leggi_grafico_telaio(r, smorzamento_dato);
     }
     if (r.cosa == comando::spettro) {
         if (!formato_dato) {
@@ -474,7 +491,8 @@ std::string testo_aiuto()
            "  ondalia info [LETTURA] [REGISTRAZIONE...]\n"
            "      che cosa è stato letto da ogni registrazione (vedi \"Info\")\n"
            "  ondalia grafico N [--pagina P | --tutte] [--formato F] [-o FILE]\n"
-           "                  [--finestra LxA] [PARAMETRI] [LETTURA] [REGISTRAZIONE]\n"
+           "                  [--finestra LxA] [PARAMETRI | TELAIO [NORMA [--q Q]]]\n"
+           "                  [LETTURA] [REGISTRAZIONE]\n"
            "      calcola e disegna il grafico N in un file; scrive il nome di ogni file\n"
            "  ondalia spettro [SPETTRO] [NORMA] [--formato F] [-o FILE] [LETTURA]\n"
            "                  [REGISTRAZIONE...]\n"
@@ -555,8 +573,12 @@ std::string testo_aiuto()
            "  smorzamento critico), con una croce sul suo picco; il 6 mette lo spostamento\n"
            "  dello schema di --schema (predefinito quello del programma) accanto a quello\n"
            "  esatto, con la differenza; il 7 l'energia immessa dal suolo, cinetica,\n"
-           "  elastica, dissipata e l'errore del bilancio. Gli altri hanno pagine di 1000\n"
-           "  campioni.\n"
+           "  elastica, dissipata e l'errore del bilancio. Dal 15 al 18 i grafici del\n"
+           "  telaio dato con le opzioni TELAIO (vedi \"Telaio\"; --smorzamento è allora\n"
+           "  quello dei modi, in per cento) sotto la registrazione: il 15 una pagina per\n"
+           "  modo, il 16 e il 17 i picchi della storia e dell'analisi con lo spettro\n"
+           "  della registrazione, o con lo spettro di NORMA e --q. Gli altri hanno pagine\n"
+           "  di 1000 campioni.\n"
            "\n"
            "Opzioni di grafico:\n"
            "  --pagina P         la pagina P (predefinita 1): di 1000 campioni, o la\n"

@@ -208,40 +208,23 @@ void scrivi_storia(const richiesta& r, const telaio& t, const modi_telaio& m)
     std::fputs(riga_controllo(t, m, dati, s).c_str(), stderr);
 }
 
-// The spectral displacement of each mode from the code spectrum asked for.
-std::vector<double> sd_di_norma(const richiesta& r, const modi_telaio& m)
+void scrivi_spettro(const richiesta& r, const scelte_telaio& scelte)
 {
-    if (r.norma == norma_spettro::ntc_verticale)
-        throw errore_comando("Il telaio si scuote in orizzontale: lo spettro verticale non vale.");
-    const spettro_norma elastico = norma_di(r, 0.05)->valori;
-    if (r.q.empty())
-        return sd_della_norma(m, [&](double periodo, double xi) { return ordinata(allo_smorzamento(elastico, xi), periodo); });
-    const bool ec8 = r.norma == norma_spettro::ec8_tipo_1 || r.norma == norma_spettro::ec8_tipo_2;
-    const spettro_progetto progetto = spettro_di_progetto(elastico, numero_di(r.q, "di q"),
-                                                          ec8 ? regola_progetto::ec8 : regola_progetto::ntc2018);
-    return sd_della_norma(m, [&](double periodo, double) { return ordinata(progetto, periodo); });
-}
-
-void scrivi_spettro(const richiesta& r, const telaio& t, const modi_telaio& m)
-{
-    const combinazione_modale c = r.cqc ? combinazione_modale::cqc : combinazione_modale::srss;
     std::optional<registrazione> dati;
     if (!r.registrazioni.empty())
         dati = registrazione_di(r);
-    const risposta_spettrale p =
-        analisi_spettrale(m, t, dati ? sd_della_registrazione(m, *dati) : sd_di_norma(r, m), c);
-    const std::optional<storia_telaio> s = dati ? std::optional(storia_modale(t, m, *dati)) : std::nullopt;
+    const calcolo_telaio c = calcola_telaio(scelte, dati ? &*dati : nullptr);
+    const std::optional<storia_telaio>& s = c.storia;
     if (r.grafico_telaio) {
-        inviluppi_telaio d = s ? inviluppi_di(*s) : inviluppi_telaio{};
-        d.spostamenti_spettro = p.spostamenti;
-        d.drift_spettro = p.drift;
         if (s)
-            return scrivi_grafico_storia(r, nome_file(*dati), *s, d);
-        return scrivi_grafico(r, "telaio_spettro", pagine_inviluppi, [&](std::size_t pagina) { grafico_inviluppi(d, pagina); });
+            return scrivi_grafico_storia(r, nome_file(*dati), *s, inviluppi_di(c));
+        return scrivi_grafico(r, "telaio_spettro", pagine_inviluppi,
+                              [&](std::size_t pagina) { grafico_inviluppi(inviluppi_di(c), pagina); });
     }
+    const risposta_spettrale& p = *c.spettrale;
     std::string testo = std::string("piano,spostamento_m,drift_m,taglio_N,forza_N") +
                         (s ? ",spostamento_storia_m,drift_storia_m,taglio_storia_N" : "") + "\n";
-    for (std::size_t i = 0; i < t.masse.size(); ++i) {
+    for (std::size_t i = 0; i < scelte.struttura.masse.size(); ++i) {
         aggiungi_riga(testo, {static_cast<double>(i + 1), p.spostamenti[i], p.drift[i], p.tagli[i], p.forze[i]});
         if (s)
             aggiungi_valori(testo, {s->picchi_spostamento[i].valore, s->picchi_drift[i].valore,
@@ -251,12 +234,33 @@ void scrivi_spettro(const richiesta& r, const telaio& t, const modi_telaio& m)
     scrivi_su_uscita(testo);
 }
 
+// The code spectrum asked for, elastic at 5 % or the design one of --q.
+std::optional<spettro_telaio> spettro_di_norma(const richiesta& r)
+{
+    if (r.norma == norma_spettro::ntc_verticale)
+        throw errore_comando("Il telaio si scuote in orizzontale: lo spettro verticale non vale.");
+    const std::optional<norma_disegnata> norma = norma_di(r, 0.05);
+    if (!norma)
+        return std::nullopt;
+    const bool ec8 = r.norma == norma_spettro::ec8_tipo_1 || r.norma == norma_spettro::ec8_tipo_2;
+    spettro_telaio s{norma->valori, std::nullopt, ec8 ? regola_progetto::ec8 : regola_progetto::ntc2018, norma->nome};
+    if (!r.q.empty())
+        s.q = numero_di(r.q, "di q");
+    return s;
+}
+
 } // namespace
+
+scelte_telaio scelte_telaio_di(const richiesta& r)
+{
+    return {telaio_di(r), r.cqc ? combinazione_modale::cqc : combinazione_modale::srss, spettro_di_norma(r)};
+}
 
 int esegui_telaio(const richiesta& r)
 {
     return esito_di([&] {
-        const telaio t = telaio_di(r);
+        const scelte_telaio scelte = scelte_telaio_di(r);
+        const telaio& t = scelte.struttura;
         const modi_telaio m = calcola_modi(t);
         switch (r.analisi.value_or(analisi_telaio::modi)) {
         case analisi_telaio::modi:
@@ -269,7 +273,7 @@ int esegui_telaio(const richiesta& r)
             scrivi_storia(r, t, m);
             return;
         case analisi_telaio::spettro:
-            scrivi_spettro(r, t, m);
+            scrivi_spettro(r, scelte);
             return;
         }
     });

@@ -396,6 +396,16 @@ void scrivi_pagine(const richiesta& r, const std::string& nome, std::size_t pagi
 
 namespace {
 
+void disegna_pagine(const richiesta& r, const sessione& s, const voce_grafico& grafico)
+{
+    const std::size_t pagine = grafico.pagine(s);
+    if (!r.tutte && r.pagina > pagine)
+        throw errore_comando("la pagina " + std::to_string(r.pagina) + " non c'è: " + std::string(grafico.di_cosa) +
+                             " ha " + std::to_string(pagine) + (pagine == 1 ? " pagina" : " pagine"));
+    scrivi_pagine(r, nome_grafico(r, s.dati().origine.file), pagine,
+                  [&](std::size_t pagina) { grafico.disegna(s, pagina); });
+}
+
 void disegna_grafico(const richiesta& r, sessione& s)
 {
     if (!s.grafici_possibili())
@@ -405,16 +415,16 @@ void disegna_grafico(const richiesta& r, sessione& s)
     const voce_grafico& grafico = *grafico_numero(r.grafico);
     if (grafico.usa_spettro)
         s.calcola_spettro();
-    const std::size_t pagine = grafico.pagine(s);
-    if (!r.tutte && r.pagina > pagine)
-        throw errore_comando("la pagina " + std::to_string(r.pagina) + " non c'è: " + std::string(grafico.di_cosa) +
-                             " ha " + std::to_string(pagine) + (pagine == 1 ? " pagina" : " pagine"));
-    scrivi_pagine(r, nome_grafico(r, s.dati().origine.file), pagine,
-                  [&](std::size_t pagina) { grafico.disegna(s, pagina); });
+    disegna_pagine(r, s, grafico);
 }
 
 void calcola_e_disegna(const richiesta& r, sessione& s)
 {
+    if (const voce_grafico& grafico = *grafico_numero(r.grafico); grafico.del_telaio) {
+        s.imposta_telaio(scelte_telaio_di(r));
+        s.calcola_telaio();
+        return disegna_pagine(r, s, grafico);
+    }
     s.imposta_parametri(parametri_di(r));
     const risposta& x = calcola_con_avviso(s);
     disegna_grafico(r, s);

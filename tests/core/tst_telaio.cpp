@@ -1,5 +1,6 @@
 // The shear frame against closed forms, the single oscillator and a textbook example.
 #include "core/calcolo.h"
+#include "core/sessione.h"
 #include "core/telaio.h"
 #include "core/telaio_spettro.h"
 #include "core/telaio_storia.h"
@@ -264,6 +265,25 @@ private slots:
                                                          3.0, regola_progetto::ec8);
         QVERIFY(vicini(ordinata(ec8, 0.0), 2.0 / 3.0 * 0.25 * 1.2, 1e-14));
         QVERIFY(vicini(ordinata(ec8, 0.3), 0.25 * 1.2 * 2.5 / 3.0, 1e-14));
+    }
+
+    // The session keeps its computed frame through new oscillator parameters and
+    // drops it with a new record; computed again, it follows the new record.
+    void telaio_nella_sessione()
+    {
+        sessione s;
+        s.carica(scossa(0.01, 3.99));
+        s.imposta_telaio({{{2.0, 1.0}, {200.0, 100.0}, 0.05, std::nullopt}, combinazione_modale::srss, std::nullopt});
+        const calcolo_telaio& primo = s.calcola_telaio();
+        QCOMPARE(primo.storia->tempo.size(), std::size_t{400});
+        QVERIFY(primo.spettrale.has_value());
+        parametri p;
+        p.massa = 3.0;
+        s.imposta_parametri(p);
+        QVERIFY(s.telaio_calcolato().has_value());
+        s.carica(scossa(0.01, 2.49));
+        QVERIFY(!s.telaio_calcolato().has_value());
+        QCOMPARE(s.calcola_telaio().storia->tempo.size(), std::size_t{250});
     }
 
     void rifiuti_data()

@@ -1,6 +1,7 @@
 // ondalia telaio run as a user runs it, against the core computing the same here.
 #include "programma.h"
 
+#include "core/formato.h"
 #include "core/lettura_file.h"
 #include "core/registrazione.h"
 #include "core/spettri_norma.h"
@@ -9,6 +10,7 @@
 #include "core/telaio_storia.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -191,6 +193,60 @@ private slots:
             QCOMPARE(static_cast<int>(file.size()), pagine);
     }
 
+    // ondalia grafico 15 to 18: the catalogue's rows of the frame, the frame
+    // given as to ondalia telaio, under the record.
+    void grafici_del_catalogo_data()
+    {
+        QTest::addColumn<QStringList>("argomenti");
+        QTest::addColumn<QStringList>("file");
+        QTest::addColumn<int>("pagine");
+        QTest::newRow("15, un modo per pagina in svg")
+            << QStringList{"15", "--tutte", "--formato", "svg"}
+            << QStringList{"forte_grafico15_pagina1.svg", "forte_grafico15_pagina2.svg", "forte_grafico15_pagina3.svg"}
+            << 3;
+        QTest::newRow("16 con lo spettro di progetto in png")
+            << QStringList{"16", "--ag", "0.1", "--f0", "2.5", "--tc", "0.3", "--q", "3", "-o", "u.png"}
+            << QStringList{"u.png"} << 1;
+        QTest::newRow("17 in dxf") << QStringList{"17", "--combinazione", "cqc", "-o", "d.dxf"} << QStringList{"d.dxf"}
+                                   << 1;
+        // 1200 samples: two pages of 1000.
+        QTest::newRow("18 in pdf") << QStringList{"18", "--tutte", "-o", "v.pdf"} << QStringList{"v.pdf"} << 2;
+    }
+
+    void grafici_del_catalogo()
+    {
+        QFETCH(QStringList, argomenti);
+        QFETCH(QStringList, file);
+        QFETCH(int, pagine);
+        const esito_processo e =
+            esegui_qui(QStringList{"grafico"} + argomenti + tre_piani.mid(1) + QStringList{"forte.txt"});
+        QVERIFY2(e.stato == 0, qPrintable(e.errori));
+        QCOMPARE(e.uscita, file.join('\n') + "\n");
+        for (const QString& nome : file)
+            QVERIFY2(QFileInfo(in_lavoro(nome)).size() > 0, qPrintable(nome));
+        if (file.front().endsWith(".pdf"))
+            QCOMPARE(pagine_pdf(in_lavoro(file.front())), pagine);
+        else
+            QCOMPARE(static_cast<int>(file.size()), pagine);
+    }
+
+    // Each mode's page says its period and effective mass.
+    void didascalia_dei_modi()
+    {
+        const esito_processo e = esegui_qui(QStringList{"grafico", "15", "--pagina", "2", "--formato", "svg"} +
+                                            tre_piani.mid(1) + QStringList{"forte.txt"});
+        QVERIFY2(e.stato == 0, qPrintable(e.errori));
+        QFile svg(in_lavoro("forte_grafico15_pagina2.svg"));
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        const QString testo = QString::fromUtf8(svg.readAll());
+        const modi_telaio m = calcola_modi(telaio_di_tre_piani());
+        const modo_telaio& modo = m.modi[1];
+        for (const std::string& atteso :
+             {"T = " + formato_fisso(modo.periodo, 0, 4) + " s",
+              "massa efficace " + formato_fisso(100.0 * modo.massa_efficace / m.massa_totale, 0, 2) + " %"})
+            QVERIFY2(testo.contains(QString::fromStdString(atteso)), atteso.c_str());
+    }
+
     void rifiuti_data()
     {
         QTest::addColumn<QStringList>("argomenti");
@@ -222,6 +278,15 @@ private slots:
         QTest::newRow("q sotto 1") << due_piani + QStringList{"spettro", "--ag", "0.1", "--f0", "2.5", "--tc", "0.3", "--q",
                                                               "0.5"}
                                    << "Il fattore di comportamento q deve essere almeno 1.";
+        QTest::newRow("grafico del telaio al 100 %")
+            << QStringList{"grafico", "15", "--masse", "2000,1000", "--rigidezze", "2e6,1e6", "--smorzamento", "100",
+                           "forte.txt"}
+            << "Lo smorzamento del telaio va dato in per cento, da 0 a meno di 100.";
+        QTest::newRow("grafico 15 senza rigidezze") << QStringList{"grafico", "15", "--masse", "2000,1000", "forte.txt"}
+                                                    << "Servono le rigidezze dei piani";
+        QTest::newRow("masse per l'oscillatore") << QStringList{"grafico", "1", "--masse", "2000"}
+                                                 << "le opzioni del telaio e lo spettro di norma valgono per i grafici "
+                                                    "del telaio, da 15 a 18";
     }
 
     // One line on standard error, nothing on standard output.
