@@ -129,3 +129,10 @@ verdetto verdetto_di(const registrazione& r, const parametri& p, schema_integraz
     return verdetto_stabilita(schema, p.costante_elastica / p.massa, p.costante_viscosa / p.massa,
                               passo_registrazione(r));
 }
+
+std::string errore_periodo_massimo(double periodo_massimo)
+{
+    if (periodo_massimo >= 0.1 && periodo_massimo <= 10.0)
+        return {};
+    return "Il periodo massimo dell'asse va da 0.1 a 10 s.";
+}

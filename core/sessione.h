@@ -31,11 +31,8 @@ struct scelte_spettro : scelta_norma {
     double periodo_massimo = 4.0;
 };
 
-// A code spectrum drawn over the response spectrum, with its caption's name.
-struct norma_disegnata {
-    spettro_norma valori;
-    std::string nome;  // "NTC 2018 orizzontale, suolo B, T1, ag 0.250 g"
-};
+// Why the spectrum's period axis cannot end at `periodo_massimo` s; empty when it can.
+std::string errore_periodo_massimo(double periodo_massimo);
 
 class sessione {
 public:

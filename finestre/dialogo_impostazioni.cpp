@@ -210,8 +210,8 @@ std::optional<impostazioni_spettro> finestra_impostazioni::leggi_scheda_spettro(
         }
         *numeri[i].second = *v;
     }
-    if (!(s.periodo_massimo >= 0.1 && s.periodo_massimo <= 10.0)) {
-        messaggio = QStringLiteral("Il periodo massimo dell'asse va da 0.1 a 10 s.");
+    if (const std::string errore = errore_periodo_massimo(s.periodo_massimo); !errore.empty()) {
+        messaggio = QString::fromStdString(errore);
         return std::nullopt;
     }
     s.norma = static_cast<norma_spettro>(norma->currentIndex());

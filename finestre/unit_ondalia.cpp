@@ -546,11 +546,11 @@ std::optional<spettro_telaio> Tondalia::norma_per_telaio() const
     if (s.norma == norma_spettro::ntc_verticale)
         return std::nullopt;  // the frame sways horizontally
     try {
-        const std::optional<norma_scelta> n = norma_di(s, cartella_dati(cartella_programma));
+        const std::optional<norma_disegnata> n = norma_di(s, cartella_dati(cartella_programma));
         if (!n)
             return std::nullopt;
         const bool ec8 = s.norma == norma_spettro::ec8_tipo_1 || s.norma == norma_spettro::ec8_tipo_2;
-        return spettro_telaio{n->norma, std::nullopt, ec8 ? regola_progetto::ec8 : regola_progetto::ntc2018, n->nome};
+        return spettro_telaio{n->valori, std::nullopt, ec8 ? regola_progetto::ec8 : regola_progetto::ntc2018, n->nome};
     } catch (const std::exception&) {
         return std::nullopt;  // the spectrum's graph says why
     }
@@ -732,8 +732,7 @@ bool Tondalia::prepara_spettro()
     }
     std::optional<norma_disegnata> norma;
     try {
-        if (const std::optional<norma_scelta> n = norma_di(s, cartella_dati(cartella_programma)))
-            norma = norma_disegnata{n->norma, n->nome};
+        norma = norma_di(s, cartella_dati(cartella_programma));
     } catch (const errore_parametri& e) {
         mostra_avviso(this, QStringLiteral("Spettro di norma non disegnato: %1").arg(QString::fromUtf8(e.what())));
     } catch (const errore_lettura& e) {

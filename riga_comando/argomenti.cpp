@@ -274,7 +274,8 @@ std::span<const opzione> opzioni()
         {"--finestra", pagine, true, [](richiesta& r, std::string_view v) { leggi_finestra(v, r); }},
         {"--csv", bit(comando::calcola), true, [](richiesta& r, std::string_view v) { leggi_csv(r, v, false); }},
         {"--csv-it", bit(comando::calcola), true, [](richiesta& r, std::string_view v) { leggi_csv(r, v, true); }},
-        {"--xi", spettro, true, [](richiesta& r, std::string_view v) { r.smorzamenti = v; }},
+        {"--xi", spettro | grafico, true, [](richiesta& r, std::string_view v) { r.smorzamenti = v; }},
+        {"--periodo-max", grafico, true, [](richiesta& r, std::string_view v) { r.periodo_massimo = v; }},
         {"--periodi", spettro, true, [](richiesta& r, std::string_view v) { r.periodi = v; }},
         {"--media", spettro, false, [](richiesta& r, std::string_view) { r.media = true; }},
         {"--verifica", spettro, true, [](richiesta& r, std::string_view v) { r.verifica = v; }},
@@ -352,10 +353,9 @@ void leggi_grafico_telaio(richiesta& r, bool smorzamento_dato)
             r.smorzamento_telaio = r.smorzamento;
         return;
     }
-    const bool norma = r.norma || !r.sito.empty() || !r.ag.empty();
     rifiuta_se(!r.masse.empty() || !r.rigidezze.empty() || !r.colonne.empty() || !r.rayleigh.empty() || !r.q.empty() ||
-                   r.cqc || norma,
-               "le opzioni del telaio e lo spettro di norma valgono per i grafici del telaio, da 15 a 18");
+                   r.cqc,
+               "le opzioni del telaio valgono per i grafici del telaio, da 15 a 18");
 }
 
 bool chiede_aiuto(const std::vector<std::string>& argomenti)
@@ -569,8 +569,10 @@ std::string testo_aiuto()
            "Grafici:\n" +
            grafici +
            "  Il 5 ha una pagina per grandezza (1 PSa, 2 Sa, 3 Sd, 4 Sv) e mostra lo\n"
-           "  spettro allo smorzamento dell'oscillatore (5 % senza rigidezza o oltre lo\n"
-           "  smorzamento critico), con una croce sul suo picco; il 6 mette lo spostamento\n"
+           "  spettro agli smorzamenti di --xi e a quello dell'oscillatore (se ha una\n"
+           "  rigidezza e non supera lo smorzamento critico), con una croce sul suo picco\n"
+           "  sulla curva del suo smorzamento, fino a --periodo-max, e lo spettro di norma\n"
+           "  di NORMA allo smorzamento del 5 %, come la finestra; il 6 mette lo spostamento\n"
            "  dello schema di --schema (predefinito quello del programma) accanto a quello\n"
            "  esatto, con la differenza; il 7 l'energia immessa dal suolo, cinetica,\n"
            "  elastica, dissipata e l'errore del bilancio. Dal 15 al 18 i grafici del\n"
@@ -593,6 +595,12 @@ std::string testo_aiuto()
            "                     (REGISTRAZIONE_graficoN.pdf con --tutte)\n"
            "  --finestra LxA     larghezza e altezza in pixel della finestra del grafico,\n"
            "                     per png e svg (predefinita 1280x1024)\n"
+           "  --xi X[,X...]      per il grafico 5: gli smorzamenti in per cento delle\n"
+           "                     curve, oltre a quello dell'oscillatore (predefinito 5)\n"
+           "  --periodo-max S    per il grafico 5: la fine dell'asse dei periodi, da 0.1 a\n"
+           "                     10 s (predefinita 4)\n"
+           "  NORMA              per il grafico 5: lo spettro di norma (vedi \"Spettro di\n"
+           "                     norma\")\n"
            "\n"
            "CSV della risposta (calcola, una registrazione):\n"
            "  --csv FILE         la risposta in CSV nel FILE; con \"-\" sullo standard output,\n"

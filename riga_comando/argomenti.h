@@ -68,6 +68,8 @@ struct richiesta {
     std::optional<categoria_topografica> topografia;
     // The spectrum as CSV rather than as graph pages.
     bool csv = false;
+    // grafico of the spectrum only: the end of its period axis in s as text; empty: 4 s.
+    std::string periodo_massimo;
 
     // telaio: the storeys as comma lists (--colonne: N:E:I:H a storey), the damping
     // in per cent, --rayleigh as I,J,PCT, --q and the modal combination; texts read later.

@@ -100,54 +100,50 @@ reticolo reticolo_nazionale()
     return leggi_reticolo(leggi_file((cartella / file_reticolo).string()));
 }
 
-parametri_sito sito_di(const richiesta& r)
+// The NTC 2018 site of r into s: typed, or at coordinates of the grid.
+void leggi_sito(const richiesta& r, scelta_norma& s)
 {
     if (r.sito.empty()) {
         rifiuta(!r.periodo_ritorno.empty(), "--tr", "vale solo con --sito");
         if (r.ag.empty() || r.f0.empty() || r.tc.empty())
             throw errore_comando("Per lo spettro delle NTC 2018 servono --ag, --f0 e --tc, oppure --sito.");
-        return {numero_di(r.ag, "di ag"), numero_di(r.f0, "di F0"), numero_di(r.tc, "di TC*")};
+        s.sito = {numero_di(r.ag, "di ag"), numero_di(r.f0, "di F0"), numero_di(r.tc, "di TC*")};
+        return;
     }
     rifiuta(!r.ag.empty() || !r.f0.empty() || !r.tc.empty(), "--ag, --f0 e --tc",
             "non vanno con --sito, che li prende dal reticolo");
     const std::vector<double> lat_lon = numeri_di(r.sito, ',', "del sito");
     if (lat_lon.size() != 2)
         throw errore_comando("Il sito va dato come LAT,LON in gradi (per esempio 45.07,7.69).");
-    const double tr = r.periodo_ritorno.empty() ? 475.0 : numero_di(r.periodo_ritorno, "del periodo di ritorno");
-    return parametri_al_sito(reticolo_nazionale(), lat_lon[0], lat_lon[1], tr);
+    s.sito_da_coordinate = true;
+    s.latitudine = lat_lon[0];
+    s.longitudine = lat_lon[1];
+    s.periodo_ritorno = r.periodo_ritorno.empty() ? 475.0 : numero_di(r.periodo_ritorno, "del periodo di ritorno");
 }
 
-std::string nome_suolo(categoria_sottosuolo c) { return {static_cast<char>('A' + static_cast<int>(c))}; }
-std::string nome_topografia(categoria_topografica c) { return {'T', static_cast<char>('1' + static_cast<int>(c))}; }
-
-} // namespace
-
-std::optional<norma_disegnata> norma_di(const richiesta& r, double smorzamento)
+// The code spectrum asked for, as the session's choice; `nessuna` when none is.
+scelta_norma scelta_norma_di(const richiesta& r)
 {
     if (!r.norma && r.sito.empty() && r.ag.empty()) {
         rifiuta(!r.f0.empty() || !r.tc.empty() || !r.periodo_ritorno.empty() || !r.quota.empty() || r.suolo ||
                     r.topografia,
                 "--f0, --tc, --tr, --suolo, --topografia e --quota",
                 "valgono solo con uno spettro di norma (--norma, --sito o --ag)");
-        return std::nullopt;
+        return {};
     }
-    const categoria_sottosuolo suolo = r.suolo.value_or(categoria_sottosuolo::A);
-    const categoria_topografica topografia = r.topografia.value_or(categoria_topografica::T1);
-    const double quota = r.quota.empty() ? 1.0 : numero_di(r.quota, "della quota relativa");
-    scelta_norma scelta{.norma = r.norma.value_or(norma_spettro::ntc_orizzontale),
-                        .sottosuolo = suolo,
-                        .topografia = topografia,
-                        .quota_relativa = quota};
-    switch (scelta.norma) {
+    scelta_norma s{.norma = r.norma.value_or(norma_spettro::ntc_orizzontale),
+                   .sottosuolo = r.suolo.value_or(categoria_sottosuolo::A),
+                   .topografia = r.topografia.value_or(categoria_topografica::T1),
+                   .quota_relativa = r.quota.empty() ? 1.0 : numero_di(r.quota, "della quota relativa")};
+    switch (s.norma) {
     case norma_spettro::nessuna:
-        return std::nullopt;
-    case norma_spettro::ntc_orizzontale:
-        return norma_disegnata{*spettro_scelto(scelta, sito_di(r), smorzamento),
-                            "NTC 2018 orizzontale, suolo " + nome_suolo(suolo) + ", " + nome_topografia(topografia)};
+        return s;
     case norma_spettro::ntc_verticale:
         rifiuta(r.suolo.has_value(), "--suolo", "non vale per lo spettro verticale, che non dipende dal sottosuolo");
-        return norma_disegnata{*spettro_scelto(scelta, sito_di(r), smorzamento),
-                            "NTC 2018 verticale, " + nome_topografia(topografia)};
+        [[fallthrough]];
+    case norma_spettro::ntc_orizzontale:
+        leggi_sito(r, s);
+        return s;
     case norma_spettro::ec8_tipo_1:
     case norma_spettro::ec8_tipo_2:
         break;
@@ -157,12 +153,23 @@ std::optional<norma_disegnata> norma_di(const richiesta& r, double smorzamento)
             "--sito, --tr, --f0, --tc, --topografia e --quota", "valgono per le NTC 2018, non per l'EN 1998-1");
     if (r.ag.empty())
         throw errore_comando("Per lo spettro dell'EN 1998-1 serve --ag, l'accelerazione di progetto su suolo A in g.");
-    const bool tipo_1 = scelta.norma == norma_spettro::ec8_tipo_1;
-    return norma_disegnata{*spettro_scelto(scelta, {numero_di(r.ag, "di ag"), 0.0, 0.0}, smorzamento),
-                        std::string("EN 1998-1 tipo ") + (tipo_1 ? "1" : "2") + ", suolo " + nome_suolo(suolo)};
+    s.sito.ag = numero_di(r.ag, "di ag");
+    return s;
 }
 
-namespace {
+// The code spectrum of the choice s at the damping ratio `smorzamento`; none when none is chosen.
+std::optional<norma_disegnata> norma_di(const scelta_norma& s, double smorzamento)
+{
+    std::optional<reticolo> griglia;
+    return norma_disegnata_di(
+        s,
+        [&]() -> const reticolo& {
+            if (!griglia)
+                griglia = reticolo_nazionale();
+            return *griglia;
+        },
+        smorzamento);
+}
 
 // ---- The spectra ----
 
@@ -312,6 +319,24 @@ void spettri_e_scrivi(const richiesta& r, const std::vector<registrazione>& dati
 
 } // namespace
 
+void scegli_spettro(const richiesta& r, sessione& s)
+{
+    scelte_spettro scelte;
+    static_cast<scelta_norma&>(scelte) = scelta_norma_di(r);
+    scelte.smorzamenti.clear();
+    for (const double xi : smorzamenti_di(r))
+        scelte.smorzamenti.push_back(xi / 100.0);
+    if (!r.periodo_massimo.empty()) {
+        scelte.periodo_massimo = numero_di(r.periodo_massimo, "del periodo massimo");
+        if (const std::string errore = errore_periodo_massimo(scelte.periodo_massimo); !errore.empty())
+            throw errore_comando(errore);
+    }
+    s.imposta_spettro(scelte);
+    s.imposta_norma(norma_di(scelte, smorzamento_norma));
+}
+
+std::optional<norma_disegnata> norma_di(const richiesta& r) { return norma_di(scelta_norma_di(r), smorzamento_norma); }
+
 int esegui_spettro(const richiesta& r)
 {
     std::vector<double> percento, periodi;
@@ -321,7 +346,7 @@ int esegui_spettro(const richiesta& r)
             percento = smorzamenti_di(r);
             periodi = periodi_di(r);
             verifica = intervallo_verifica(r);
-            norma = norma_di(r, percento.front() / 100.0);
+            norma = norma_di(scelta_norma_di(r), percento.front() / 100.0);
         }) != 0)
         return 1;
 

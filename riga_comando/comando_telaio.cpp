@@ -239,7 +239,7 @@ std::optional<spettro_telaio> spettro_di_norma(const richiesta& r)
 {
     if (r.norma == norma_spettro::ntc_verticale)
         throw errore_comando("Il telaio si scuote in orizzontale: lo spettro verticale non vale.");
-    const std::optional<norma_disegnata> norma = norma_di(r, 0.05);
+    const std::optional<norma_disegnata> norma = norma_di(r);
     if (!norma)
         return std::nullopt;
     const bool ec8 = r.norma == norma_spettro::ec8_tipo_1 || r.norma == norma_spettro::ec8_tipo_2;

@@ -425,6 +425,8 @@ void calcola_e_disegna(const richiesta& r, sessione& s)
         s.calcola_telaio();
         return disegna_pagine(r, s, grafico);
     }
+    if (grafico_numero(r.grafico)->usa_spettro)
+        scegli_spettro(r, s);
     s.imposta_parametri(parametri_di(r));
     const risposta& x = calcola_con_avviso(s);
     disegna_grafico(r, s);

@@ -377,6 +377,14 @@ void tst_riga_comando_spettro::errori_dello_spettro_data()
            "di 0.010000 s.";
     QTest::newRow("quinta pagina del grafico 5") << QStringList{"grafico", "5", "--pagina", "5", "forte.txt"}
                                                  << "la pagina 5 non c'è: lo spettro ha 4 pagine";
+    QTest::newRow("asse del grafico 5 oltre 10 s")
+        << QStringList{"grafico", "5", "--periodo-max", "12", "forte.txt"}
+        << "Il periodo massimo dell'asse va da 0.1 a 10 s.";
+    QTest::newRow("EC8 senza ag al grafico 5") << QStringList{"grafico", "5", "--norma", "ec8-1", "forte.txt"}
+                                               << "Per lo spettro dell'EN 1998-1 serve --ag, l'accelerazione di "
+                                                  "progetto su suolo A in g.";
+    QTest::newRow("periodo massimo a spettro") << QStringList{"spettro", "--periodo-max", "6"}
+                                               << "opzione sconosciuta per spettro: --periodo-max" + aiuto;
     QTest::newRow("csv di due registrazioni")
         << QStringList{"calcola", "--csv", "-", "forte.txt", "debole.txt"}
         << "con --csv una registrazione per volta: \"debole.txt\" è di troppo" + aiuto;

@@ -285,8 +285,7 @@ private slots:
         QTest::newRow("grafico 15 senza rigidezze") << QStringList{"grafico", "15", "--masse", "2000,1000", "forte.txt"}
                                                     << "Servono le rigidezze dei piani";
         QTest::newRow("masse per l'oscillatore") << QStringList{"grafico", "1", "--masse", "2000"}
-                                                 << "le opzioni del telaio e lo spettro di norma valgono per i grafici "
-                                                    "del telaio, da 15 a 18";
+                                                 << "le opzioni del telaio valgono per i grafici del telaio, da 15 a 18";
     }
 
     // One line on standard error, nothing on standard output.
