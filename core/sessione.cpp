@@ -27,6 +27,8 @@ bool stessi_parametri(const parametri& a, const parametri& b)
 
 void sessione::dimentica_calcolo()
 {
+    if (risposta_)
+        riserva_ = std::move(*risposta_);
     risposta_.reset();
     spettro_calcolato_.reset();
 }
@@ -59,7 +61,8 @@ void sessione::imposta_parametri(const parametri& p)
 
 void sessione::imposta_spettro(const scelte_spettro& s)
 {
-    const bool stesse_curve = s.smorzamenti == spettro_.smorzamenti && s.periodo_massimo == spettro_.periodo_massimo;
+    const bool stesse_curve = s.smorzamenti == spettro_.smorzamenti && s.periodo_massimo == spettro_.periodo_massimo &&
+                              s.solo_campioni == spettro_.solo_campioni;
     spettro_ = s;
     if (!stesse_curve)
         spettro_calcolato_.reset();
@@ -69,8 +72,10 @@ const risposta& sessione::calcola()
 {
     if (!registrazione_)
         throw std::logic_error("sessione senza registrazione");
-    if (!risposta_)
-        risposta_ = ::calcola(*registrazione_, parametri_);
+    if (!risposta_) {
+        ::calcola(*registrazione_, parametri_, riserva_);
+        risposta_ = std::move(riserva_);
+    }
     return *risposta_;
 }
 
@@ -84,8 +89,9 @@ const spettro& sessione::calcola_spettro()
     if (!risposta_)
         throw std::logic_error("sessione senza risposta");
     if (!spettro_calcolato_)
-        spettro_calcolato_ = ::calcola_spettro(*registrazione_, periodi_fino_a(spettro_.periodo_massimo),
-                                               smorzamenti_spettro(spettro_, parametri_));
+        spettro_calcolato_ = ::calcola_spettro(
+            *registrazione_, periodi_fino_a(spettro_.periodo_massimo), smorzamenti_spettro(spettro_, parametri_), 0,
+            spettro_.solo_campioni ? picchi_spettro::solo_campioni : picchi_spettro::tra_i_campioni);
     return *spettro_calcolato_;
 }
 

@@ -29,6 +29,8 @@ struct scelta_moto_libero {
 struct scelte_spettro : scelta_norma {
     std::vector<double> smorzamenti{0.05};
     double periodo_massimo = 4.0;
+    // Peaks at the record's samples only, to show what short periods lose.
+    bool solo_campioni = false;
 };
 
 // Why the spectrum's period axis cannot end at `periodo_massimo` s; empty when it can.
@@ -95,6 +97,9 @@ private:
     std::optional<norma_disegnata> norma_;
 
     std::optional<risposta> risposta_;
+    // The storage of the last response dropped, refilled by the next
+    // computation: a slider moved again and again touches no fresh memory.
+    risposta riserva_;
     std::optional<spettro> spettro_calcolato_;
 
     std::optional<scelte_telaio> telaio_;

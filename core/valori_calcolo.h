@@ -42,6 +42,8 @@ struct estremi {
             t_minimo = t;
         }
     }
+
+    bool operator==(const estremi&) const = default;
 };
 
 // The response of the oscillator to a record, sample by sample (0-based, as the record).
@@ -68,6 +70,8 @@ struct risposta {
     double lavoro = 0.0, lavoro_piu = 0.0, lavoro_meno = 0.0;
     // Range of the graph of all forces.
     double forza_max = 0.0, forza_min = 0.0;
+
+    bool operator==(const risposta&) const = default;
 };
 
 // Why constants are refused that no scheme can step with this mass.

@@ -278,6 +278,7 @@ std::span<const opzione> opzioni()
         {"--periodo-max", grafico, true, [](richiesta& r, std::string_view v) { r.periodo_massimo = v; }},
         {"--periodi", spettro, true, [](richiesta& r, std::string_view v) { r.periodi = v; }},
         {"--media", spettro, false, [](richiesta& r, std::string_view) { r.media = true; }},
+        {"--solo-campioni", spettro, false, [](richiesta& r, std::string_view) { r.solo_campioni = true; }},
         {"--verifica", spettro, true, [](richiesta& r, std::string_view v) { r.verifica = v; }},
         {"--norma", norma, true,
          [](richiesta& r, std::string_view v) { r.norma = voce_di(norme, v, "norma"); }},
@@ -376,6 +377,10 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
     richiesta r;
     if (argomenti.empty() || chiede_aiuto(argomenti))
         return r;
+    if (argomenti.size() == 1 && argomenti.front() == "--version") {
+        r.cosa = comando::versione;
+        return r;
+    }
     const std::string& nome_comando = argomenti.front();
     r.cosa = comando_da(nome_comando);
 
@@ -503,6 +508,7 @@ std::string testo_aiuto()
            "      i modi di un telaio a taglio, la sua storia sotto una registrazione\n"
            "      o la sua analisi con lo spettro di risposta (vedi \"Telaio\")\n"
            "  ondalia --help               mostra questo aiuto\n"
+           "  ondalia --version            il nome e la versione del programma\n"
            "\n"
            "Parametri, letti come le celle della griglia (punto decimale, esponente facoltativo):\n"
            "  --massa M          massa m [kg], maggiore di zero (predefinita 100)\n"
@@ -625,6 +631,9 @@ std::string testo_aiuto()
            "                     predefiniti: 0 e 300 periodi da 0.02 a 4 s, come nella\n"
            "                     finestra\n"
            "  --media            con più registrazioni, anche il loro spettro medio\n"
+           "  --solo-campioni    i picchi solo ai campioni della registrazione; senza,\n"
+           "                     dove T < 10·dt anche in n = ⌈10·dt/T⌉ passi uguali di\n"
+           "                     ogni intervallo (l'accelerazione lineare fra i campioni)\n"
            "  --verifica DA:A    i periodi [s] della verifica dello spettro medio\n"
            "                     (predefinita 0.15:2)\n"
            "  --formato F        csv, oppure le quattro pagine del grafico (PSa, Sa, Sd,\n"

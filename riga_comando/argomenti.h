@@ -12,7 +12,7 @@
 #include <vector>
 
 // What the command line asks for.
-enum class comando { aiuto, calcola, moto_libero, confronta, info, grafico, spettro, telaio };
+enum class comando { aiuto, versione, calcola, moto_libero, confronta, info, grafico, spettro, telaio };
 
 // What `ondalia telaio` computes.
 enum class analisi_telaio { modi, storia, spettro };
@@ -59,6 +59,7 @@ struct richiesta {
     std::string smorzamenti = "5";
     std::string periodi;
     bool media = false;
+    bool solo_campioni = false;  // --solo-campioni: peaks at the samples only
     std::string verifica = "0.15:2";
     // The code spectrum: none unless --norma, --sito or --ag is given; then NTC 2018
     // unless --norma says otherwise. Empty texts and no values: not given.

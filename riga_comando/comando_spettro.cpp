@@ -8,6 +8,7 @@
 #include "core/testo_csv.h"
 #include "grafici/catalogo.h"
 #include "grafici/grafico_spettro.h"
+#include "riga_comando/avanzamento.h"
 #include "riga_comando/comune.h"
 #include "riga_comando/uscita_csv.h"
 
@@ -177,19 +178,30 @@ std::optional<norma_disegnata> norma_di(const scelta_norma& s, double smorzament
 // those of a run of the record by itself. The first error in the order given
 // stops the command, naming its record when there are several.
 std::vector<spettro> calcola_spettri(const std::vector<registrazione>& dati, const std::vector<std::string>& nomi,
-                                     const std::vector<double>& periodi, const std::vector<double>& smorzamenti)
+                                     const std::vector<double>& periodi, const std::vector<double>& smorzamenti,
+                                     picchi_spettro picchi)
 {
     std::vector<spettro> spettri(dati.size());
     std::vector<std::string> errori(dati.size());
     const unsigned fili_per_registrazione = dati.size() == 1 ? 0 : 1;
-    std::atomic<std::size_t> prossimo{0};
+    std::atomic<std::size_t> prossimo{0}, finite{0};
+    const std::thread::id chiamante = std::this_thread::get_id();
+    avanzamento mostra("spettro");
+    // One record: its blocks of periods; several: the records done, told by this thread.
+    const auto mostra_registrazione = [&](double parte) {
+        if (std::this_thread::get_id() == chiamante)
+            mostra((static_cast<double>(finite) + parte) / static_cast<double>(dati.size()));
+    };
     const auto lavora = [&] {
         for (std::size_t i = prossimo++; i < dati.size(); i = prossimo++) {
             try {
-                spettri[i] = calcola_spettro(dati[i], periodi, smorzamenti, fili_per_registrazione);
+                spettri[i] = calcola_spettro(dati[i], periodi, smorzamenti, fili_per_registrazione, picchi,
+                                             istruzioni_migliori(), mostra_registrazione);
             } catch (const std::exception& e) {
                 errori[i] = (dati.size() > 1 ? nomi[i] + ": " : "") + e.what();
             }
+            ++finite;
+            mostra_registrazione(0.0);
         }
     };
     const std::size_t fili = std::min<std::size_t>(dati.size(), std::max(1u, std::thread::hardware_concurrency()));
@@ -288,7 +300,8 @@ void spettri_e_scrivi(const richiesta& r, const std::vector<registrazione>& dati
     std::vector<double> smorzamenti;
     for (const double xi : percento)
         smorzamenti.push_back(xi / 100.0);
-    const std::vector<spettro> spettri = calcola_spettri(dati, nomi, periodi, smorzamenti);
+    const std::vector<spettro> spettri = calcola_spettri(
+        dati, nomi, periodi, smorzamenti, r.solo_campioni ? picchi_spettro::solo_campioni : picchi_spettro::tra_i_campioni);
     std::vector<spettro_con_nome> righe;
     for (std::size_t i = 0; i < spettri.size(); ++i)
         righe.push_back({nomi[i], spettri[i]});
