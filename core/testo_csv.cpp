@@ -82,3 +82,13 @@ std::string testo_csv(const registrazione& r, const risposta& x, const parametri
     }
     return testo;
 }
+
+std::string campo_csv(const std::string& testo)
+{
+    if (testo.find_first_of(",\"\r\n") == std::string::npos)
+        return testo;
+    std::string campo = "\"";
+    for (const char c : testo)
+        campo += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return campo + "\"";
+}

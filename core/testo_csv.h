@@ -17,3 +17,6 @@ std::string testo_csv(const registrazione& r, const risposta& x, const parametri
 // v as the shortest text that reads back as the same double, appended to `testo`;
 // with `italiano` the decimal mark is ','.
 void aggiungi_numero_csv(std::string& testo, double v, bool italiano);
+
+// A CSV field between quotes, doubled inside, when it holds a separator, a quote or a line end.
+std::string campo_csv(const std::string& testo);

@@ -2,6 +2,7 @@
 
 #include "core/energia.h"
 #include "grafici/grafici.h"
+#include "grafici/grafici_moto.h"
 #include "grafici/grafico_schemi.h"
 #include "grafici/grafico_spettro.h"
 #include "grafici/grafico_telaio.h"
@@ -61,6 +62,29 @@ void bilancio_energetico(const sessione& s, std::size_t pagina)
     grafico_energia(s.dati(), x, calcola_energia(s.dati(), x, s.oscillatore()), pagina);
 }
 
+void moto_del_suolo(const sessione& s, std::size_t pagina)
+{
+    grafico_velocita_spostamento(s.dati(), integra_moto(s.dati(), s.elaborazione().togli_deriva), pagina);
+}
+
+std::size_t una_pagina(const sessione&) { return 1; }
+
+void spettro_di_fourier(const sessione& s, std::size_t)
+{
+    dati_grafico_fourier d;
+    d.s = calcola_fourier(s.dati());
+    d.lisce = liscia_konno_ohmachi(d.s, d.banda);
+    d.titolo = std::filesystem::path(s.dati().origine.file).filename().string();
+    d.elaborazione = s.dati().origine.elaborazione;
+    grafico_fourier(d);
+}
+
+void intensita_di_arias(const sessione& s, std::size_t)
+{
+    const std::vector<double> husid = curva_husid(s.dati());
+    grafico_arias(s.dati(), husid, calcola_durate_arias(s.dati(), husid));
+}
+
 const calcolo_telaio& telaio_di(const sessione& s) { return *s.telaio_calcolato(); }
 
 std::size_t pagine_modi_telaio(const sessione& s) { return pagine_modi(telaio_di(s).modi); }
@@ -83,7 +107,7 @@ void taglio_base(const sessione& s, std::size_t pagina) { grafico_taglio_base(*t
 
 constexpr std::string_view di_registrazione = "la registrazione";
 
-constexpr std::array<voce_grafico, 11> catalogo{{
+constexpr std::array<voce_grafico, 14> catalogo{{
     {1, "accelerazione sismica", di_registrazione, false, pagine_registrazione, nel_tempo<grafico_accelerazione>},
     {2, "forza elastica ed accelerazione sismica", di_registrazione, false, pagine_registrazione,
      nel_tempo<grafico_elastica>},
@@ -92,6 +116,9 @@ constexpr std::array<voce_grafico, 11> catalogo{{
     {5, "spettro di risposta", "lo spettro", true, pagine_dello_spettro, spettro_di_risposta},
     {6, "schema contro soluzione esatta", di_registrazione, false, pagine_registrazione, schema_contro_esatta},
     {7, "bilancio energetico", di_registrazione, false, pagine_registrazione, bilancio_energetico},
+    {12, "velocità e spostamento del suolo", di_registrazione, false, pagine_registrazione, moto_del_suolo},
+    {13, "spettro di Fourier", "lo spettro di Fourier", false, una_pagina, spettro_di_fourier},
+    {14, "intensità di Arias", "la curva di Husid", false, una_pagina, intensita_di_arias},
     {15, "telaio: forme modali", "il telaio", false, pagine_modi_telaio, modi_del_telaio, true},
     {16, "telaio: spostamenti massimi dei piani", "l'inviluppo", false, pagine_inviluppo, inviluppo_spostamenti, true},
     {17, "telaio: drift massimi di piano", "l'inviluppo", false, pagine_inviluppo, inviluppo_drift, true},
@@ -106,18 +133,4 @@ const voce_grafico* grafico_numero(int n)
 {
     const auto voce = std::ranges::find(catalogo, n, &voce_grafico::numero);
     return voce == catalogo.end() ? nullptr : &*voce;
-}
-
-std::string numeri_dei_grafici()
-{
-    std::string testo;
-    for (std::size_t i = 0; i < catalogo.size();) {
-        std::size_t fine = i;
-        while (fine + 1 < catalogo.size() && catalogo[fine + 1].numero == catalogo[fine].numero + 1)
-            ++fine;
-        testo += std::string(testo.empty() ? "" : " o ") + "da " + std::to_string(catalogo[i].numero) + " a " +
-                 std::to_string(catalogo[fine].numero);
-        i = fine + 1;
-    }
-    return testo;
 }

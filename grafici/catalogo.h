@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <span>
-#include <string>
 #include <string_view>
 
 struct voce_grafico {
@@ -26,8 +25,5 @@ struct voce_grafico {
 
 std::span<const voce_grafico> catalogo_grafici();
 
-// The numbers of the rows as a message says them: "da 1 a 7 o da 15 a 18".
-std::string numeri_dei_grafici();
-
-// The row numbered n; none when no row has that number.
+// The row of graph n; none for a number no row has.
 const voce_grafico* grafico_numero(int n);

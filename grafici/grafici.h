@@ -44,6 +44,12 @@ std::size_t campioni_calcolati(const registrazione& r, const risposta& x);
 // Entries 1 to f.n of a curve: entries f.primo to f.primo + f.n - 1 of s, times scala.
 vettore_curva curva_pagina(const std::vector<double>& s, const fetta_pagina& f, double scala = 1.0);
 
+// A line of any number of points, drawn in pieces of capacita_curva points that join.
+struct polilinea {
+    std::vector<double> x, y;
+};
+void traccia_polilinea(const polilinea& c, int colore);
+
 // Caption rows under the x axis, from the top, in the font of the axes' labels
 // (the plotting library's own caption is larger on paper): keep them short
 // enough for a portrait sheet, about 90 characters. Wgraf2g.spazio_righe =

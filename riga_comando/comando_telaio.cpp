@@ -5,15 +5,11 @@
 #include "core/telaio_storia.h"
 #include "core/formato.h"
 #include "core/testo_csv.h"
-#include "grafici/grafici.h"
-#include "grafici/grafico_telaio.h"
 #include "riga_comando/comando_spettro.h"
 #include "riga_comando/comune.h"
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <functional>
 
 namespace {
 
@@ -167,43 +163,15 @@ std::string riga_controllo(const telaio& t, const modi_telaio& m, const registra
     return testo + " m in cima\n";
 }
 
-void scrivi_grafico(const richiesta& r, const std::string& nome, std::size_t pagine,
-                    const std::function<void(std::size_t)>& disegno)
-{
-    if (!r.tutte && r.pagina > pagine)
-        throw errore_comando("il grafico del telaio ha " + std::to_string(pagine) + " pagine: la pagina " +
-                             std::to_string(r.pagina) + " non c'è");
-    scrivi_pagine(r, nome, pagine, disegno);
-}
-
-// The envelopes, then the base shear a page of campioni_per_pagina samples at a time.
-void scrivi_grafico_storia(const richiesta& r, const std::string& nome, const storia_telaio& s,
-                           const inviluppi_telaio& d)
-{
-    scrivi_grafico(r, nome, pagine_inviluppi + pagine_per(s.tempo.size()), [&](std::size_t pagina) {
-        if (pagina <= pagine_inviluppi)
-            grafico_inviluppi(d, pagina);
-        else
-            grafico_taglio_base(s, pagina - pagine_inviluppi);
-    });
-}
-
-std::string nome_file(const registrazione& dati)
-{
-    return std::filesystem::path(dati.origine.file).stem().string() + "_telaio";
-}
-
 registrazione registrazione_di(const richiesta& r)
 {
-    return carica(percorsi_di(r).front(), opzioni_di(r));
+    return carica(percorsi_di(r).front(), r);
 }
 
 void scrivi_storia(const richiesta& r, const telaio& t, const modi_telaio& m)
 {
     const registrazione dati = registrazione_di(r);
     const storia_telaio s = storia_modale(t, m, dati);
-    if (r.grafico_telaio)
-        return scrivi_grafico_storia(r, nome_file(dati), s, inviluppi_di(s));
     scrivi_su_uscita((r.csv ? testo_storia(s) + "----\n" : std::string()) + testo_picchi(s));
     std::fputs(riga_controllo(t, m, dati, s).c_str(), stderr);
 }
@@ -215,12 +183,6 @@ void scrivi_spettro(const richiesta& r, const scelte_telaio& scelte)
         dati = registrazione_di(r);
     const calcolo_telaio c = calcola_telaio(scelte, dati ? &*dati : nullptr);
     const std::optional<storia_telaio>& s = c.storia;
-    if (r.grafico_telaio) {
-        if (s)
-            return scrivi_grafico_storia(r, nome_file(*dati), *s, inviluppi_di(c));
-        return scrivi_grafico(r, "telaio_spettro", pagine_inviluppi,
-                              [&](std::size_t pagina) { grafico_inviluppi(inviluppi_di(c), pagina); });
-    }
     const risposta_spettrale& p = *c.spettrale;
     std::string testo = std::string("piano,spostamento_m,drift_m,taglio_N,forza_N") +
                         (s ? ",spostamento_storia_m,drift_storia_m,taglio_storia_N" : "") + "\n";
@@ -264,8 +226,6 @@ int esegui_telaio(const richiesta& r)
         const modi_telaio m = calcola_modi(t);
         switch (r.analisi.value_or(analisi_telaio::modi)) {
         case analisi_telaio::modi:
-            if (r.grafico_telaio)
-                return scrivi_grafico(r, "telaio_modi", pagine_modi(m), [&](std::size_t p) { grafico_modo(m, p); });
             scrivi_su_uscita(testo_modi(m));
             std::fputs(righe_sui_modi(t, m).c_str(), stderr);
             return;
