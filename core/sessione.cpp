@@ -41,6 +41,7 @@ void sessione::carica(registrazione r, const opzioni_lettura& opzioni)
     opzioni_ = opzioni;
     moto_libero_.reset();
     dimentica_calcolo();
+    telaio_calcolato_.reset();
 }
 
 void sessione::imposta_elaborazione(const scelte_elaborazione& e)
@@ -61,6 +62,7 @@ void sessione::scegli_moto_libero(const scelta_moto_libero& scelta)
     opzioni_ = {};
     moto_libero_ = scelta;
     dimentica_calcolo();
+    telaio_calcolato_.reset();
 }
 
 void sessione::imposta_parametri(const parametri& p)
@@ -106,6 +108,21 @@ const spettro& sessione::calcola_spettro(const std::function<bool(double)>& avan
             spettro_.solo_campioni ? picchi_spettro::solo_campioni : picchi_spettro::tra_i_campioni,
             istruzioni_migliori(), avanzamento);
     return *spettro_calcolato_;
+}
+
+void sessione::imposta_telaio(const scelte_telaio& t)
+{
+    telaio_ = t;
+    telaio_calcolato_.reset();
+}
+
+const calcolo_telaio& sessione::calcola_telaio()
+{
+    if (!telaio_)
+        throw std::logic_error("sessione senza telaio");
+    if (!telaio_calcolato_)
+        telaio_calcolato_ = ::calcola_telaio(*telaio_, registrazione_ ? &*registrazione_ : nullptr);
+    return *telaio_calcolato_;
 }
 
 std::optional<double> smorzamento_proprio(const parametri& p)

@@ -4,6 +4,7 @@
 // the response depends on drops the computed part, so nothing can show the
 // response of another record or of other settings.
 #include "core/calcolo.h"
+#include "core/calcolo_telaio.h"
 #include "core/elaborazione.h"
 #include "core/registrazione.h"
 #include "core/scelta_norma.h"
@@ -88,6 +89,15 @@ public:
     const spettro& calcola_spettro(const std::function<bool(double)>& avanzamento = {});
     const std::optional<spettro>& spettro_calcolato() const { return spettro_calcolato_; }
 
+    // The shear frame, if one was typed; a frame computed before goes when it changes.
+    void imposta_telaio(const scelte_telaio& t);
+    const std::optional<scelte_telaio>& telaio_scelto() const { return telaio_; }
+    // The frame under the record, if there is one; kept until the frame or the
+    // record changes. Throws errore_parametri for what calcola_telaio refuses
+    // (then nothing changes), std::logic_error without a frame.
+    const calcolo_telaio& calcola_telaio();
+    const std::optional<calcolo_telaio>& telaio_calcolato() const { return telaio_calcolato_; }
+
 private:
     void dimentica_calcolo();
 
@@ -105,6 +115,9 @@ private:
     // computation: a slider moved again and again touches no fresh memory.
     risposta riserva_;
     std::optional<spettro> spettro_calcolato_;
+
+    std::optional<scelte_telaio> telaio_;
+    std::optional<calcolo_telaio> telaio_calcolato_;
 };
 
 // The damping ratio of the oscillator p, when the spectrum can have a curve

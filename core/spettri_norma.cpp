@@ -168,3 +168,28 @@ spettro_norma spettro_ec8(double ag, tipo_spettro_ec8 tipo, categoria_sottosuolo
     r.td = t.td;
     return finito(r);
 }
+
+spettro_norma allo_smorzamento(const spettro_norma& elastico, double smorzamento)
+{
+    spettro_norma r = elastico;
+    r.eta = fattore_eta(smorzamento);
+    r.plateau = elastico.plateau * (r.eta / elastico.eta);
+    return r;
+}
+
+spettro_progetto spettro_di_progetto(const spettro_norma& elastico, double q, regola_progetto regola)
+{
+    richiedi(std::isfinite(q) && q >= 1.0, "Il fattore di comportamento q deve essere almeno 1.");
+    const double ag = elastico.se_0 / elastico.s;
+    spettro_progetto r{elastico, 0.2 * ag};
+    r.forma.eta = 1.0 / q;
+    r.forma.plateau = elastico.plateau / elastico.eta / q;
+    if (regola == regola_progetto::ec8)
+        r.forma.se_0 = 2.0 / 3.0 * elastico.se_0;
+    return r;
+}
+
+double ordinata(const spettro_progetto& spettro, double periodo)
+{
+    return std::max(ordinata(spettro.forma, periodo), spettro.minimo);
+}

@@ -61,3 +61,23 @@ spettro_norma spettro_ntc_verticale(const parametri_sito& sito, categoria_topogr
 // acceleration on ground type A, in g.
 spettro_norma spettro_ec8(double ag, tipo_spettro_ec8 tipo, categoria_sottosuolo sottosuolo,
                           double smorzamento);
+
+// The elastic spectrum at another damping ratio: only the plateau, through η, depends on it.
+spettro_norma allo_smorzamento(const spettro_norma& elastico, double smorzamento);
+
+// A design spectrum for the ultimate limit states: a code spectrum's shape and a floor.
+struct spettro_progetto {
+    spettro_norma forma;
+    double minimo = 0.0;  // g
+};
+
+enum class regola_progetto : std::uint8_t { ntc2018, ec8 };
+
+// From a horizontal elastic spectrum (ag = Se(0)/S) and the behaviour factor q >= 1.
+// NTC 2018 §3.2.3.5: η replaced by 1/q in eq. [3.2.2], so Se(0) stays ag·S and the
+// rest is the 5 % spectrum over q; never below 0.2·ag. EN 1998-1 §3.2.2.5:
+// 2/3·ag·S at T = 0, the rest the 5 % spectrum over q; never below β·ag, β = 0.2.
+spettro_progetto spettro_di_progetto(const spettro_norma& elastico, double q, regola_progetto regola);
+
+// Sd(T) in g for T >= 0 s.
+double ordinata(const spettro_progetto& spettro, double periodo);

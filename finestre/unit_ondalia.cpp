@@ -11,6 +11,7 @@
 #include "finestre/descrizione_registrazione.h"
 #include "finestre/dialogo_impostazioni.h"
 #include "finestre/dialogo_lettura.h"
+#include "finestre/dialogo_telaio.h"
 #include "finestre/esporta_csv.h"
 #include "finestre/pannello_animazione.h"
 #include "finestre/pannello_stabilita.h"
@@ -37,6 +38,7 @@
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QShortcut>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -188,6 +190,8 @@ void Tondalia::crea_controlli()
     scelta_grafico = new QButtonGroup(RadioGroup1);
     auto* voci = new QVBoxLayout(RadioGroup1);
     for (const voce_grafico& grafico : catalogo_grafici()) {
+        if (grafico.del_telaio)
+            continue;  // in the frame's dialog
         auto* voce = new QRadioButton(QString::number(grafico.numero), RadioGroup1);
         voci->addWidget(voce);
         scelta_grafico->addButton(voce, grafico.numero - 1);
@@ -240,6 +244,8 @@ void Tondalia::crea_controlli_aggiunti()
     connect(pulsante_csv, &QPushButton::clicked, this, &Tondalia::esporta_csv);
     connect(pulsante_impostazioni, &QPushButton::clicked, this, &Tondalia::apri_impostazioni);
     connect(pulsante_anima, &QPushButton::clicked, this, &Tondalia::apri_animazione);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this), &QShortcut::activated, this,
+            &Tondalia::apri_telaio);
     connect(StringGrid1, &QTableWidget::itemChanged, this, &Tondalia::aggiorna_pannello);
 }
 
@@ -344,7 +350,8 @@ void Tondalia::disponi_pulsanti(int W, int H)
     RadioGroup1->setTitle(QStringLiteral("Scegli"));
     RadioGroup1->setFont(font_di("times new roman", 14));
     for (const voce_grafico& grafico : catalogo_grafici())
-        scelta_grafico->button(grafico.numero - 1)->setText(testo_di(grafico.nome));
+        if (!grafico.del_telaio)
+            scelta_grafico->button(grafico.numero - 1)->setText(testo_di(grafico.nome));
     // Seven items: as tall as the list of recordings, which takes the same place,
     // or as their font needs, within the summary pane's height.
     const int altezza_scelta = std::min(std::max(tronca(0.3 * H), RadioGroup1->sizeHint().height()), tronca(0.5 * H));
@@ -561,6 +568,28 @@ void Tondalia::apri_impostazioni()
         impostazioni = dialogo.valori();
         aggiorna_pannello();
     }
+}
+
+std::optional<spettro_telaio> Tondalia::norma_per_telaio() const
+{
+    const impostazioni_spettro& s = impostazioni.spettro;
+    if (s.norma == norma_spettro::ntc_verticale)
+        return std::nullopt;  // the frame sways horizontally
+    try {
+        const std::optional<norma_disegnata> n = norma_di(s, cartella_dati(cartella_programma));
+        if (!n)
+            return std::nullopt;
+        const bool ec8 = s.norma == norma_spettro::ec8_tipo_1 || s.norma == norma_spettro::ec8_tipo_2;
+        return spettro_telaio{n->valori, std::nullopt, ec8 ? regola_progetto::ec8 : regola_progetto::ntc2018, n->nome};
+    } catch (const std::exception&) {
+        return std::nullopt;  // the spectrum's graph says why
+    }
+}
+
+void Tondalia::apri_telaio()
+{
+    finestra_telaio dialogo(sessione_, norma_per_telaio(), this);
+    dialogo.exec();
 }
 
 void Tondalia::esporta_csv()

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/calcolo.h"
+#include "core/calcolo_telaio.h"
 #include "core/file_sessione.h"
 #include "core/sessione.h"
 #include "finestre/impostazioni_calcolo.h"
@@ -96,6 +97,8 @@ public slots:
     // The graph window's sliders moved: k and c into the grid, the response and
     // the page on view computed again at once; the panes when the window closes.
     void parametri_dai_cursori(double rigidezza, double viscosa);
+    // Ctrl+T: the shear frame, under the loaded record.
+    void apri_telaio();
     // Loads the free vibration of `durata` s sampled every `passo` s as the record.
     void carica_moto_libero(double durata, double passo);
     void aggiorna_pannello();
@@ -127,6 +130,9 @@ private:
     // The session's spectrum and code spectrum for its page, from the settings;
     // false, after telling the user why, when the record has no spectrum.
     bool prepara_spettro();
+    // The settings' horizontal code spectrum for the frame's dialog; none when
+    // they choose none or it cannot be computed.
+    std::optional<spettro_telaio> norma_per_telaio() const;
 
     // The session's step, for the panel; 0 without a record.
     double passo_caricato() const;

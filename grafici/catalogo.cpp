@@ -8,6 +8,7 @@
 #include "grafici/grafici_moto.h"
 #include "grafici/grafico_schemi.h"
 #include "grafici/grafico_spettro.h"
+#include "grafici/grafico_telaio.h"
 #include "plot/errori.h"
 
 #include <algorithm>
@@ -105,9 +106,29 @@ void intensita_di_arias(const sessione& s, std::size_t)
     grafico_arias(s.dati(), husid, per_la_pagina([&] { return calcola_durate_arias(s.dati(), husid); }));
 }
 
+const calcolo_telaio& telaio_di(const sessione& s) { return *s.telaio_calcolato(); }
+
+std::size_t pagine_modi_telaio(const sessione& s) { return pagine_modi(telaio_di(s).modi); }
+void modi_del_telaio(const sessione& s, std::size_t pagina) { grafico_modo(telaio_di(s).modi, pagina); }
+
+std::size_t pagine_inviluppo(const sessione& s)
+{
+    const calcolo_telaio& c = telaio_di(s);
+    return c.storia || c.spettrale ? 1 : 0;
+}
+void inviluppo_spostamenti(const sessione& s, std::size_t) { grafico_inviluppi(inviluppi_di(telaio_di(s)), 1); }
+void inviluppo_drift(const sessione& s, std::size_t) { grafico_inviluppi(inviluppi_di(telaio_di(s)), 2); }
+
+std::size_t pagine_taglio_base(const sessione& s)
+{
+    const calcolo_telaio& c = telaio_di(s);
+    return c.storia ? pagine_per(c.storia->tempo.size()) : 0;
+}
+void taglio_base(const sessione& s, std::size_t pagina) { grafico_taglio_base(*telaio_di(s).storia, pagina); }
+
 constexpr std::string_view di_registrazione = "la registrazione";
 
-constexpr std::array<voce_grafico, 10> catalogo{{
+constexpr std::array<voce_grafico, 14> catalogo{{
     {1, "accelerazione sismica", di_registrazione, false, pagine_registrazione, nel_tempo<grafico_accelerazione>},
     {2, "forza elastica ed accelerazione sismica", di_registrazione, false, pagine_registrazione,
      nel_tempo<grafico_elastica>},
@@ -119,6 +140,10 @@ constexpr std::array<voce_grafico, 10> catalogo{{
     {12, "velocità e spostamento del suolo", di_registrazione, false, pagine_registrazione, moto_del_suolo},
     {13, "spettro di Fourier", "lo spettro di Fourier", false, una_pagina, spettro_di_fourier},
     {14, "intensità di Arias", "la curva di Husid", false, una_pagina, intensita_di_arias},
+    {15, "telaio: forme modali", "il telaio", false, pagine_modi_telaio, modi_del_telaio, true},
+    {16, "telaio: spostamenti massimi dei piani", "l'inviluppo", false, pagine_inviluppo, inviluppo_spostamenti, true},
+    {17, "telaio: drift massimi di piano", "l'inviluppo", false, pagine_inviluppo, inviluppo_drift, true},
+    {18, "telaio: taglio alla base nel tempo", di_registrazione, false, pagine_taglio_base, taglio_base, true},
 }};
 
 } // namespace

@@ -17,6 +17,10 @@ struct voce_grafico {
     // Page `pagina` (from 1) of a session holding a response (and the spectrum
     // when usa_spettro), through the plotting library on the device already prepared.
     void (*disegna)(const sessione& s, std::size_t pagina);
+    // Of the session's shear frame, which must be computed first, rather than
+    // of the oscillator's response; pagine is 0 when the frame's computation
+    // has nothing for the graph (no record, for the time history).
+    bool del_telaio = false;
 };
 
 std::span<const voce_grafico> catalogo_grafici();

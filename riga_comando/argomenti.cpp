@@ -135,7 +135,7 @@ struct voce_comando {
     comando cosa;
 };
 
-constexpr std::array<voce_comando, 10> comandi{{
+constexpr std::array<voce_comando, 11> comandi{{
     {"calcola", comando::calcola},
     {"moto-libero", comando::moto_libero},
     {"confronta", comando::confronta},
@@ -146,6 +146,7 @@ constexpr std::array<voce_comando, 10> comandi{{
     {"fourier", comando::fourier},
     {"elabora", comando::elabora},
     {"anima", comando::anima},
+    {"telaio", comando::telaio},
 }};
 
 comando comando_da(const std::string& nome)
@@ -209,6 +210,17 @@ constexpr std::array<std::pair<std::string_view, categoria_sottosuolo>, 5> sotto
     {"E", categoria_sottosuolo::E},
 }};
 
+constexpr std::array<std::pair<std::string_view, analisi_telaio>, 3> analisi{{
+    {"modi", analisi_telaio::modi},
+    {"storia", analisi_telaio::storia},
+    {"spettro", analisi_telaio::spettro},
+}};
+
+constexpr std::array<std::pair<std::string_view, bool>, 2> combinazioni{{
+    {"srss", false},
+    {"cqc", true},
+}};
+
 constexpr std::array<std::pair<std::string_view, categoria_topografica>, 4> topografie{{
     {"T1", categoria_topografica::T1},
     {"T2", categoria_topografica::T2},
@@ -218,9 +230,11 @@ constexpr std::array<std::pair<std::string_view, categoria_topografica>, 4> topo
 
 void leggi_formato(richiesta& r, std::string_view v)
 {
-    r.csv = r.cosa == comando::spettro && nome_uguale(v, "csv");
-    if (r.csv)
-        return;
+    if (r.cosa == comando::spettro) {
+        r.csv = nome_uguale(v, "csv");
+        if (r.csv)
+            return;
+    }
     const auto f = formato_di(v);
     if (!f)
         throw errore_argomenti("formato sconosciuto \"" + std::string(v) + "\": i formati sono " +
@@ -284,12 +298,17 @@ constexpr unsigned calcolo = bit(comando::calcola) | bit(comando::moto_libero) |
                              bit(comando::grafico) | bit(comando::anima);
 constexpr unsigned lettura = bit(comando::calcola) | bit(comando::confronta) | bit(comando::info) |
                              bit(comando::grafico) | bit(comando::spettro) | bit(comando::parametri) |
-                             bit(comando::fourier) | bit(comando::elabora) | bit(comando::anima);
+                             bit(comando::fourier) | bit(comando::elabora) | bit(comando::anima) |
+                             bit(comando::telaio);
 constexpr unsigned tabella_del_moto = bit(comando::calcola) | bit(comando::moto_libero);
 constexpr unsigned anima = bit(comando::anima);
 constexpr unsigned grafico = bit(comando::grafico);
 constexpr unsigned spettro = bit(comando::spettro);
-constexpr unsigned pagine = grafico | spettro;
+constexpr unsigned telaio = bit(comando::telaio);
+// The frame's options also serve its graphs, ondalia grafico 15 to 18.
+constexpr unsigned del_telaio = telaio | grafico;
+constexpr unsigned norma = spettro | del_telaio;
+constexpr unsigned pagine = grafico | spettro | telaio;
 constexpr unsigned ogni_comando = calcolo | lettura;
 
 // The options that choose the code spectrum: given beside a session, they replace its choice.
@@ -345,7 +364,7 @@ std::span<const opzione> opzioni()
         {"--finestra", pagine, true, [](richiesta& r, std::string_view v) { leggi_finestra(v, r); }},
         {"--csv", tabella_del_moto, true, [](richiesta& r, std::string_view v) { leggi_csv(r, v, false); }},
         {"--csv-it", tabella_del_moto, true, [](richiesta& r, std::string_view v) { leggi_csv(r, v, true); }},
-        {"--csv", bit(comando::parametri), false, [](richiesta& r, std::string_view) { r.csv = true; }},
+        {"--csv", bit(comando::parametri) | telaio, false, [](richiesta& r, std::string_view) { r.csv = true; }},
         {"--linea-base", lettura, true,
          [](richiesta& r, std::string_view v) {
              r.elaborazione.linea_base = intero_tra(v, 0, ordine_baseline_massimo, "l'ordine della linea di base");
@@ -382,18 +401,26 @@ std::span<const opzione> opzioni()
         {"--media", spettro, false, [](richiesta& r, std::string_view) { r.media = true; }},
         {"--solo-campioni", spettro | grafico, false, [](richiesta& r, std::string_view) { r.solo_campioni = true; }},
         {"--verifica", spettro, true, [](richiesta& r, std::string_view v) { r.verifica = v; }},
-        {"--norma", spettro | grafico, true,
+        {"--norma", norma, true,
          [](richiesta& r, std::string_view v) { r.norma = voce_di(norme, v, "norma"); }},
-        {"--ag", spettro | grafico, true, [](richiesta& r, std::string_view v) { r.ag = v; }},
-        {"--f0", spettro | grafico, true, [](richiesta& r, std::string_view v) { r.f0 = v; }},
-        {"--tc", spettro | grafico, true, [](richiesta& r, std::string_view v) { r.tc = v; }},
-        {"--sito", spettro | grafico, true, [](richiesta& r, std::string_view v) { r.sito = v; }},
-        {"--tr", spettro | grafico, true, [](richiesta& r, std::string_view v) { r.periodo_ritorno = v; }},
-        {"--quota", spettro | grafico, true, [](richiesta& r, std::string_view v) { r.quota = v; }},
-        {"--suolo", spettro | grafico, true,
+        {"--ag", norma, true, [](richiesta& r, std::string_view v) { r.ag = v; }},
+        {"--f0", norma, true, [](richiesta& r, std::string_view v) { r.f0 = v; }},
+        {"--tc", norma, true, [](richiesta& r, std::string_view v) { r.tc = v; }},
+        {"--sito", norma, true, [](richiesta& r, std::string_view v) { r.sito = v; }},
+        {"--tr", norma, true, [](richiesta& r, std::string_view v) { r.periodo_ritorno = v; }},
+        {"--quota", norma, true, [](richiesta& r, std::string_view v) { r.quota = v; }},
+        {"--suolo", norma, true,
          [](richiesta& r, std::string_view v) { r.suolo = voce_di(sottosuoli, v, "categoria di sottosuolo"); }},
-        {"--topografia", spettro | grafico, true,
+        {"--topografia", norma, true,
          [](richiesta& r, std::string_view v) { r.topografia = voce_di(topografie, v, "categoria topografica"); }},
+        {"--masse", del_telaio, true, [](richiesta& r, std::string_view v) { r.masse = v; }},
+        {"--rigidezze", del_telaio, true, [](richiesta& r, std::string_view v) { r.rigidezze = v; }},
+        {"--colonne", del_telaio, true, [](richiesta& r, std::string_view v) { r.colonne = v; }},
+        {"--smorzamento", telaio, true, [](richiesta& r, std::string_view v) { r.smorzamento_telaio = v; }},
+        {"--rayleigh", del_telaio, true, [](richiesta& r, std::string_view v) { r.rayleigh = v; }},
+        {"--q", del_telaio, true, [](richiesta& r, std::string_view v) { r.q = v; }},
+        {"--combinazione", del_telaio, true,
+         [](richiesta& r, std::string_view v) { r.cqc = voce_di(combinazioni, v, "combinazione"); }},
         {"--sessione", ogni_comando, true, [](richiesta& r, std::string_view v) { r.sessione = v; }},
         {"--salva-sessione", ogni_comando, true, [](richiesta& r, std::string_view v) { r.salva_sessione = v; }},
     });
@@ -408,6 +435,51 @@ const opzione* trova_opzione(std::string_view nome, comando cosa)
         if (o.nome == nome && (!trovata || (o.comandi & bit(cosa)) != 0))
             trovata = &o;
     return trovata;
+}
+
+void rifiuta_se(bool condizione, const std::string& perche)
+{
+    if (condizione)
+        throw errore_argomenti(perche);
+}
+
+// telaio ANALISI [REGISTRAZIONE]: the analysis comes first among the positional arguments.
+void leggi_analisi_telaio(richiesta& r, std::vector<std::string_view>& posizionali)
+{
+    rifiuta_se(posizionali.empty(), "manca l'analisi del telaio: ondalia telaio --masse ... --rigidezze ... "
+                                    "modi, storia o spettro");
+    r.analisi = voce_di(analisi, posizionali.front(), "analisi");
+    posizionali.erase(posizionali.begin());
+    const bool norma = r.norma || !r.sito.empty() || !r.ag.empty();
+    rifiuta_se(*r.analisi == analisi_telaio::modi && !posizionali.empty(),
+               "i modi del telaio non leggono registrazioni: " + (posizionali.empty() ? std::string() : citato(posizionali[0])) +
+                   " è di troppo");
+    rifiuta_se(posizionali.size() > 1, "una sola registrazione per volta: " +
+                                           (posizionali.size() > 1 ? citato(posizionali[1]) : std::string()) +
+                                           " è di troppo");
+    rifiuta_se(r.csv && *r.analisi != analisi_telaio::storia, "--csv vale per la storia del telaio");
+    rifiuta_se(norma && *r.analisi != analisi_telaio::spettro, "lo spettro di norma vale per l'analisi spettro");
+    if (*r.analisi != analisi_telaio::spettro)
+        return;
+    rifiuta_se(norma && !posizionali.empty(), "l'analisi spettro vuole una registrazione o uno spettro di norma, "
+                                              "non entrambi");
+    rifiuta_se(!norma && posizionali.empty(), "l'analisi spettro vuole una registrazione o uno spettro di norma "
+                                              "(--norma, --sito o --ag)");
+    rifiuta_se(!r.q.empty() && !norma, "--q vale con uno spettro di norma");
+}
+
+// A frame's graph reads --smorzamento as the frame's, in per cent; the frame's
+// options and a code spectrum are refused for the oscillator's graphs.
+void leggi_grafico_telaio(richiesta& r, bool smorzamento_dato)
+{
+    if (grafico_numero(r.grafico)->del_telaio) {
+        if (smorzamento_dato)
+            r.smorzamento_telaio = r.smorzamento;
+        return;
+    }
+    rifiuta_se(!r.masse.empty() || !r.rigidezze.empty() || !r.colonne.empty() || !r.rayleigh.empty() || !r.q.empty() ||
+                   r.cqc,
+               "le opzioni del telaio valgono per i grafici del telaio, da 15 a 18");
 }
 
 bool chiede_aiuto(const std::vector<std::string>& argomenti)
@@ -440,7 +512,7 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti, const richi
     r.cosa = comando_da(nome_comando);
 
     std::vector<std::string_view> posizionali;
-    bool formato_dato = false, pagina_data = false, solo_posizionali = false;
+    bool formato_dato = false, pagina_data = false, smorzamento_dato = false, solo_posizionali = false;
     for (std::size_t i = 1; i < argomenti.size(); ++i) {
         const std::string_view a = argomenti[i];
         if (solo_posizionali || a == "-" || !a.starts_with('-')) {
@@ -472,6 +544,7 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti, const richi
         o->applica(r, valore);
         formato_dato = formato_dato || nome == "--formato";
         pagina_data = pagina_data || nome == "--pagina";
+        smorzamento_dato = smorzamento_dato || nome == "--smorzamento";
     }
 
     if (r.cosa == comando::grafico) {
@@ -483,6 +556,7 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti, const richi
             throw errore_argomenti("--pagina e --tutte si escludono: scegli una pagina o tutte");
         if (!formato_dato)
             r.formato = formato_da_estensione(r.uscita).value_or(formato_grafico::pdf);
+        leggi_grafico_telaio(r, smorzamento_dato);
     }
     if (r.cosa == comando::spettro) {
         if (!formato_dato) {
@@ -501,6 +575,16 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti, const richi
         if (!r.csv && !r.media && posizionali.size() > 1)
             throw errore_argomenti("il grafico mostra lo spettro di una registrazione, o con --media la media di più "
                                    "registrazioni");
+    }
+    if (r.cosa == comando::telaio) {
+        leggi_analisi_telaio(r, posizionali);
+        const auto f = formato_dato ? std::optional(r.formato) : formato_da_estensione(r.uscita);
+        r.grafico_telaio = f.has_value();
+        r.formato = f.value_or(formato_grafico::pdf);
+        rifiuta_se(!r.grafico_telaio && (pagina_data || !r.uscita.empty()),
+                   "--pagina e -o valgono per i grafici del telaio, chiesti con --formato o con l'estensione di -o");
+        rifiuta_se(r.grafico_telaio && r.csv, "--csv e i grafici si escludono");
+        r.tutte = !pagina_data;
     }
     const scelte_elaborazione& e = r.elaborazione;
     if (e.passa_alto && e.passa_basso && !(*e.passa_alto < *e.passa_basso))
@@ -563,7 +647,8 @@ std::string testo_aiuto()
            "  ondalia info [LETTURA] [REGISTRAZIONE...]\n"
            "      che cosa è stato letto da ogni registrazione (vedi \"Info\")\n"
            "  ondalia grafico N [--pagina P | --tutte] [--formato F] [-o FILE]\n"
-           "                  [--finestra LxA] [PARAMETRI] [LETTURA] [REGISTRAZIONE]\n"
+           "                  [--finestra LxA] [PARAMETRI | TELAIO [NORMA [--q Q]]]\n"
+           "                  [LETTURA] [REGISTRAZIONE]\n"
            "      calcola e disegna il grafico N in un file; scrive il nome di ogni file\n"
            "  ondalia spettro [SPETTRO] [NORMA] [--formato F] [-o FILE] [LETTURA]\n"
            "                  [REGISTRAZIONE...]\n"
@@ -588,6 +673,10 @@ std::string testo_aiuto()
            "      GIF animata che si ripete: N fotogrammi per secondo di tempo reale\n"
            "      (da 1 a 50, predefinito 15), per S secondi (predefinito: fino alla\n"
            "      fine) a partire da --da secondi dall'inizio (predefinito 0)\n"
+           "  ondalia telaio TELAIO (modi | storia [--csv] [LETTURA] [REGISTRAZIONE] |\n"
+           "                  spettro (REGISTRAZIONE | NORMA [--q Q]) [--combinazione C])\n"
+           "      i modi di un telaio a taglio, la sua storia sotto una registrazione\n"
+           "      o la sua analisi con lo spettro di risposta (vedi \"Telaio\")\n"
            "  ondalia --sessione FILE      apre la finestra sulla sessione salvata nel FILE\n"
            "  ondalia --help               mostra questo aiuto\n"
            "  ondalia --version            il nome e la versione del programma\n"
@@ -745,11 +834,15 @@ std::string testo_aiuto()
            "  di NORMA allo smorzamento del 5 %, come la finestra; il 6 mette lo spostamento\n"
            "  dello schema di --schema (predefinito quello del programma) accanto a quello\n"
            "  esatto, con la differenza; il 7 l'energia immessa dal suolo, cinetica,\n"
-           "  elastica, dissipata e l'errore del bilancio; l'8 la velocità (blu) e lo\n"
-           "  spostamento (rosso) del suolo, integrati dalla registrazione; il 9 lo\n"
-           "  spettro di Fourier, in decadi su entrambi gli assi, e il 10 la curva di\n"
+           "  elastica, dissipata e l'errore del bilancio; il 12 la velocità (blu) e lo\n"
+           "  spostamento (rosso) del suolo, integrati dalla registrazione; il 13 lo\n"
+           "  spettro di Fourier, in decadi su entrambi gli assi, e il 14 la curva di\n"
            "  Husid con D5-75 e D5-95, una pagina ciascuno (vedi \"Parametri del moto\").\n"
-           "  Gli altri hanno pagine di 1000 campioni.\n"
+           "  Dal 15 al 18 i grafici del telaio dato con le opzioni TELAIO (vedi \"Telaio\";\n"
+           "  --smorzamento è allora quello dei modi, in per cento) sotto la registrazione:\n"
+           "  il 15 una pagina per modo, il 16 e il 17 i picchi della storia e dell'analisi\n"
+           "  con lo spettro della registrazione, o con lo spettro di NORMA e --q. Gli altri\n"
+           "  hanno pagine di 1000 campioni.\n"
            "\n"
            "Opzioni di grafico:\n"
            "  --pagina P         la pagina P (predefinita 1): di 1000 campioni, o la\n"
@@ -850,6 +943,39 @@ std::string testo_aiuto()
            "    0.93 a T = 0.421 s)\n"
            "  con il rapporto troncato a due decimali; nel grafico, la linea 0.9·Se.\n"
            "  Anche una verifica non superata esce con 0.\n"
+           "\n"
+           "Telaio (TELAIO), da 1 a 10 piani, il primo sul suolo:\n"
+           "  --masse M1,M2,...  le masse dei piani [kg], dal primo in su\n"
+           "  --rigidezze K1,K2,...\n"
+           "                     le rigidezze di piano [N/m], dal primo in su\n"
+           "  --colonne N:E:I:H,...\n"
+           "                     invece delle rigidezze, le colonne di ogni piano: quante,\n"
+           "                     E [N/m²], I [m⁴] e altezza [m]; ognuna vale 12·E·I/h³\n"
+           "  --smorzamento PCT  lo smorzamento di ogni modo, in per cento (predefinito 5)\n"
+           "  --rayleigh I,J,PCT smorzamento di Rayleigh, PCT per cento sui modi I e J\n"
+           "  modi               CSV modo,T_s,f_Hz,gamma,massa_eff_kg,massa_eff_pct,\n"
+           "                     massa_cum_pct,phi_1,...,phi_n, i modi dal periodo più\n"
+           "                     lungo, le forme con 1 in cima; sullo standard error i\n"
+           "                     modi che servono per l'85 % della massa (NTC 2018\n"
+           "                     §7.3.3.1) e, con --rayleigh, a0, a1 e lo smorzamento di\n"
+           "                     ogni modo\n"
+           "  storia             per sovrapposizione di tutti i modi, ognuno col passo\n"
+           "                     esatto dello spettro (la registrazione a passo costante):\n"
+           "                     con --csv il CSV t_s,u1_m,...,un_m,taglio_base_N e una riga\n"
+           "                     \"----\"; poi i picchi per piano (spostamento, drift e\n"
+           "                     taglio, con i loro istanti); sullo standard error lo\n"
+           "                     scarto dalla soluzione di Newmark (accelerazione media)\n"
+           "                     sul sistema intero\n"
+           "  spettro            CSV piano,spostamento_m,drift_m,taglio_N,forza_N: i picchi\n"
+           "                     di ogni grandezza combinati modo per modo, dallo spettro\n"
+           "                     elastico della registrazione (con accanto i picchi della\n"
+           "                     storia) o da uno spettro di norma (NORMA), elastico allo\n"
+           "                     smorzamento di ogni modo oppure, con --q Q, di progetto\n"
+           "                     (NTC 2018 §3.2.3.5, EN 1998-1 §3.2.2.5)\n"
+           "  --combinazione C   srss (predefinita) o cqc (coefficienti di Der Kiureghian)\n"
+           "  Spostamenti relativi al suolo; drift: un piano meno quello sotto; taglio di\n"
+           "  piano nella storia: rigidezza per drift; nello spettro: la somma delle forze\n"
+           "  statiche equivalenti ω²·m·u dei piani sopra, modo per modo.\n"
            "\n"
            "Le opzioni accettano anche la forma --opzione=VALORE. Un file esistente viene\n"
            "sostituito solo quando quello nuovo è completo.\n"

@@ -13,7 +13,10 @@
 #include <vector>
 
 // What the command line asks for.
-enum class comando { aiuto, versione, calcola, moto_libero, confronta, info, grafico, spettro, parametri, fourier, elabora, anima };
+enum class comando { aiuto, versione, calcola, moto_libero, confronta, info, grafico, spettro, parametri, fourier, elabora, anima, telaio };
+
+// What `ondalia telaio` computes.
+enum class analisi_telaio { modi, storia, spettro };
 
 // The integration schemes in the order the command line lists them.
 inline constexpr std::array<schema_integrazione, 6> tutti_gli_schemi = {
@@ -83,6 +86,15 @@ struct richiesta {
     bool csv = false;
     // grafico of the spectrum only: the end of its period axis in s as text; empty: 4 s.
     std::string periodo_massimo;
+
+    // telaio: the storeys as comma lists (--colonne: N:E:I:H a storey), the damping
+    // in per cent, --rayleigh as I,J,PCT, --q and the modal combination; texts read later.
+    std::optional<analisi_telaio> analisi;
+    std::string masse, rigidezze, colonne, rayleigh, q;
+    std::string smorzamento_telaio = "5";
+    bool cqc = false;
+    // Graph pages rather than CSV: --formato, or -o with a graph's extension.
+    bool grafico_telaio = false;
 
     // grafico, and spettro's graph pages.
     int grafico = 0;  // from 1, in the order of the graph choice

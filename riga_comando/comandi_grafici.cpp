@@ -1,14 +1,19 @@
 #include "riga_comando/comandi_grafici.h"
 
 #include "core/sessione.h"
+#include "core/telaio.h"
+#include "core/telaio_storia.h"
 #include "grafici/catalogo.h"
+#include "grafici/grafici.h"
 #include "grafici/grafico_spettro.h"
+#include "grafici/grafico_telaio.h"
 #include "plot/errori.h"
 #include "qt_comune/file_grafico.h"
 #include "qt_comune/gif_animata.h"
 #include "qt_comune/scrittura_sicura.h"
 #include "riga_comando/avanzamento.h"
 #include "riga_comando/comando_spettro.h"
+#include "riga_comando/comando_telaio.h"
 #include "riga_comando/comune.h"
 #include "riga_comando/riga_comando.h"
 
@@ -19,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -116,6 +122,17 @@ void scrivi_pagine(const richiesta& r, const std::string& nome, std::size_t pagi
     }
 }
 
+void disegna_pagine(const richiesta& r, const sessione& s, const voce_grafico& grafico)
+{
+    const std::size_t pagine = grafico.pagine(s);
+    if (!r.tutte && r.pagina > pagine)
+        throw errore_comando("la pagina " + std::to_string(r.pagina) + " non c'è: " + std::string(grafico.di_cosa) +
+                             (grafico.usa_spettro ? "" : " \"" + s.dati().origine.file + "\"") +
+                             " ha " + std::to_string(pagine) + (pagine == 1 ? " pagina" : " pagine"));
+    scrivi_pagine(r, nome_grafico(r, s.dati().origine.file), pagine,
+                  [&](std::size_t pagina) { grafico.disegna(s, pagina); });
+}
+
 void disegna_grafico(const richiesta& r, sessione& s)
 {
     if (!s.grafici_possibili())
@@ -126,17 +143,16 @@ void disegna_grafico(const richiesta& r, sessione& s)
     const voce_grafico& grafico = *grafico_numero(r.grafico);
     if (grafico.usa_spettro)
         s.calcola_spettro();
-    const std::size_t pagine = grafico.pagine(s);
-    if (!r.tutte && r.pagina > pagine)
-        throw errore_comando("la pagina " + std::to_string(r.pagina) + " non c'è: " + std::string(grafico.di_cosa) +
-                             (grafico.usa_spettro ? "" : " \"" + s.dati().origine.file + "\"") +
-                             " ha " + std::to_string(pagine) + (pagine == 1 ? " pagina" : " pagine"));
-    scrivi_pagine(r, nome_grafico(r, s.dati().origine.file), pagine,
-                  [&](std::size_t pagina) { grafico.disegna(s, pagina); });
+    disegna_pagine(r, s, grafico);
 }
 
 void calcola_e_disegna(const richiesta& r, sessione& s)
 {
+    if (const voce_grafico& grafico = *grafico_numero(r.grafico); grafico.del_telaio) {
+        s.imposta_telaio(scelte_telaio_di(r));
+        s.calcola_telaio();
+        return disegna_pagine(r, s, grafico);
+    }
     if (grafico_numero(r.grafico)->usa_spettro)
         scegli_spettro(r, s);
     s.imposta_parametri(parametri_di(r));
@@ -176,6 +192,51 @@ void scrivi_grafico_spettri(const richiesta& r, const spettri_calcolati& c)
     scrivi_pagine(pagine, nome_file, pagine_spettro, [&d](std::size_t pagina) { grafico_spettro(d, pagina); });
 }
 
+// ---- ondalia telaio in a graph format ----
+
+void scrivi_grafico_telaio(const richiesta& r, const std::string& nome, std::size_t pagine,
+                           const std::function<void(std::size_t)>& disegno)
+{
+    if (!r.tutte && r.pagina > pagine)
+        throw errore_comando("il grafico del telaio ha " + std::to_string(pagine) + " pagine: la pagina " +
+                             std::to_string(r.pagina) + " non c'è");
+    scrivi_pagine(r, nome, pagine, disegno);
+}
+
+// The envelopes, then the base shear a page of campioni_per_pagina samples at a time.
+void scrivi_grafico_storia(const richiesta& r, const registrazione& dati, const storia_telaio& s,
+                           const inviluppi_telaio& d)
+{
+    const std::string nome = std::filesystem::path(dati.origine.file).stem().string() + "_telaio";
+    scrivi_grafico_telaio(r, nome, pagine_inviluppi + pagine_per(s.tempo.size()), [&](std::size_t pagina) {
+        if (pagina <= pagine_inviluppi)
+            grafico_inviluppi(d, pagina);
+        else
+            grafico_taglio_base(s, pagina - pagine_inviluppi);
+    });
+}
+
+void disegna_telaio(const richiesta& r)
+{
+    const scelte_telaio scelte = scelte_telaio_di(r);
+    const modi_telaio m = calcola_modi(scelte.struttura);
+    const analisi_telaio analisi = r.analisi.value_or(analisi_telaio::modi);
+    if (analisi == analisi_telaio::modi)
+        return scrivi_grafico_telaio(r, "telaio_modi", pagine_modi(m), [&](std::size_t p) { grafico_modo(m, p); });
+    std::optional<registrazione> dati;
+    if (!r.registrazioni.empty() || analisi == analisi_telaio::storia)
+        dati = carica(percorsi_di(r).front(), r);
+    if (analisi == analisi_telaio::storia) {
+        const storia_telaio s = storia_modale(scelte.struttura, m, *dati);
+        return scrivi_grafico_storia(r, *dati, s, inviluppi_di(s));
+    }
+    const calcolo_telaio c = calcola_telaio(scelte, dati ? &*dati : nullptr);
+    if (c.storia)
+        return scrivi_grafico_storia(r, *dati, *c.storia, inviluppi_di(c));
+    scrivi_grafico_telaio(r, "telaio_spettro", pagine_inviluppi,
+                          [&](std::size_t pagina) { grafico_inviluppi(inviluppi_di(c), pagina); });
+}
+
 void calcola_e_anima(const richiesta& r, sessione& s)
 {
     s.imposta_parametri(parametri_di(r));
@@ -192,6 +253,7 @@ void calcola_e_anima(const richiesta& r, sessione& s)
 int esegui_grafico(const richiesta& r) { return per_ogni_sessione(r, calcola_e_disegna); }
 int esegui_anima(const richiesta& r) { return per_ogni_sessione(r, calcola_e_anima); }
 int esegui_spettro_grafico(const richiesta& r) { return esegui_spettro(r, scrivi_grafico_spettri); }
+int esegui_telaio_grafico(const richiesta& r) { return esito_di([&] { disegna_telaio(r); }); }
 
 // Standard error carries ondalia's own lines only: Qt's notes (such as a
 // missing XDG_RUNTIME_DIR) stay out of it, its critical errors do not.
@@ -220,5 +282,7 @@ int esegui_riga_comando(int argc, char* argv[])
     const QGuiApplication applicazione(argc_qt, argv);
     if (r->cosa == comando::anima)
         return esegui_anima(*r);
+    if (r->cosa == comando::telaio)
+        return esegui_telaio_grafico(*r);
     return r->cosa == comando::grafico ? esegui_grafico(*r) : esegui_spettro_grafico(*r);
 }

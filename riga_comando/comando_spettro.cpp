@@ -19,11 +19,8 @@
 #include <optional>
 #include <thread>
 
-namespace {
-
 // ---- The numbers of the options ----
 
-// The numbers between the separators of `testo`; an empty one is refused.
 std::vector<double> numeri_di(std::string_view testo, char separatore, std::string_view di_cosa)
 {
     std::vector<double> numeri;
@@ -38,6 +35,8 @@ std::vector<double> numeri_di(std::string_view testo, char separatore, std::stri
         resto.remove_prefix(fine + 1);
     }
 }
+
+namespace {
 
 // --xi, in per cent as given.
 std::vector<double> smorzamenti_di(const richiesta& r)
@@ -288,6 +287,8 @@ void scegli_spettro(const richiesta& r, sessione& s)
     s.imposta_spettro(scelte);
     s.imposta_norma(norma_di(scelte, smorzamento_norma));
 }
+
+std::optional<norma_disegnata> norma_di(const richiesta& r) { return norma_di(scelta_norma_di(r), smorzamento_norma); }
 
 void scrivi_csv_spettri(const richiesta& r, const spettri_calcolati& c)
 {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct intervallo {
@@ -38,3 +39,10 @@ void scrivi_csv_spettri(const richiesta& r, const spettri_calcolati& s);
 // the session, as the window's settings put them there. Throws errore_comando
 // for options it does not take, errore_parametri for a site off the grid.
 void scegli_spettro(const richiesta& r, sessione& s);
+
+// The numbers between the separators of `testo`; an empty one is refused.
+std::vector<double> numeri_di(std::string_view testo, char separatore, std::string_view di_cosa);
+
+// The code spectrum of --norma, --sito, --ag and the rest at 5 %; none when
+// none is asked for.
+std::optional<norma_disegnata> norma_di(const richiesta& r);

@@ -16,6 +16,7 @@
 #include "riga_comando/argomenti.h"
 #include "riga_comando/comandi_moto.h"
 #include "riga_comando/comando_spettro.h"
+#include "riga_comando/comando_telaio.h"
 #include "riga_comando/comune.h"
 #include "riga_comando/sessione_riga.h"
 #include "riga_comando/uscita_csv.h"
@@ -384,7 +385,7 @@ int esegui_moto_libero(const richiesta& r)
     });
 }
 
-constexpr std::array<std::pair<comando, int (*)(const richiesta&)>, 10> esecuzioni{{
+constexpr std::array<std::pair<comando, int (*)(const richiesta&)>, 11> esecuzioni{{
     {comando::aiuto, esegui_aiuto},
     {comando::versione, esegui_versione},
     {comando::calcola, esegui_calcola},
@@ -395,6 +396,7 @@ constexpr std::array<std::pair<comando, int (*)(const richiesta&)>, 10> esecuzio
     {comando::parametri, esegui_parametri},
     {comando::fourier, esegui_fourier},
     {comando::elabora, esegui_elabora},
+    {comando::telaio, esegui_telaio},
 }};
 
 // A standard stream the caller closed (>&-) is held by /dev/null opened for reading: no
@@ -440,7 +442,8 @@ bool apre_la_finestra(int argc, char* argv[])
 
 bool disegna_grafici(const richiesta& r)
 {
-    return r.cosa == comando::grafico || r.cosa == comando::anima || (r.cosa == comando::spettro && !r.csv);
+    return r.cosa == comando::grafico || r.cosa == comando::anima || (r.cosa == comando::spettro && !r.csv) ||
+           (r.cosa == comando::telaio && r.grafico_telaio);
 }
 
 bool salva_la_sessione_chiesta(const richiesta& r)

@@ -1180,6 +1180,8 @@ void tst_finestra::moto_libero_apre_tutti_i_grafici()
     finestra_->BitBtn4Click();
     QVERIFY(finestra_->RadioGroup1->isVisible());
     for (const voce_grafico& voce : catalogo_grafici()) {
+        if (voce.del_telaio)
+            continue;
         TForm8 grafico(finestra_.get());
         Form8 = &grafico;
         auto titolo = std::make_shared<QString>();

@@ -372,16 +372,16 @@ void tst_riga_comando::errori_in_una_riga_con_stato_1_data()
                                     << "il valore dell'opzione --csv è vuoto" + aiuto;
     QTest::newRow("comando sconosciuto") << QStringList{"disegna", "1"}
                                          << "comando sconosciuto \"disegna\": i comandi sono calcola, moto-libero, "
-                                            "confronta, info, grafico, spettro, parametri, fourier, elabora e anima" +
+                                            "confronta, info, grafico, spettro, parametri, fourier, elabora, anima e telaio" +
                                                 aiuto;
     QTest::newRow("due registrazioni") << QStringList{"grafico", "1", "a", "b"}
                                        << "una sola registrazione per volta: \"b\" è di troppo" + aiuto;
     QTest::newRow("grafico senza numero") << QStringList{"grafico"}
-                                          << "manca il numero del grafico: ondalia grafico N, con N da 1 a 7 o da 12 a 14" + aiuto;
+                                          << "manca il numero del grafico: ondalia grafico N, con N da 1 a 7 o da 12 a 18" + aiuto;
     QTest::newRow("grafico 8") << QStringList{"grafico", "8"}
-                               << "il grafico deve essere un numero da 1 a 7 o da 12 a 14, non \"8\"" + aiuto;
-    QTest::newRow("grafico 15") << QStringList{"grafico", "15"}
-                                << "il grafico deve essere un numero da 1 a 7 o da 12 a 14, non \"15\"" + aiuto;
+                               << "il grafico deve essere un numero da 1 a 7 o da 12 a 18, non \"8\"" + aiuto;
+    QTest::newRow("grafico 19") << QStringList{"grafico", "19"}
+                                << "il grafico deve essere un numero da 1 a 7 o da 12 a 18, non \"19\"" + aiuto;
     QTest::newRow("pagina zero") << QStringList{"grafico", "1", "--pagina", "0"}
                                  << "la pagina deve essere un numero intero da 1 in su, non \"0\"" + aiuto;
     QTest::newRow("pagina oltre l'ultima") << QStringList{"grafico", "1", "--pagina", "3"}
