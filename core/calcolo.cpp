@@ -1,5 +1,6 @@
 #include "core/calcolo.h"
 
+#include "core/calcolo_anelastico.h"
 #include "core/numeri.h"
 #include "core/risultati.h"
 #include "core/schemi.h"
@@ -129,6 +130,8 @@ lettura_parametri leggi_parametri(std::string_view cella_massa, std::string_view
 
 risposta calcola(const registrazione& r, const parametri& p)
 {
+    if (p.molla.tipo != legame::elastico)
+        return integra_anelastico(r, p);
     if (p.schema != schema_integrazione::eulero_semi_implicito)
         return integra_schema(r, p);
     return eulero_semi_implicito(r, p);

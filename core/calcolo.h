@@ -1,4 +1,5 @@
 #pragma once
+#include "core/molle.h"
 #include "core/registrazione.h"
 
 #include <cstddef>
@@ -34,6 +35,7 @@ struct parametri {
     double y0 = 0.0;  // m
     double v0 = 0.0;  // m/s
     schema_integrazione schema = schema_integrazione::eulero_semi_implicito;
+    legame_molla molla;
 };
 
 // Either the three values or the one message that tells the user why not.
@@ -73,6 +75,16 @@ struct estremi {
     }
 };
 
+// What a spring that yields leaves behind.
+struct esito_snervamento {
+    double forza_snervamento = 0.0;       // F_y, N
+    double spostamento_snervamento = 0.0;  // u_y = F_y / k, m
+    double duttilita = 0.0;               // μ = max|y| / u_y
+    std::size_t escursioni = 0;           // times the spring went onto its yield line
+    // Where the spring rests once the motion dies out: y − F_s/k at the last sample, m.
+    double spostamento_residuo = 0.0;
+};
+
 // The response of the oscillator to a record, sample by sample (0-based, as the record).
 // Row i of the time table shows y[i], v[i] and the forces of sample i.
 struct risposta {
@@ -97,6 +109,8 @@ struct risposta {
     double lavoro = 0.0, lavoro_piu = 0.0, lavoro_meno = 0.0;
     // Range of the graph of all forces.
     double forza_max = 0.0, forza_min = 0.0;
+    // Only for a spring that yields; its force F_s is −forza_elastica.
+    std::optional<esito_snervamento> snervamento;
 };
 
 // The response of the oscillator p to the record r, by the scheme p.schema.
