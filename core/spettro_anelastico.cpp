@@ -26,12 +26,6 @@ struct forzante {
     double passo = 0.0;
 };
 
-// Sub-steps of an interval for period T: at least 50 steps a period.
-std::size_t sotto_passi(double passo, double periodo)
-{
-    return static_cast<std::size_t>(std::max(1.0, std::ceil(50 * passo / periodo - 1e-9)));
-}
-
 // One oscillator of unit mass with a spring of strength fy (per unit mass, m/s²).
 struct oscillatore {
     double k = 0.0, c = 0.0;
@@ -69,7 +63,7 @@ public:
         : f_(f), legame_(legame)
     {
         const double omega = due_pi / periodo;
-        osc_ = {omega * omega, 2.0 * smorzamento * omega, sotto_passi(f.passo, periodo)};
+        osc_ = {omega * omega, 2.0 * smorzamento * omega, sotto_passi_spettro(f.passo, periodo)};
         double t = 0.0;
         picco_elastico_ = *picco(f_, osc_, infinito, molla_bilineare(osc_.k, infinito, 0.0), t);
     }
@@ -329,6 +323,11 @@ spettro_resistenza calcola_spettro_resistenza(const registrazione& r, std::span<
     });
     s.avvisi = senza_vuoti(std::move(avvisi));
     return s;
+}
+
+std::size_t sotto_passi_spettro(double passo, double periodo)
+{
+    return static_cast<std::size_t>(std::max(1.0, std::ceil(50 * passo / periodo - 1e-9)));
 }
 
 double riduzione_n2(double mu, double periodo, double tc)

@@ -44,6 +44,10 @@ struct spettro_duttilita {
     }
 };
 
+// The sub-steps of an interval Δt at period T: ⌈50·Δt/T⌉, the rounding of 50·Δt/T just
+// above an integer forgiven (1e-9).
+std::size_t sotto_passi_spettro(double passo, double periodo);
+
 // The ductility the targets stop at: |μ − target| <= 0.001.
 inline constexpr double tolleranza_duttilita = 1e-3;
 
