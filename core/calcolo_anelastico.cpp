@@ -114,7 +114,8 @@ public:
                 molla_osservata<Molla> molla)
         : molla_(std::move(molla)), o_{p.massa, p.costante_viscosa / p.massa,
                                       tolleranza_newton * p.molla.forza_snervamento},
-          r_(r), schema_(p.schema), indici_(indici)
+          newmark_(o_, p.schema == schema_integrazione::newmark_media ? 0.25 : 1.0 / 6.0), r_(r),
+          schema_(p.schema), indici_(indici)
     {
         s.y = p.y0;
         s.v = p.v0;
@@ -133,9 +134,8 @@ public:
         const double h = passo(k);
         switch (schema_) {
         case schema_integrazione::newmark_media:
-            return avanza_newmark_molla(s, molla_, o_, 0.25, p1, h);
         case schema_integrazione::newmark_lineare:
-            return avanza_newmark_molla(s, molla_, o_, 1.0 / 6.0, p1, h);
+            return newmark_.avanza(s, molla_, p1, h);
         case schema_integrazione::differenze_centrali: {
             const double y_prima = s.y;
             const double h_dopo = k + 1 < indici_.size() ? passo(k + 1) : h;
@@ -177,6 +177,7 @@ private:
 
     molla_osservata<Molla> molla_;
     const oscillatore_molla o_;
+    newmark_molla newmark_;
     const registrazione& r_;
     const schema_integrazione schema_;
     const std::vector<std::size_t>& indici_;

@@ -37,6 +37,7 @@ template <class Molla>
 std::optional<double> picco(const forzante& f, const oscillatore& osc, double fy, Molla molla, double& t_fermo)
 {
     const oscillatore_molla o{1.0, osc.c, tolleranza_newton * fy};
+    newmark_molla newmark(o, 0.25);
     stato_molla s;
     s.a = accelerazione_molla(o, molla.attuale(), 0.0, 0.0, f.p.front());
     const double h = f.passo / static_cast<double>(osc.sotto);
@@ -46,7 +47,7 @@ std::optional<double> picco(const forzante& f, const oscillatore& osc, double fy
         const double p0 = f.p[i - 1], dp = f.p[i] - p0;
         for (std::size_t j = 1; j <= osc.sotto; ++j) {
             const double p1 = j == osc.sotto ? f.p[i] : p0 + dp * (static_cast<double>(j) / n);
-            if (!avanza_newmark_molla(s, molla, o, 0.25, p1, h)) {
+            if (!newmark.avanza(s, molla, p1, h)) {
                 t_fermo = (static_cast<double>(i - 1) + static_cast<double>(j) / n) * f.passo;
                 return std::nullopt;
             }
@@ -69,11 +70,14 @@ public:
     }
 
     double picco_elastico() const { return picco_elastico_; }
+    // Steps of the runs so far, the elastic one included.
+    std::uint64_t passi() const { return corse_ * (f_.p.size() - 1) * osc_.sotto; }
     double rigidezza() const { return osc_.k; }
 
     // μ at F_y = F_0/R; NaN, and the time in t_fermo, when a step does not converge.
     double duttilita(double riduzione, double& d_m, double& t_fermo) const
     {
+        ++corse_;
         const double fy = osc_.k * picco_elastico_ / riduzione;
         const double k = osc_.k, alfa = legame_.incrudimento;
         const std::optional<double> massimo =
@@ -90,6 +94,7 @@ private:
     legame_spettro legame_;
     oscillatore osc_;
     double picco_elastico_ = 0.0;
+    mutable std::uint64_t corse_ = 1;
 };
 
 struct punto_prova {
@@ -280,13 +285,17 @@ spettro_duttilita calcola_spettro_duttilita(const registrazione& r, std::span<co
     s.valori.resize(periodi.size() * smorzamenti.size() * duttilita.size());
     std::vector<std::string> avvisi(s.valori.size());
     const std::size_t np = periodi.size(), nd = duttilita.size();
-    in_parallelo(np * smorzamenti.size(), fili, [&](std::size_t i) {
+    std::vector<std::uint64_t> passi(np * smorzamenti.size());
+    in_parallelo(passi.size(), fili, [&](std::size_t i) {
         const std::size_t sm = i / np, p = i % np;
         const oscillatore_in_prova o(f, periodi[p], smorzamenti[sm], legame);
         const std::size_t primo = sm * nd * np + p;
         duttilita_costante(o, duttilita, &s.valori[primo], np, &avvisi[primo], periodi[p], smorzamenti[sm]);
+        passi[i] = o.passi();
     });
     s.avvisi = senza_vuoti(std::move(avvisi));
+    for (const std::uint64_t n : passi)
+        s.passi += n;
     return s;
 }
 

@@ -4,6 +4,7 @@
 #include "core/spettri_norma.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ struct spettro_duttilita {
     // One Italian line for each target missed or step that did not converge, in the
     // order of the values.
     std::vector<std::string> avvisi;
+    // Oscillator steps taken, sub-steps of every run of the search included.
+    std::uint64_t passi = 0;
 
     const valori_duttilita& valore(std::size_t s, std::size_t d, std::size_t p) const
     {

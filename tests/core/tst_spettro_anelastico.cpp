@@ -192,7 +192,7 @@ void tst_spettro_anelastico::bad_requests_are_refused()
     QVERIFY_THROWS_EXCEPTION(errore_parametri, calcola_spettro_duttilita(scossa(), p, xi, d,
                                                                          {static_cast<legame>(tipo), 0.0}));
     const double r_sotto[] = {0.5};
-    QVERIFY_THROWS_EXCEPTION(errore_parametri, calcola_spettro_resistenza(scossa(), {&d[0] - 0, 0}, xi, r_sotto,
+    QVERIFY_THROWS_EXCEPTION(errore_parametri, calcola_spettro_resistenza(scossa(), std::span<const double>{}, xi, r_sotto,
                                                                           elastoplastico));
 }
 
