@@ -5,6 +5,7 @@
 #include "core/risultati.h"
 #include "core/schemi.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -244,4 +245,18 @@ risposta integra_anelastico(const registrazione& r, const parametri& p)
     if (p.molla.tipo == legame::clough)
         return integra(r, p, molla_clough(k, fy, alfa));
     return integra(r, p, molla_bilineare(k, fy, alfa));
+}
+
+double forza_elastica_massima(const registrazione& r, parametri p)
+{
+    p.molla = {};
+    const risposta x = calcola(r, p);
+    if (x.instabile)
+        throw std::invalid_argument("La forza elastica massima F0, che R divide, non si può calcolare: la risposta "
+                                    "elastica si ferma prima della fine.");
+    const double f0 = std::max(x.fel.massimo, -x.fel.minimo);
+    if (!(f0 > 0.0))
+        throw std::invalid_argument("Con --riduzione serve una forza elastica massima F0 maggiore di zero: "
+                                    "l'oscillatore elastico non si muove.");
+    return f0;
 }

@@ -1,6 +1,7 @@
 #include "riga_comando/argomenti.h"
 
 #include "core/formati.h"
+#include "core/molle.h"
 
 #include "core/registrazione.h"
 #include "core/schemi.h"
@@ -153,6 +154,44 @@ std::string formato_registrazione_di(std::string_view nome)
                            ", o esm, peer, cosmos, csmip, knet, testo");
 }
 
+legame legame_di(std::string_view nome)
+{
+    if (const auto l = legame_da_nome(nome))
+        return *l;
+    throw errore_argomenti("legame sconosciuto " + citato(nome) + ": i legami sono elastico, elastoplastico, "
+                           "bilineare e clough");
+}
+
+// The spring's options that go together, before any number is read.
+void controlla_molla(const richiesta& r)
+{
+    const bool snerva = r.legame_molla && *r.legame_molla != legame::elastico;
+    const int resistenze = !r.snervamento.empty() + !r.spostamento_snervamento.empty() + !r.riduzione.empty();
+    if (r.cosa == comando::spettro) {
+        if (!r.duttilita.empty() && !r.riduzione.empty())
+            throw errore_argomenti("--duttilita e --riduzione si escludono: uno spettro anelastico per volta");
+        const bool anelastico = !r.duttilita.empty() || !r.riduzione.empty();
+        if (!anelastico && (r.legame_molla || !r.incrudimento.empty()))
+            throw errore_argomenti("--legame e --incrudimento valgono per gli spettri anelastici (--duttilita o "
+                                   "--riduzione)");
+        if (anelastico && r.legame_molla == legame::elastico)
+            throw errore_argomenti("uno spettro anelastico vuole un legame che snerva: elastoplastico (predefinito), "
+                                   "bilineare o clough");
+        if (anelastico && r.media)
+            throw errore_argomenti("--media vale per lo spettro elastico");
+        return;
+    }
+    if (!snerva && (resistenze > 0 || !r.incrudimento.empty()))
+        throw errore_argomenti("--snervamento, --spostamento-snervamento, --riduzione e --incrudimento valgono solo "
+                               "con --legame elastoplastico, bilineare o clough");
+    if (snerva && resistenze != 1)
+        throw errore_argomenti(resistenze == 0 ? "con --legame " + std::string(nome_legame(*r.legame_molla)) +
+                                                     " serve la resistenza: --snervamento FY_N, "
+                                                     "--spostamento-snervamento MM o --riduzione R"
+                                               : std::string("--snervamento, --spostamento-snervamento e --riduzione "
+                                                             "si escludono: una sola resistenza"));
+}
+
 int canale_da(std::string_view testo)
 {
     const auto n = intero(testo);
@@ -226,6 +265,9 @@ constexpr unsigned lettura = bit(comando::calcola) | bit(comando::confronta) | b
 constexpr unsigned grafico = bit(comando::grafico);
 constexpr unsigned spettro = bit(comando::spettro);
 constexpr unsigned pagine = grafico | spettro;
+// The exact scheme, which confronta measures the others against, takes no yielding spring.
+constexpr unsigned molla = (calcolo & ~bit(comando::confronta)) | spettro;
+constexpr unsigned resistenza = calcolo & ~bit(comando::confronta);
 
 struct opzione {
     std::string_view nome;
@@ -257,6 +299,13 @@ std::span<const opzione> opzioni()
         {"--finestra", pagine, true, [](richiesta& r, std::string_view v) { leggi_finestra(v, r); }},
         {"--csv", bit(comando::calcola), true, [](richiesta& r, std::string_view v) { leggi_csv(r, v, false); }},
         {"--csv-it", bit(comando::calcola), true, [](richiesta& r, std::string_view v) { leggi_csv(r, v, true); }},
+        {"--legame", molla, true, [](richiesta& r, std::string_view v) { r.legame_molla = legame_di(v); }},
+        {"--snervamento", resistenza, true, [](richiesta& r, std::string_view v) { r.snervamento = v; }},
+        {"--spostamento-snervamento", resistenza, true,
+         [](richiesta& r, std::string_view v) { r.spostamento_snervamento = v; }},
+        {"--riduzione", molla, true, [](richiesta& r, std::string_view v) { r.riduzione = v; }},
+        {"--incrudimento", molla, true, [](richiesta& r, std::string_view v) { r.incrudimento = v; }},
+        {"--duttilita", spettro, true, [](richiesta& r, std::string_view v) { r.duttilita = v; }},
         {"--xi", spettro, true, [](richiesta& r, std::string_view v) { r.smorzamenti = v; }},
         {"--periodi", spettro, true, [](richiesta& r, std::string_view v) { r.periodi = v; }},
         {"--media", spettro, false, [](richiesta& r, std::string_view) { r.media = true; }},
@@ -393,6 +442,7 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
             throw errore_argomenti(std::string("manca ") + (r.durata.empty() ? "la durata" : "il passo") +
                                    " del moto libero: ondalia moto-libero --durata S --passo DT");
     }
+    controlla_molla(r);
     r.registrazioni.assign(posizionali.begin(), posizionali.end());
     return r;
 }

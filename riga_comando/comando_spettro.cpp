@@ -9,6 +9,7 @@
 #include "grafici/grafico_spettro.h"
 #include "riga_comando/comune.h"
 #include "riga_comando/grafici_aggiunti.h"
+#include "riga_comando/snervamento.h"
 #include "riga_comando/uscita_csv.h"
 
 #include <QCoreApplication>
@@ -204,17 +205,6 @@ std::vector<spettro> calcola_spettri(const std::vector<registrazione>& dati, con
     return spettri;
 }
 
-// A CSV field between quotes, doubled inside, when it holds a separator, a quote or a line end.
-std::string campo_csv(const std::string& testo)
-{
-    if (testo.find_first_of(",\"\r\n") == std::string::npos)
-        return testo;
-    std::string campo = "\"";
-    for (const char c : testo)
-        campo += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return campo + "\"";
-}
-
 struct spettro_con_nome {
     std::string nome;
     const spettro& valori;
@@ -330,7 +320,8 @@ int esegui_spettro(const richiesta& r)
     intervallo verifica;
     if (esito_di([&] {
             percento = smorzamenti_di(r);
-            periodi = periodi_di(r);
+            // The inelastic spectra start from 0.05 s: at T = 0 no strength below F_0 has a ductility.
+            periodi = spettro_anelastico(r) && r.periodi.empty() ? periodi_log(0.05, 4.0, 100) : periodi_di(r);
             verifica = intervallo_verifica(r);
             norma = norma_di(r, percento.front() / 100.0);
         }) != 0)
@@ -347,5 +338,7 @@ int esegui_spettro(const richiesta& r)
     const std::vector<std::string> nomi =
         r.registrazioni.empty() ? std::vector{std::filesystem::path(percorsi.front()).filename().string()}
                                 : r.registrazioni;
+    if (spettro_anelastico(r))
+        return esito_di([&] { scrivi_spettri_anelastici(r, dati, nomi, percento, periodi); });
     return esito_di([&] { spettri_e_scrivi(r, dati, nomi, percento, periodi, norma, verifica); });
 }

@@ -23,6 +23,7 @@
 #include "riga_comando/comando_spettro.h"
 #include "riga_comando/comune.h"
 #include "riga_comando/grafici_aggiunti.h"
+#include "riga_comando/snervamento.h"
 #include "riga_comando/uscita_csv.h"
 
 #include <QBuffer>
@@ -217,12 +218,16 @@ namespace {
 
 void calcola_e_scrivi(const richiesta& r, const registrazione& dati)
 {
-    const parametri p = parametri_di(r);
+    parametri p = parametri_di(r);
+    const molla_richiesta molla = molla_di(r, dati, p);
+    p.molla = molla.molla;
     const risposta x = calcola_con_avviso(dati, p);
     scrivi_csv_risposta(r, dati, x, p);
     if (!csv_su_uscita(r)) {
         std::string testo = tabella_moto(dati, x) + "\n----\n";
         for (const std::string& riga : righe_riepilogo(dati, x))
+            testo += riga + '\n';
+        for (const std::string& riga : righe_snervamento(dati, x, p, molla.forza_elastica))
             testo += riga + '\n';
         scrivi_su_uscita(testo);
     }
@@ -641,7 +646,8 @@ void disegna_grafico(const richiesta& r, const registrazione& dati, const rispos
 
 void calcola_e_disegna(const richiesta& r, const registrazione& dati)
 {
-    const parametri p = parametri_di(r);
+    parametri p = parametri_di(r);
+    p.molla = molla_di(r, dati, p).molla;
     const risposta x = calcola_con_avviso(dati, p);
     disegna_grafico(r, dati, x, p);
     avvisa_arresto(x);

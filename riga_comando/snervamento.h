@@ -1,0 +1,27 @@
+#pragma once
+// The yielding spring of the command line: its strength for a record, the inelastic spectra.
+#include "core/calcolo.h"
+#include "core/registrazione.h"
+#include "riga_comando/argomenti.h"
+
+#include <string>
+#include <vector>
+
+// The spring of --legame for the oscillator p on the record dati, with its strength from
+// --snervamento, --spostamento-snervamento (by p's k) or --riduzione (by F_0, the peak
+// elastic force of p on dati, returned in forza_elastica; 0 otherwise).
+struct molla_richiesta {
+    legame_molla molla;
+    double forza_elastica = 0.0;
+};
+molla_richiesta molla_di(const richiesta& r, const registrazione& dati, const parametri& p);
+
+// spettro --duttilita or --riduzione: whether r asks for an inelastic spectrum.
+bool spettro_anelastico(const richiesta& r);
+
+// The inelastic spectra of the records read at these dampings [%] and periods, as CSV where
+// r says; a target missed keeps its row with empty values and is told on standard error
+// with its period, a line each, after the CSV.
+void scrivi_spettri_anelastici(const richiesta& r, const std::vector<registrazione>& dati,
+                               const std::vector<std::string>& nomi, const std::vector<double>& percento,
+                               const std::vector<double>& periodi);
