@@ -116,3 +116,19 @@ void grafico_spostamento(const registrazione& r, const risposta& x, std::size_t 
     traccia_curva(f.n, tempi, spostamenti, colore_rosso);
     didascalia("     FILE:" + r.origine.file);
 }
+
+void traccia_polilinea(const polilinea& c, int colore)
+{
+    const std::size_t n = c.x.size();
+    for (std::size_t inizio = 0; inizio < n; inizio += capacita_curva - 1) {
+        const std::size_t fine = std::min(n, inizio + capacita_curva);
+        vettore_curva xs, ys;
+        for (std::size_t i = inizio; i < fine; ++i) {
+            xs[static_cast<int>(i - inizio) + 1] = c.x[i];
+            ys[static_cast<int>(i - inizio) + 1] = c.y[i];
+        }
+        traccia_curva(static_cast<std::int32_t>(fine - inizio), xs, ys, static_cast<std::uint16_t>(colore));
+        if (fine == n)
+            break;
+    }
+}

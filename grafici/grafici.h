@@ -41,6 +41,15 @@ vettore_curva curva_pagina(const std::vector<double>& s, const fetta_pagina& f, 
 std::uint8_t spazio_didascalia(std::size_t righe);
 void scrivi_didascalia(const std::vector<std::string>& righe);
 
+// A line of any number of points, world coordinates.
+struct polilinea {
+    std::vector<double> x, y;
+};
+
+// The line in pieces of capacita_curva points; each piece starts at the last point of the
+// one before, so the pieces join.
+void traccia_polilinea(const polilinea& c, int colore);
+
 // Colour codes of the graphs beyond those the plotting library names.
 inline constexpr int colore_azzurro = 3;
 inline constexpr int colore_fucsia = 5;

@@ -112,9 +112,12 @@ void grafico_energia(const registrazione& r, const energia& e, std::size_t pagin
     std::vector<double> entrata = e.ingresso;
     for (double& v : entrata)
         v += e.iniziale;
-    const std::vector<const std::vector<double>*> serie{&entrata, &e.cinetica, &e.elastica, &e.smorzamento,
-                                                        &e.errore};
-    constexpr int colori[] = {colore_nero, colore_blu, colore_rosso, colore_verde, colore_fucsia};
+    std::vector<const std::vector<double>*> serie{&entrata, &e.cinetica, &e.elastica, &e.smorzamento, &e.errore};
+    constexpr int colori[] = {colore_nero, colore_blu, colore_rosso, colore_verde, colore_fucsia, colore_marrone};
+    // A spring that yields adds what it spent.
+    const bool isteresi = !e.isteretica.empty();
+    if (isteresi)
+        serie.push_back(&e.isteretica);
     intervallo energie;
     for (const auto* s : serie) {
         const intervallo i = intervallo_di(*s);
@@ -123,12 +126,17 @@ void grafico_energia(const registrazione& r, const energia& e, std::size_t pagin
     }
 
     Wgraf2g.spazio_assi_y = 1;
-    Wgraf2g.spazio_righe = spazio_didascalia(2);
+    Wgraf2g.spazio_righe = spazio_didascalia(isteresi ? 3 : 2);
     const fetta_pagina f = fetta_fino_a(r, pagina, entrata.size());
     const vettore_curva tempi = curva_pagina(r.tempo, f);
     apri_grafico("t", "E[J]", colore_nero, f.x_inizio, energie.minimo, f.x_fine, energie.massimo);
     for (std::size_t k = 0; k < serie.size(); ++k)
         traccia_curva(f.n, tempi, curva_pagina(*serie[k], f), static_cast<std::uint16_t>(colori[k]));
-    scrivi_didascalia({"ENERGIE [J]: nero ingresso (con l'iniziale), blu cinetica, rosso elastica, verde smorzamento",
-                       "fucsia errore del bilancio: ingresso - (cinetica + elastica + smorzamento)"});
+    if (isteresi)
+        scrivi_didascalia({"ENERGIE [J]: nero ingresso (con l'iniziale), blu cinetica, rosso elastica recuperabile,",
+                           "verde smorzamento, marrone isteretica Ey, fucsia errore del bilancio: ingresso -",
+                           "(cinetica + elastica + smorzamento + isteretica)"});
+    else
+        scrivi_didascalia({"ENERGIE [J]: nero ingresso (con l'iniziale), blu cinetica, rosso elastica, verde smorzamento",
+                           "fucsia errore del bilancio: ingresso - (cinetica + elastica + smorzamento)"});
 }

@@ -49,9 +49,6 @@ constexpr std::array<colore_curva, 5> colori_smorzamenti{{{colore_blu, "blu"},
 
 const colore_curva& colore_smorzamento(std::size_t d) { return colori_smorzamenti[d % colori_smorzamenti.size()]; }
 
-struct polilinea {
-    std::vector<double> x, y;
-};
 
 // A text without the zeros after the last significant decimal: 5, 2.5, 0.125.
 std::string numero(double v, int decimali)
@@ -98,24 +95,6 @@ polilinea curva_norma(const spettro_norma& n, double da, double a, double fattor
         c.y.push_back(fattore * ordinata(n, t));
     }
     return c;
-}
-
-// A line of any number of points, in pieces of capacita_curva points; each
-// piece starts at the last point of the one before, so the pieces join.
-void traccia_polilinea(const polilinea& c, int colore)
-{
-    const std::size_t n = c.x.size();
-    for (std::size_t inizio = 0; inizio < n; inizio += capacita_curva - 1) {
-        const std::size_t fine = std::min(n, inizio + capacita_curva);
-        vettore_curva xs, ys;
-        for (std::size_t i = inizio; i < fine; ++i) {
-            xs[static_cast<int>(i - inizio) + 1] = c.x[i];
-            ys[static_cast<int>(i - inizio) + 1] = c.y[i];
-        }
-        traccia_curva(static_cast<std::int32_t>(fine - inizio), xs, ys, static_cast<std::uint16_t>(colore));
-        if (fine == n)
-            break;
-    }
 }
 
 double massimo(const polilinea& c, double da)

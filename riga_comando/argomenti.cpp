@@ -7,6 +7,7 @@
 #include "core/schemi.h"
 #include "core/testo_sicuro.h"
 #include "grafici/grafici.h"
+#include "grafici/grafico_snervamento.h"
 #include "grafici/grafico_spettro.h"
 #include "riga_comando/grafici_aggiunti.h"
 
@@ -179,6 +180,11 @@ void controlla_molla(const richiesta& r)
                                    "bilineare o clough");
         if (anelastico && r.media)
             throw errore_argomenti("--media vale per lo spettro elastico");
+        if (!r.fattore_q.empty() && (r.duttilita.empty() || r.csv))
+            throw errore_argomenti("--q vale per il grafico dello spettro a duttilità costante (--duttilita con un "
+                                   "formato di grafico)");
+        if (!r.csv && !r.riduzione.empty())
+            throw errore_argomenti("lo spettro a resistenza costante (--riduzione) si scrive in CSV");
         return;
     }
     if (!snerva && (resistenze > 0 || !r.incrudimento.empty()))
@@ -306,6 +312,7 @@ std::span<const opzione> opzioni()
         {"--riduzione", molla, true, [](richiesta& r, std::string_view v) { r.riduzione = v; }},
         {"--incrudimento", molla, true, [](richiesta& r, std::string_view v) { r.incrudimento = v; }},
         {"--duttilita", spettro, true, [](richiesta& r, std::string_view v) { r.duttilita = v; }},
+        {"--q", spettro, true, [](richiesta& r, std::string_view v) { r.fattore_q = v; }},
         {"--xi", spettro, true, [](richiesta& r, std::string_view v) { r.smorzamenti = v; }},
         {"--periodi", spettro, true, [](richiesta& r, std::string_view v) { r.periodi = v; }},
         {"--media", spettro, false, [](richiesta& r, std::string_view) { r.media = true; }},
@@ -419,8 +426,11 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
         }
         if (pagina_data && r.csv)
             throw errore_argomenti("--pagina vale per i grafici, non per il CSV");
-        if (pagina_data && r.pagina > pagine_spettro)
+        if (pagina_data && r.duttilita.empty() && r.pagina > pagine_spettro)
             throw errore_argomenti("lo spettro ha quattro pagine, PSa, Sa, Sd e Sv: la pagina " +
+                                   std::to_string(r.pagina) + " non c'è");
+        if (pagina_data && !r.duttilita.empty() && r.pagina > pagine_duttilita)
+            throw errore_argomenti("lo spettro a duttilità costante ha tre pagine, Ay, Dm e R: la pagina " +
                                    std::to_string(r.pagina) + " non c'è");
         r.tutte = !pagina_data;
         if (r.media && posizionali.size() < 2)
@@ -573,8 +583,10 @@ std::string testo_aiuto()
            "  smorzamento critico), con una croce sul suo picco; il 6 mette lo spostamento\n"
            "  dello schema di --schema (predefinito quello del programma) accanto a quello\n"
            "  esatto, con la differenza; il 7 l'energia immessa dal suolo, cinetica,\n"
-           "  elastica, dissipata e l'errore del bilancio. Gli altri hanno pagine di 1000\n"
-           "  campioni.\n"
+           "  elastica, dissipata e l'errore del bilancio (con un legame che snerva anche\n"
+           "  l'energia isteretica Ey). L'8, il ciclo isteretico Fs contro y con le rette\n"
+           "  di snervamento, in una pagina, e il 9, lo spostamento con +-uy, vogliono un\n"
+           "  legame che snerva. Gli altri hanno pagine di 1000 campioni.\n"
            "\n"
            "Opzioni di grafico:\n"
            "  --pagina P         la pagina P (predefinita 1): di 1000 campioni, o la\n"
@@ -640,6 +652,11 @@ std::string testo_aiuto()
            "                     duttilità; intestazione [registrazione,]T_s,xi_pct,R,mu\n"
            "  --legame L         elastoplastico (predefinito), bilineare o clough\n"
            "  --incrudimento A   α, come per calcola\n"
+           "  Con un formato di grafico, --duttilita dà tre pagine (1 Ay, 2 Dm, 3 R) di\n"
+           "  una registrazione al primo --xi; con uno spettro di norma (NORMA) la prima\n"
+           "  mostra Se e, con --q Q, lo spettro di progetto Sd = Se/q delle NTC 2018\n"
+           "  (§3.2.3.5, non sotto 0.2·ag), la terza la relazione R(mu) del metodo N2\n"
+           "  ((mu-1)·T/TC + 1 prima di TC, mu dopo) e la retta di q.\n"
            "  Oscillatori di massa unitaria da fermi, Newmark accelerazione media con\n"
            "  Newton-Raphson; ogni intervallo della registrazione è diviso in\n"
            "  n = ceil(50·Δt/T) passi uguali, l'accelerazione del suolo lineare tra i\n"

@@ -78,8 +78,9 @@ struct richiesta {
     // and --incrudimento (α), as texts.
     std::optional<legame> legame_molla;
     std::string snervamento, spostamento_snervamento, riduzione, incrudimento;
-    // spettro only: --duttilita, the target ductilities as a comma list.
-    std::string duttilita;
+    // spettro only: --duttilita, the target ductilities as a comma list; --q, the behaviour
+    // factor drawn on the constant-ductility spectrum's pages.
+    std::string duttilita, fattore_q;
 
     // grafico, and spettro's graph pages.
     int grafico = 0;  // from 1, in the order of the graph choice

@@ -339,6 +339,9 @@ int esegui_spettro(const richiesta& r)
         r.registrazioni.empty() ? std::vector{std::filesystem::path(percorsi.front()).filename().string()}
                                 : r.registrazioni;
     if (spettro_anelastico(r))
-        return esito_di([&] { scrivi_spettri_anelastici(r, dati, nomi, percento, periodi); });
+        return esito_di([&] {
+            scrivi_spettri_anelastici(r, dati, nomi, percento, periodi,
+                                      norma ? std::optional(norma->valori) : std::nullopt, norma ? norma->nome : "");
+        });
     return esito_di([&] { spettri_e_scrivi(r, dati, nomi, percento, periodi, norma, verifica); });
 }

@@ -4,6 +4,7 @@
 #include "core/schemi.h"
 #include "core/spettro.h"
 #include "grafici/grafico_schemi.h"
+#include "grafici/grafico_snervamento.h"
 #include "grafici/grafico_spettro.h"
 #include "riga_comando/comune.h"
 
@@ -44,15 +45,36 @@ disegno disegno_energia(const registrazione& dati, const risposta& x, const para
     return [&dati, e](std::size_t pagina) { grafico_energia(dati, *e, pagina); };
 }
 
-constexpr std::array<disegno (*)(const registrazione&, const risposta&, const parametri&), 3> disegni_aggiunti = {
-    disegno_spettro, disegno_confronto, disegno_energia};
+void richiedi_snervamento(const risposta& x)
+{
+    if (!x.snervamento)
+        throw errore_comando("questo grafico vale per un legame che snerva: --legame elastoplastico, bilineare o "
+                             "clough");
+}
+
+disegno disegno_ciclo(const registrazione&, const risposta& x, const parametri& p)
+{
+    richiedi_snervamento(x);
+    return [&x, p](std::size_t) { grafico_ciclo_isteretico(x, p); };
+}
+
+disegno disegno_spostamento_snervamento(const registrazione& dati, const risposta& x, const parametri&)
+{
+    richiedi_snervamento(x);
+    return [&dati, &x](std::size_t pagina) { grafico_spostamento_snervamento(dati, x, pagina); };
+}
+
+constexpr std::array<disegno (*)(const registrazione&, const risposta&, const parametri&), 5> disegni_aggiunti = {
+    disegno_spettro, disegno_confronto, disegno_energia, disegno_ciclo, disegno_spostamento_snervamento};
 static_assert(disegni_aggiunti.size() == voci_grafici_aggiunti.size());
 
 } // namespace
 
 std::size_t pagine_grafico(int n, const registrazione& dati)
 {
-    return n == grafico_spettro_di_risposta ? pagine_spettro : pagine_per(dati.num_punti());
+    return n == grafico_spettro_di_risposta ? pagine_spettro
+           : n == grafico_ciclo_isteretico_n ? 1
+                                             : pagine_per(dati.num_punti());
 }
 
 std::function<void(std::size_t)> disegno_grafico(int n, const registrazione& dati, const risposta& x,

@@ -4,11 +4,14 @@
 #include "core/spettro.h"
 #include "core/spettro_anelastico.h"
 #include "core/testo_csv.h"
+#include "grafici/grafico_snervamento.h"
 #include "riga_comando/comune.h"
 #include "riga_comando/uscita_csv.h"
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -95,6 +98,31 @@ std::string testo_resistenza(const spettro_resistenza& s, const std::vector<doub
     return testo;
 }
 
+void scrivi_grafico_duttilita(const richiesta& r, const registrazione& dati, const std::string& nome, double xi,
+                              const std::vector<double>& periodi, const std::optional<spettro_norma>& norma,
+                              const std::string& nome_norma)
+{
+    auto d = std::make_shared<dati_grafico_duttilita>();
+    const std::vector<double> obiettivi = elenco_almeno_uno(r.duttilita, "della duttilità", "La duttilità μ");
+    try {
+        d->s = calcola_spettro_duttilita(dati, periodi, std::vector<double>{xi}, obiettivi, legame_spettro_di(r));
+    } catch (const errore_parametri& e) {
+        throw errore_comando(e.what());
+    }
+    d->titolo = std::filesystem::path(nome).filename().string();
+    d->norma = norma;
+    d->nome_norma = nome_norma;
+    if (!r.fattore_q.empty()) {
+        d->q = numero_di(r.fattore_q, "del fattore di comportamento q");
+        if (!(d->q >= 1.0) || !std::isfinite(d->q))
+            throw errore_comando("Il fattore di comportamento q deve essere un numero non minore di 1.");
+    }
+    scrivi_pagine(r, std::filesystem::path(dati.origine.file).stem().string() + "_duttilita", pagine_duttilita,
+                  [d](std::size_t pagina) { grafico_duttilita(*d, pagina); });
+    for (const std::string& a : d->s.avvisi)
+        scrivi_su_errore(a);
+}
+
 } // namespace
 
 molla_richiesta molla_di(const richiesta& r, const registrazione& dati, const parametri& p)
@@ -132,11 +160,14 @@ bool spettro_anelastico(const richiesta& r) { return !r.duttilita.empty() || !r.
 
 void scrivi_spettri_anelastici(const richiesta& r, const std::vector<registrazione>& dati,
                                const std::vector<std::string>& nomi, const std::vector<double>& percento,
-                               const std::vector<double>& periodi)
+                               const std::vector<double>& periodi, const std::optional<spettro_norma>& norma,
+                               const std::string& nome_norma)
 {
-    if (!r.csv)
-        throw errore_comando("gli spettri anelastici si scrivono in CSV: --formato csv");
     const legame_spettro legame = legame_spettro_di(r);
+    if (!r.csv) {
+        scrivi_grafico_duttilita(r, dati.front(), nomi.front(), percento.front() / 100, periodi, norma, nome_norma);
+        return;
+    }
     const bool duttilita = !r.duttilita.empty();
     const std::vector<double> obiettivi =
         duttilita ? elenco_almeno_uno(r.duttilita, "della duttilità", "La duttilità μ")
