@@ -47,6 +47,8 @@ private slots:
     void spettro_a_resistenza_costante_per_registrazione();
     void rifiuti_in_una_riga_data();
     void rifiuti_in_una_riga();
+    void grafici_del_legame_data();
+    void grafici_del_legame();
 
 private:
     esito_processo esegui_qui(const QStringList& argomenti)
@@ -172,6 +174,40 @@ void tst_riga_comando_snervamento::rifiuti_in_una_riga()
     QVERIFY(e.uscita.isEmpty());
     QCOMPARE(e.errori.count('\n'), 1);
     QVERIFY2(e.errori.contains(parola), qPrintable(e.errori));
+}
+
+void tst_riga_comando_snervamento::grafici_del_legame_data()
+{
+    QTest::addColumn<QStringList>("argomenti");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("pagine");
+    QTest::addColumn<QString>("testo");
+    const QStringList r3{"--legame", "bilineare", "--incrudimento", "0.1", "--riduzione", "3"};
+    QTest::newRow("7: the balance with E_y") << QStringList{"grafico", "7"} + r3 << "forte_grafico7_pagina1.pdf" << 1
+                                             << "marrone isteretica Ey";
+    QTest::newRow("8: the loop on one page") << QStringList{"grafico", "8", "--tutte"} + r3 << "forte_grafico8.pdf"
+                                             << 1 << "rosso le rette di snervamento";
+    QTest::newRow("9: displacement and u_y") << QStringList{"grafico", "9", "--tutte", "--legame", "clough",
+                                                            "--snervamento", "800"}
+                                             << "forte_grafico9.pdf" << 2 << "rosso +-uy";
+    QTest::newRow("constant-ductility spectrum")
+        << QStringList{"spettro", "--duttilita", "2,4", "--periodi", "0.1:2:12", "--ag", "0.25", "--f0", "2.4",
+                       "--tc", "0.3", "--q", "3", "--formato", "pdf"}
+        << "forte_duttilita.pdf" << 3 << "grigio R(mu) del metodo N2";
+}
+
+void tst_riga_comando_snervamento::grafici_del_legame()
+{
+    QFETCH(QStringList, argomenti);
+    QFETCH(QString, file);
+    QFETCH(int, pagine);
+    QFETCH(QString, testo);
+    const esito_processo e = esegui_qui(argomenti + QStringList{"forte.txt"});
+    QVERIFY2(e.stato == 0, qPrintable(e.errori));
+    QCOMPARE(e.uscita, file + "\n");
+    QCOMPARE(pagine_pdf(lavoro_->filePath(file)), pagine);
+    const QString letto = testo_pdf(lavoro_->filePath(file), "-raw");
+    QVERIFY2(letto.contains(testo), qPrintable(letto));
 }
 
 QTEST_GUILESS_MAIN(tst_riga_comando_snervamento)
