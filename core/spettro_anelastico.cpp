@@ -260,6 +260,36 @@ void in_parallelo(std::size_t n, unsigned fili, const Compito& compito)
     lavora();
 }
 
+// The checks, the record's forcing and the fields both spectra share; the targets (μ or R)
+// must be at least 1, else `rifiuto`.
+template <class Spettro>
+forzante prepara(Spettro& s, const registrazione& r, std::span<const double> periodi,
+                 std::span<const double> smorzamenti, std::span<const double> obiettivi, legame_spettro legame,
+                 const char* rifiuto)
+{
+    controlla(r, periodi, smorzamenti, legame);
+    for (const double x : obiettivi)
+        if (!(std::isfinite(x) && x >= 1.0))
+            throw errore_parametri(rifiuto);
+    s.periodi.assign(periodi.begin(), periodi.end());
+    s.smorzamenti.assign(smorzamenti.begin(), smorzamenti.end());
+    s.legame = legame;
+    return forzante_di(r);
+}
+
+// compito(i, sm, p, o) for each damping sm and period p, i = sm·periodi.size() + p, with o
+// the oscillator of both already through its elastic run; over `fili` threads.
+template <class Compito>
+void per_ogni_oscillatore(const forzante& f, std::span<const double> periodi, std::span<const double> smorzamenti,
+                          legame_spettro legame, unsigned fili, const Compito& compito)
+{
+    const std::size_t np = periodi.size();
+    in_parallelo(np * smorzamenti.size(), fili, [&](std::size_t i) {
+        const std::size_t sm = i / np, p = i % np;
+        compito(i, sm, p, oscillatore_in_prova(f, periodi[p], smorzamenti[sm], legame));
+    });
+}
+
 std::vector<std::string> senza_vuoti(std::vector<std::string> righe)
 {
     std::erase_if(righe, [](const std::string& riga) { return riga.empty(); });
@@ -272,23 +302,16 @@ spettro_duttilita calcola_spettro_duttilita(const registrazione& r, std::span<co
                                             std::span<const double> smorzamenti, std::span<const double> duttilita,
                                             legame_spettro legame, unsigned fili)
 {
-    controlla(r, periodi, smorzamenti, legame);
-    for (const double mu : duttilita)
-        if (!(std::isfinite(mu) && mu >= 1.0))
-            throw errore_parametri("Le duttilità obiettivo devono essere numeri non minori di 1.");
-    const forzante f = forzante_di(r);
     spettro_duttilita s;
-    s.periodi.assign(periodi.begin(), periodi.end());
-    s.smorzamenti.assign(smorzamenti.begin(), smorzamenti.end());
+    const forzante f = prepara(s, r, periodi, smorzamenti, duttilita, legame,
+                               "Le duttilità obiettivo devono essere numeri non minori di 1.");
     s.duttilita.assign(duttilita.begin(), duttilita.end());
-    s.legame = legame;
     s.valori.resize(periodi.size() * smorzamenti.size() * duttilita.size());
     std::vector<std::string> avvisi(s.valori.size());
     const std::size_t np = periodi.size(), nd = duttilita.size();
     std::vector<std::uint64_t> passi(np * smorzamenti.size());
-    in_parallelo(passi.size(), fili, [&](std::size_t i) {
-        const std::size_t sm = i / np, p = i % np;
-        const oscillatore_in_prova o(f, periodi[p], smorzamenti[sm], legame);
+    per_ogni_oscillatore(f, periodi, smorzamenti, legame, fili, [&](std::size_t i, std::size_t sm, std::size_t p,
+                                                                    const oscillatore_in_prova& o) {
         const std::size_t primo = sm * nd * np + p;
         duttilita_costante(o, duttilita, &s.valori[primo], np, &avvisi[primo], periodi[p], smorzamenti[sm]);
         passi[i] = o.passi();
@@ -303,22 +326,15 @@ spettro_resistenza calcola_spettro_resistenza(const registrazione& r, std::span<
                                               std::span<const double> smorzamenti, std::span<const double> riduzioni,
                                               legame_spettro legame, unsigned fili)
 {
-    controlla(r, periodi, smorzamenti, legame);
-    for (const double rid : riduzioni)
-        if (!(std::isfinite(rid) && rid >= 1.0))
-            throw errore_parametri("I fattori di riduzione R devono essere numeri non minori di 1.");
-    const forzante f = forzante_di(r);
     spettro_resistenza s;
-    s.periodi.assign(periodi.begin(), periodi.end());
-    s.smorzamenti.assign(smorzamenti.begin(), smorzamenti.end());
+    const forzante f = prepara(s, r, periodi, smorzamenti, riduzioni, legame,
+                               "I fattori di riduzione R devono essere numeri non minori di 1.");
     s.riduzioni.assign(riduzioni.begin(), riduzioni.end());
-    s.legame = legame;
     s.mu.assign(periodi.size() * smorzamenti.size() * riduzioni.size(), non_numero);
     std::vector<std::string> avvisi(s.mu.size());
     const std::size_t np = periodi.size(), nr = riduzioni.size();
-    in_parallelo(np * smorzamenti.size(), fili, [&](std::size_t i) {
-        const std::size_t sm = i / np, p = i % np;
-        const oscillatore_in_prova o(f, periodi[p], smorzamenti[sm], legame);
+    per_ogni_oscillatore(f, periodi, smorzamenti, legame, fili, [&](std::size_t, std::size_t sm, std::size_t p,
+                                                                    const oscillatore_in_prova& o) {
         for (std::size_t j = 0; j < nr; ++j) {
             const std::size_t k = (sm * nr + j) * np + p;
             double dm = 0.0, t_fermo = 0.0;
