@@ -230,6 +230,9 @@ void calcola_e_scrivi(const richiesta& r, const registrazione& dati)
         for (const std::string& riga : righe_snervamento(dati, x, p, molla.forza_elastica))
             testo += riga + '\n';
         scrivi_su_uscita(testo);
+    } else if (molla.forza_elastica > 0.0) {
+        // No summary to say it in: F_0 and the F_y it gave on standard error.
+        scrivi_su_errore(righe_snervamento(dati, x, p, molla.forza_elastica).at(1));
     }
     avvisa_arresto(x);
 }
