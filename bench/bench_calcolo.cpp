@@ -23,19 +23,6 @@ registrazione record_sintetico()
     return r;
 }
 
-void carica_record_sintetico()
-{
-    const registrazione r = record_sintetico();
-    unit_ondalia = stato_unit_ondalia{};
-    unit_ondalia.crea_serie();
-    unit_ondalia.file_accelerogramma = r.origine.file;
-    for (std::size_t i = 1; i <= campioni; ++i) {
-        unit_ondalia.tempo[i] = r.tempo[i - 1];
-        unit_ondalia.acc_suolo[i] = r.acc_suolo[i - 1];
-    }
-    unit_ondalia.num_punti = campioni;
-}
-
 parametri predefiniti()
 {
     parametri p;
@@ -70,13 +57,17 @@ void calcola_e_testi_5000_campioni(benchmark::State& stato)
     }
 }
 
-// What "Calcola" costs the main window: the unit's state in and out, and the texts.
+// What "Calcola" costs the main window: the record into the session and the
+// unit's state (the session keeps a response until its record changes), the
+// response out, and the texts.
 void calcolo_5000_campioni(benchmark::State& stato)
 {
-    carica_record_sintetico();
+    const registrazione r = record_sintetico();
     const parametri p = predefiniti();
+    sessione s;
     for (auto _ : stato) {
-        auto esito = calcola_moto(p);
+        carica_registrazione(s, r);
+        auto esito = calcola_moto(s, p);
         benchmark::DoNotOptimize(esito);
     }
 }

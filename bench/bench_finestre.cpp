@@ -3,6 +3,7 @@
 #include "finestre/Grafaria.h"
 #include "qt_comune/avvisi.h"
 #include "finestre/stato_ondalia.h"
+#include "grafici/catalogo.h"
 #include "grafici/grafici.h"
 #include "finestre/unit_ondalia.h"
 
@@ -16,16 +17,15 @@ namespace {
 
 // n samples, 0.01 s apart; 4998 is the longest of the recordings, 42 000 a long
 // record of an archive (seven minutes at 100 Hz).
-void carica_record(int n = 4998)
+registrazione record(int n = 4998)
 {
     registrazione r;
     for (int i = 1; i <= n; ++i) {
         r.tempo.push_back((i - 1) * 0.01);
         r.acc_suolo.push_back(0.3 * std::sin(i * 0.07) * std::exp(-std::pow((i - 1500) / 1200.0, 2)));
     }
-    unit_ondalia.crea_serie();
-    metti_registrazione(r);
-    unit_ondalia.file_accelerogramma = "/dati/prova";
+    r.origine.file = "/dati/prova";
+    return r;
 }
 
 void calcola_nella_finestra(benchmark::State& stato)
@@ -35,11 +35,13 @@ void calcola_nella_finestra(benchmark::State& stato)
     // Shown first: the first activation's set-up creates the series afresh.
     finestra.show();
     QApplication::processEvents();
-    carica_record(static_cast<int>(stato.range(0)));
+    const registrazione r = record(static_cast<int>(stato.range(0)));
     finestra.StringGrid1->setRowCount(3);
-    for (int r = 0; r < 3; ++r)
-        finestra.StringGrid1->setItem(r, 1, new QTableWidgetItem(r == 1 ? "100000" : "100"));
+    for (int riga = 0; riga < 3; ++riga)
+        finestra.StringGrid1->setItem(riga, 1, new QTableWidgetItem(riga == 1 ? "100000" : "100"));
     for (auto _ : stato) {
+        // Loaded afresh: the session keeps a response until its record changes.
+        finestra.carica(r);
         finestra.calcola_moto();
         QApplication::processEvents();
     }
@@ -49,12 +51,12 @@ BENCHMARK(calcola_nella_finestra)->Arg(4998)->Arg(42000)->Unit(benchmark::kMilli
 struct finestra_grafico {
     finestra_grafico()
     {
-        carica_record();
-        calcola_moto(parametri{100.0, 100000.0, 100.0});
-        Grafaria.disegno = disegno_del_grafico(grafico_forze);
-        Grafaria.pagina = 1;
+        carica_registrazione(s, record());
+        calcola_moto(s, parametri{100.0, 100000.0, 100.0});
+        scegli_grafico(s, *grafico_numero(3));
         finestra.show();
     }
+    sessione s;
     TForm8 finestra;
 };
 

@@ -26,6 +26,8 @@ std::string rifiuto(const parametri& p)
         return "La costante elastica non può essere negativa.";
     if (p.costante_viscosa < 0.0)
         return "La costante viscosa non può essere negativa.";
+    if (!std::isfinite(p.costante_elastica / p.massa) || !std::isfinite(p.costante_viscosa / p.massa))
+        return std::string(fuori_scala_per_la_massa);
     return {};
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/molle.h"
 #include "core/registrazione.h"
+#include "core/valori_calcolo.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,27 +17,6 @@ inline constexpr std::string_view messaggio_instabile =
     "Il procedimento non è stabile!  il rapporto K/m<7000";
 inline constexpr std::string_view titolo_calcolo = "Calcolo...........";
 
-// How the equation of motion is stepped from one sample to the next.
-enum class schema_integrazione : std::uint8_t {
-    eulero_semi_implicito,  // the program's own; stops when |y| > 1 m
-    eulero_esplicito,
-    differenze_centrali,
-    newmark_media,
-    newmark_lineare,
-    esatto,
-};
-
-// m [kg], k [N/m], c [N s/m], the initial state and the scheme.
-struct parametri {
-    double massa = 0.0;
-    double costante_elastica = 0.0;
-    double costante_viscosa = 0.0;
-    double y0 = 0.0;  // m
-    double v0 = 0.0;  // m/s
-    schema_integrazione schema = schema_integrazione::eulero_semi_implicito;
-    legame_molla molla;
-};
-
 // Either the three values or the one message that tells the user why not.
 struct lettura_parametri {
     std::optional<parametri> valori;
@@ -51,67 +30,11 @@ struct lettura_parametri {
 std::optional<double> leggi_valore(std::string_view testo, std::string_view di_cosa, std::string& messaggio);
 
 // Reads the value cells of the grid rows 0, 1, 2. Blanks around a number are
-// ignored and an empty cell is 0; a text that is not a number, m <= 0, k < 0
-// and c < 0 are refused with a message naming the parameter.
+// ignored and an empty cell is 0; a text that is not a number, m <= 0, k < 0,
+// c < 0 and a mass so small that k/m or c/m is not finite are refused with a
+// message naming the parameter.
 lettura_parametri leggi_parametri(std::string_view cella_massa, std::string_view cella_elastica,
                                   std::string_view cella_viscosa);
-
-// Largest and smallest value of a series and the times at which they were
-// first reached. Both start at 0, so an extreme never lies on the wrong side of 0.
-struct estremi {
-    double massimo = 0.0, t_massimo = 0.0;
-    double minimo = 0.0, t_minimo = 0.0;
-
-    void aggiorna(double valore, double t)
-    {
-        if (valore > massimo) {
-            massimo = valore;
-            t_massimo = t;
-        }
-        if (valore < minimo) {
-            minimo = valore;
-            t_minimo = t;
-        }
-    }
-};
-
-// What a spring that yields leaves behind.
-struct esito_snervamento {
-    double forza_snervamento = 0.0;       // F_y, N
-    double spostamento_snervamento = 0.0;  // u_y = F_y / k, m
-    double duttilita = 0.0;               // μ = max|y| / u_y
-    std::size_t escursioni = 0;           // times the spring went onto its yield line
-    // Where the spring rests once the motion dies out: y − F_s/k at the last sample, m.
-    double spostamento_residuo = 0.0;
-};
-
-// The response of the oscillator to a record, sample by sample (0-based, as the record).
-// Row i of the time table shows y[i], v[i] and the forces of sample i.
-struct risposta {
-    std::vector<double> y;             // m, state shown in row i
-    std::vector<double> v;             // m/s
-    std::vector<double> spostamento;   // m, displacement drawn at sample i
-    std::vector<double> forza_inerzia, forza_elastica, forza_viscosa, forza_sismica, residuo;  // N
-    // 1 where sample i was computed and has its row; 0 where it was skipped.
-    std::vector<std::uint8_t> calcolato;
-
-    // Samples looked at: all of them, or up to and including the one at which
-    // the computation stopped.
-    std::size_t esaminati = 0;
-    bool instabile = false;
-    // Why and when a scheme stopped, for the user; empty when it did not stop.
-    std::string motivo_arresto;
-
-    estremi acc, fel, fin, fvis, spost, vel;
-    double tempo_max = 0.0;
-    double passo = 0.0;  // the last step taken, s
-    // Work of the seismic force, in units of 9.81 J.
-    double lavoro = 0.0, lavoro_piu = 0.0, lavoro_meno = 0.0;
-    // Range of the graph of all forces.
-    double forza_max = 0.0, forza_min = 0.0;
-    // Only for a spring that yields; its force F_s is −forza_elastica.
-    std::optional<esito_snervamento> snervamento;
-};
 
 // The response of the oscillator p to the record r, by the scheme p.schema.
 risposta calcola(const registrazione& r, const parametri& p);

@@ -62,6 +62,8 @@ void chiudi_risultati(risposta& x, const parametri& p, double y, const ramo& r, 
     esito_snervamento e;
     e.forza_snervamento = p.molla.forza_snervamento;
     e.spostamento_snervamento = p.molla.forza_snervamento / p.costante_elastica;
+    e.incrudimento = p.molla.incrudimento;
+    e.forza_elastica = p.molla.forza_elastica;
     e.duttilita = std::max(x.spost.massimo, -x.spost.minimo) / e.spostamento_snervamento;
     e.escursioni = escursioni;
     e.spostamento_residuo = y - r.forza(y) / p.costante_elastica;
@@ -245,18 +247,4 @@ risposta integra_anelastico(const registrazione& r, const parametri& p)
     if (p.molla.tipo == legame::clough)
         return integra(r, p, molla_clough(k, fy, alfa));
     return integra(r, p, molla_bilineare(k, fy, alfa));
-}
-
-double forza_elastica_massima(const registrazione& r, parametri p)
-{
-    p.molla = {};
-    const risposta x = calcola(r, p);
-    if (x.instabile)
-        throw std::invalid_argument("La forza elastica massima F0, che R divide, non si può calcolare: la risposta "
-                                    "elastica si ferma prima della fine.");
-    const double f0 = std::max(x.fel.massimo, -x.fel.minimo);
-    if (!(f0 > 0.0))
-        throw std::invalid_argument("Con --riduzione serve una forza elastica massima F0 maggiore di zero: "
-                                    "l'oscillatore elastico non si muove.");
-    return f0;
 }

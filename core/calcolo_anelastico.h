@@ -1,5 +1,6 @@
 #pragma once
-#include "core/calcolo.h"
+#include "core/registrazione.h"
+#include "core/valori_calcolo.h"
 
 // The response of the oscillator p, whose spring p.molla can yield, to the record r, by
 // p.schema: Newmark (average or linear acceleration) with Newton–Raphson on the restoring
@@ -12,8 +13,3 @@
 // Throws std::invalid_argument (Italian text) for a spring rifiuto_legame refuses, k <= 0,
 // the exact scheme (exact only for a linear spring), and what integra_schema refuses.
 risposta integra_anelastico(const registrazione& r, const parametri& p);
-
-// F_0, the peak |F_s| of the oscillator p with the elastic spring on r by p.schema: what
-// R = F_0 / F_y divides. Throws std::invalid_argument (Italian text) when it is 0 or the
-// elastic run stopped.
-double forza_elastica_massima(const registrazione& r, parametri p);

@@ -90,6 +90,20 @@ bool riconosce(std::string_view contenuto)
     return true;
 }
 
+// A short last line is padded with samples of time 0, and a blank line after the data
+// reads as six more: samples at the end whose time 0 comes after a later time are not
+// samples of the record, and "Calcola" never stepped to them.
+void togli_riempimento(registrazione& r)
+{
+    std::size_t n = r.num_punti();
+    while (n > 0 && r.tempo[n - 1] == 0.0)
+        --n;
+    if (n == 0 || !(r.tempo[n - 1] > 0.0))
+        return;
+    r.tempo.resize(n);
+    r.acc_suolo.resize(n);
+}
+
 registrazione leggi(const std::string& percorso, std::string_view contenuto, const opzioni_lettura&)
 {
     registrazione r;
@@ -106,6 +120,7 @@ registrazione leggi(const std::string& percorso, std::string_view contenuto, con
             break;
         }
     }
+    togli_riempimento(r);
     return r;
 }
 

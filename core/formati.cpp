@@ -73,3 +73,21 @@ registrazione leggi_contenuto(const std::string& percorso, std::string_view cont
     r.origine.formato = formato.nome;
     return r;
 }
+
+da_chiedere cosa_chiedere(std::string_view contenuto)
+{
+    da_chiedere chiesto;
+    for (const formato_registrazione& f : formati_registrazione())
+        if (f.riconosce(contenuto)) {
+            chiesto.formato = f.nome;
+            if (f.nome == formato_testo.nome) {
+                chiesto.unita = true;
+                chiesto.passo = testo_senza_passo(contenuto);
+            } else if (f.nome == formato_csmip.nome) {
+                if (std::vector<std::string> canali = componenti_csmip(contenuto); canali.size() > 1)
+                    chiesto.canali = std::move(canali);
+            }
+            break;
+        }
+    return chiesto;
+}

@@ -4,9 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-// The most samples a record may have; a file with more is refused.
-inline constexpr std::size_t massimo_campioni = 2'000'000;
+#include <vector>
 
 // The formats of strong-motion archives, each recognised by the content of the file.
 extern const formato_registrazione formato_esm;     // ESM / ITACA ASCII (.ASC, older .DAT)
@@ -15,6 +13,22 @@ extern const formato_registrazione formato_cosmos;  // COSMOS v1.20 (.V2, .v2c)
 extern const formato_registrazione formato_csmip;   // CSMIP / DMG corrected .V2, three channels
 extern const formato_registrazione formato_knet;    // K-NET and KiK-net ASCII
 extern const formato_registrazione formato_testo;   // one or two columns of plain text
+
+// What leggi_contenuto takes from opzioni_lettura because the file does not state it.
+struct da_chiedere {
+    std::string_view formato;         // the format that recognises the file; empty: none
+    bool unita = false;               // plain text: the unit of the accelerations
+    bool passo = false;               // one column of plain text without "npts dt": the step
+    std::vector<std::string> canali;  // several channels: their components, in the file's order
+};
+
+// What the file in `contenuto` does not state, for the format that recognises it.
+da_chiedere cosa_chiedere(std::string_view contenuto);
+
+// For cosa_chiedere: whether plain text is one column without "npts dt", and the
+// components of the channels of a CSMIP file.
+bool testo_senza_passo(std::string_view contenuto);
+std::vector<std::string> componenti_csmip(std::string_view contenuto);
 
 // The format a user names: a name of the table or a short alias (esm, peer,
 // cosmos, csmip, knet, testo), in any case; none when no format has that name.

@@ -1,5 +1,6 @@
 #include "core/formato.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -64,4 +65,58 @@ std::string formato_intero(long long v, int w)
     std::string testo;
     aggiungi_allineato(testo, std::to_string(v), w);
     return testo;
+}
+
+std::string testo_numero(double v)
+{
+    char buffer[32];
+    const auto esito = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::string(buffer, esito.ptr);
+}
+
+std::string cifre_significative(double v, int n)
+{
+    char cifre[64];
+    const auto esito = std::to_chars(cifre, cifre + sizeof cifre, v, std::chars_format::general, n);
+    return std::string(cifre, esito.ptr);
+}
+
+std::string fisso_senza_zeri(double v, int d)
+{
+    std::string testo = formato_fisso(v, 0, d);
+    if (testo.find('.') != std::string::npos) {
+        while (testo.back() == '0')
+            testo.pop_back();
+        if (testo.back() == '.')
+            testo.pop_back();
+    }
+    return testo;
+}
+
+namespace {
+
+std::string scritto(double v, std::chars_format modo, int decimali)
+{
+    char testo[64];
+    const auto fine = std::to_chars(testo, testo + sizeof testo, v, modo, decimali).ptr;
+    return std::string(testo, fine);
+}
+
+} // namespace
+
+std::string tre_cifre(double v)
+{
+    if (std::isnan(v))
+        return "indefinito";
+    if (std::isinf(v))
+        return v > 0 ? "infinito" : "-infinito";
+    if (v == 0.0)
+        return "0";
+    const std::string esponenziale = scritto(v, std::chars_format::scientific, 2);
+    const char* e = esponenziale.data() + esponenziale.find('e') + 1;
+    int esponente = 0;
+    std::from_chars(*e == '+' ? e + 1 : e, esponenziale.data() + esponenziale.size(), esponente);
+    if (esponente < -4 || esponente >= 7)
+        return esponenziale;
+    return scritto(v, std::chars_format::fixed, std::max(0, 2 - esponente));
 }

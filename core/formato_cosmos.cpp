@@ -4,6 +4,7 @@
 // their declared width, since fields may touch ("5.0000000-999.00000").
 #include "core/formati.h"
 #include "core/lettura_testo.h"
+#include "core/unita.h"
 
 #include <limits>
 
@@ -46,7 +47,7 @@ double reale(const std::vector<double>& reali, std::size_t posto)
 // The divisor into g from the text of "units=cm/sec2(04)", or from its code.
 double divisore_di(const std::string& percorso, std::string_view unita, std::optional<double> codice)
 {
-    if (const auto divisore = divisore_in_g(unita))
+    if (const auto divisore = unita_per_g(unita))
         return *divisore;
     if (codice == 2.0)
         return 1.0;

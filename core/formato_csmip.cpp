@@ -129,4 +129,12 @@ registrazione leggi(const std::string& percorso, std::string_view contenuto, con
 
 } // namespace
 
+std::vector<std::string> componenti_csmip(std::string_view contenuto)
+{
+    std::vector<std::string> componenti;
+    for (const canale& c : canali_di(righe_di(contenuto)))
+        componenti.emplace_back(c.componente);
+    return componenti;
+}
+
 const formato_registrazione formato_csmip{"CSMIP V2", &riconosce, &leggi};

@@ -3,6 +3,7 @@
 // Numbers are parted by blanks, tabs, commas or semicolons; when that does not give one
 // or two numbers a line, the comma is taken as the decimal mark ("0,01;0,0023").
 #include "core/formati.h"
+#include "core/formato.h"
 #include "core/lettura_testo.h"
 
 #include <algorithm>
@@ -253,5 +254,11 @@ registrazione leggi(const std::string& percorso, std::string_view contenuto, con
 }
 
 } // namespace
+
+bool testo_senza_passo(std::string_view contenuto)
+{
+    const auto d = disposizione_di(righe_di(contenuto, 2 * massimo_righe_di_testo + campioni_per_riconoscere));
+    return d && d->colonne == 1 && !d->npts_dt;
+}
 
 const formato_registrazione formato_testo{"testo a colonne", &riconosce, &leggi};

@@ -1,6 +1,6 @@
 #include "core/lettura_file.h"
 
-#include "core/registrazione.h"
+#include "core/errore_lettura.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,7 +1,8 @@
 #include "core/lettura_testo.h"
 
-#include "core/formati.h"
+#include "core/formato.h"
 #include "core/numeri.h"
+#include "core/unita.h"
 
 #include <algorithm>
 #include <charconv>
@@ -138,13 +139,6 @@ std::optional<std::size_t> conteggio(std::optional<double> valore)
     return static_cast<std::size_t>(*valore);
 }
 
-std::string testo_numero(double v)
-{
-    char buffer[32];
-    const auto esito = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, esito.ptr);
-}
-
 std::optional<campi_fortran> formato_fortran(std::string_view testo)
 {
     const std::size_t aperta = testo.find('(');
@@ -161,24 +155,6 @@ std::optional<campi_fortran> formato_fortran(std::string_view testo)
     if (!ripetizioni || !larghezza || *ripetizioni == 0 || *larghezza == 0)
         return std::nullopt;
     return campi_fortran{*ripetizioni, *larghezza};
-}
-
-std::optional<double> divisore_in_g(std::string_view unita)
-{
-    std::string u;
-    for (char c : unita)
-        if (!e_spazio(c))
-            u += minuscola(c);
-    if (u == "g")
-        return 1.0;
-    for (std::string_view cgs : {"gal", "cm/s2", "cm/s^2", "cm/s**2", "cm/s/s", "cm/sec2", "cm/sec^2",
-                                 "cm/sec/sec"})
-        if (u == cgs)
-            return 981.0;
-    for (std::string_view si : {"m/s2", "m/s^2", "m/s**2", "m/s/s", "m/sec2", "m/sec^2", "m/sec/sec"})
-        if (u == si)
-            return 9.81;
-    return std::nullopt;
 }
 
 void rifiuta(const std::string& percorso, std::string_view motivo)
@@ -240,10 +216,10 @@ void controlla_accelerazione(const std::string& percorso, std::string_view descr
 
 double divisore_o_rifiuta(const std::string& percorso, std::string_view unita)
 {
-    const auto divisore = divisore_in_g(unita);
+    const auto divisore = unita_per_g(unita);
     if (!divisore)
         rifiuta(percorso, "ha le accelerazioni in un'unità che il programma non conosce (\"" +
-                              std::string(unita) + "\"; conosce g, m/s2, m/s^2, cm/s2, cm/s^2, gal).");
+                              std::string(unita) + "\"; conosce " + nomi_unita_note() + ").");
     return *divisore;
 }
 

@@ -45,9 +45,6 @@ std::optional<double> numero_in_testa(std::string_view testo);
 // A count: a whole number from 0 up, as a number of samples or lines is written.
 std::optional<std::size_t> conteggio(std::optional<double> valore);
 
-// The shortest text that reads back as v, with a decimal point.
-std::string testo_numero(double v);
-
 // How many values a line holds and how wide each is, from a Fortran format such as
 // "(8F10.5)", "(10I8)" or "(1E15.6)" found in the text.
 struct campi_fortran {
@@ -55,10 +52,6 @@ struct campi_fortran {
     std::size_t larghezza = 0;
 };
 std::optional<campi_fortran> formato_fortran(std::string_view testo);
-
-// The divisor that turns an acceleration in `unita` into g (9.81 m/s^2 = 1 g):
-// 1 for g, 981 for cm/s^2 and gal, 9.81 for m/s^2; nothing for an unknown unit.
-std::optional<double> divisore_in_g(std::string_view unita);
 
 // Refusals: one sentence naming the file, and the line where it helps.
 [[noreturn]] void rifiuta(const std::string& percorso, std::string_view motivo);
@@ -74,7 +67,7 @@ void controlla_dichiarati(const std::string& percorso, std::size_t dichiarati);
 // spectrum, of velocities or of displacements instead of accelerations.
 void controlla_accelerazione(const std::string& percorso, std::string_view descrizione);
 
-// The divisor into g of the unit the file states; an unknown unit is refused.
+// The divisor into g of the unit the file states (unita_per_g); an unknown unit is refused.
 double divisore_o_rifiuta(const std::string& percorso, std::string_view unita);
 
 // Every number on the lines from `prima` on, between blanks; a piece that is not a

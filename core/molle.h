@@ -23,6 +23,24 @@ struct legame_molla {
     legame tipo = legame::elastico;
     double forza_snervamento = std::numeric_limits<double>::infinity();  // F_y, N
     double incrudimento = 0.0;  // α, the post-yield stiffness over k; 0 for elastoplastico
+    double forza_elastica = 0.0;  // F_0 when F_y came from R = F_0/F_y, N; 0 otherwise
+};
+
+// How the user gives the strength.
+enum class resistenza_data : std::uint8_t {
+    forza,        // F_y, N
+    spostamento,  // u_y, m: F_y = k·u_y
+    riduzione,    // R: F_y = F_0/R, F_0 the peak elastic force on the record
+};
+
+// The spring as chosen in the window's Legame tab or with --legame: its strength is
+// known only with the oscillator (u_y) and the record (R).
+struct scelta_legame {
+    legame tipo = legame::elastico;
+    resistenza_data data = resistenza_data::forza;
+    double valore = 0.0;  // F_y [N], u_y [m] or R, as `data` says
+    double incrudimento = 0.0;
+    bool operator==(const scelta_legame&) const = default;
 };
 
 // The Italian line that refuses the spring, empty when it is acceptable: F_y > 0,

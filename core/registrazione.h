@@ -1,53 +1,11 @@
 #pragma once
-#include <cstddef>
-#include <limits>
+#include "core/errore_lettura.h"
+#include "core/valori_registrazione.h"
+
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-
-// A file that could not be opened, read or understood as a record; what() is
-// the Italian text for the user, one line, naming the file.
-class errore_lettura : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// What is known of where a record comes from; empty texts are unknown.
-struct origine_registrazione {
-    std::string file;        // the path actually read
-    std::string formato;     // name of the format it was read as
-    std::string stazione;
-    std::string evento;
-    std::string data;        // as the file writes it
-    std::string componente;
-    std::string unita;       // unit of the accelerations as written in the file
-    // Peak ground acceleration as the header states it, in the file's unit (NaN: not stated).
-    double pga_dichiarata = std::numeric_limits<double>::quiet_NaN();
-};
-
-// An accelerogram by value: sample i at tempo[i] seconds with ground
-// acceleration acc_suolo[i] in g (9.81 m/s^2 = 1 g).
-struct registrazione {
-    std::vector<double> tempo;      // s
-    std::vector<double> acc_suolo;  // g
-    // The uniform step, or 0 when the file does not state one.
-    double passo = 0.0;
-    origine_registrazione origine;
-    // A warning for the user about what was read (e.g. samples left out); empty: none.
-    std::string avviso;
-
-    std::size_t num_punti() const { return tempo.size(); }
-};
-
-// Choices that a format cannot read from the file itself.
-struct opzioni_lettura {
-    std::string formato;      // force this format by name; empty: recognise by content
-    double passo = 0.0;       // one-column plain text: the step in seconds
-    std::string unita = "g";  // plain text: the unit of the accelerations
-    int canale = 0;           // multi-channel files: 1-based channel, 0 the default one
-};
 
 // One format of record files: its name, whether the start of a file looks like
 // it, and its reader. `contenuto` is the whole file; the reader throws
@@ -74,3 +32,8 @@ registrazione leggi_registrazione(const std::string& percorso, const opzioni_let
 // The step of times spaced evenly within a millionth of the step; 0 when they
 // are not, or there are fewer than two.
 double passo_uniforme(const std::vector<double>& tempo);
+
+// The step of a record, the one its stability is judged on: the step it states, else
+// the step of its evenly spaced times, else the longest interval between successive
+// increasing times (the longest step a scheme takes); 0 with fewer than two samples.
+double passo_registrazione(const registrazione& r);

@@ -29,3 +29,13 @@ void memorizza_riga(risposta& x, std::size_t i, const riga_risposta& r)
     x.residuo[i] = r.fel + r.fin + r.fvis + r.fest;
     x.calcolato[i] = 1;
 }
+
+estremi spostamento_ai_tempi(const risposta& x, const std::vector<double>& tempo)
+{
+    estremi e;
+    const std::size_t n = std::min({x.y.size(), x.calcolato.size(), tempo.size()});
+    for (std::size_t i = 0; i < n; ++i)
+        if (x.calcolato[i])
+            e.aggiorna(x.y[i], tempo[i]);
+    return e;
+}

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/calcolo.h"
+#include "core/valori_calcolo.h"
 
 #include <cmath>
 
@@ -51,6 +51,11 @@ struct riga_risposta {
 
 // Stores row i with its residual fel + fin + fvis + fest and marks it computed.
 void memorizza_riga(risposta& x, std::size_t i, const riga_risposta& r);
+
+// Extremes of the displacement at the times of the time table: y[i] at tempo[i] for each
+// computed row. The program's own scheme sums up and draws the state after its step, one
+// sample ahead of its row; this puts every scheme on the same times.
+estremi spostamento_ai_tempi(const risposta& x, const std::vector<double>& tempo);
 
 // Range of the graph of all forces: the elastic and inertia extremes, widened to the
 // seismic force's m·9.81·a_g extremes.

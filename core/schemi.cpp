@@ -2,6 +2,7 @@
 
 #include "core/formato.h"
 #include "core/passo_esatto.h"
+#include "core/registrazione.h"
 #include "core/risultati.h"
 
 #include <array>
@@ -174,8 +175,16 @@ void controlla_parametri(const parametri& p)
         throw std::invalid_argument("La costante elastica deve essere un numero finito non negativo.");
     if (!(p.costante_viscosa >= 0.0) || !std::isfinite(p.costante_viscosa))
         throw std::invalid_argument("La costante viscosa deve essere un numero finito non negativo.");
+    if (!std::isfinite(p.costante_elastica / p.massa) || !std::isfinite(p.costante_viscosa / p.massa))
+        throw std::invalid_argument(std::string(fuori_scala_per_la_massa));
     if (!std::isfinite(p.y0) || !std::isfinite(p.v0))
         throw std::invalid_argument("Lo stato iniziale deve essere fatto di numeri finiti.");
+    const double k = p.costante_elastica, c = p.costante_viscosa, m = p.massa;
+    const bool finito = std::isfinite(k * p.y0 * p.y0) && std::isfinite(m * p.v0 * p.v0) &&
+                        std::isfinite(k * p.y0) && std::isfinite(c * p.v0);
+    if (!finito)
+        throw std::invalid_argument("Lo stato iniziale è fuori scala: le sue forze o la sua energia "
+                                    "non sono numeri finiti.");
     if (p.schema == schema_integrazione::eulero_semi_implicito)
         throw std::invalid_argument("Lo schema Eulero semi-implicito è calcolato dal programma stesso.");
 }
@@ -195,14 +204,40 @@ void registra(risposta& ris, const parametri& p, const registrazione& r, std::si
     accumula_risultati(ris, p.massa, c, dy);
 }
 
-std::string motivo_divergenza(const parametri& p, const modello& o, double t, double h,
-                              const stato& s)
+// The first value of a row that is no longer a finite number, for the user; none when
+// all are. Past the state itself, the forces, the energies and the work summed so far
+// (lavoro, with dw the work of this step) can overflow while the state has not.
+std::optional<std::string_view> valore_non_finito(const parametri& p, const stato& s, double fest,
+                                                  double lavoro, double dw)
 {
-    const char* cosa = !std::isfinite(s.y)   ? "lo spostamento"
-                       : !std::isfinite(s.v) ? "la velocità"
-                                             : "l'accelerazione";
+    const double k = p.costante_elastica, c = p.costante_viscosa, m = p.massa;
+    if (!std::isfinite(s.y))
+        return "lo spostamento";
+    if (!std::isfinite(s.v))
+        return "la velocità";
+    if (!std::isfinite(s.a))
+        return "l'accelerazione";
+    const double fel = -k * s.y, fvis = -c * s.v, fin = -m * s.a;
+    if (!std::isfinite(fel) || !std::isfinite(fvis) || !std::isfinite(fin) ||
+        !std::isfinite(fel + fin + fvis + fest))
+        return "una delle forze";
+    // The energies and the work are sums of such terms, step after step: room is kept
+    // for them to add up.
+    constexpr double margine = 16.0;
+    const auto ci_sta = [](double v) { return std::isfinite(margine * v); };
+    if (!ci_sta(s.y * s.y) || !ci_sta(s.v * s.v) || !ci_sta(k * s.y * s.y) || !ci_sta(m * s.v * s.v) ||
+        !ci_sta(c * s.v * s.v))
+        return "l'energia";
+    if (!ci_sta(g * (lavoro + dw)))
+        return "il lavoro della forza sismica";
+    return std::nullopt;
+}
+
+std::string motivo_divergenza(const parametri& p, const modello& o, double t, double h,
+                              std::string_view cosa)
+{
     std::string testo = "Lo schema " + std::string(voce(p.schema).descrizione) +
-                        " diverge: a t = " + formato_fisso(t, 0, 3) + " s " + cosa +
+                        " diverge: a t = " + formato_fisso(t, 0, 3) + " s " + std::string(cosa) +
                         " non è più un numero finito";
     const double omega = std::sqrt(o.k_m);
     const double limite = limite_stabilita(p.schema, o.c_m / (2 * omega));
@@ -363,10 +398,12 @@ risposta integra_schema(const registrazione& r, const parametri& p)
         const double y_prima = passo.s.y;
         const double h = k > 0 ? passo.avanza(k) : 0.0;
         const stato& s = passo.s;
-        if (!std::isfinite(s.y) || !std::isfinite(s.v) || !std::isfinite(s.a)) {
+        const double fest = g * p.massa * r.acc_suolo[j];
+        const double dw = std::fabs(p.massa * r.acc_suolo[j] * (s.y - y_prima));
+        if (const auto cosa = valore_non_finito(p, s, fest, ris.lavoro, dw)) {
             ris.instabile = true;
             ris.esaminati = j + 1;
-            ris.motivo_arresto = motivo_divergenza(p, passo.o, r.tempo[j], h, s);
+            ris.motivo_arresto = motivo_divergenza(p, passo.o, r.tempo[j], h, *cosa);
             break;
         }
         if (k > 0)
@@ -442,4 +479,20 @@ verdetto verdetto_stabilita(schema_integrazione s, double k_m, double c_m, doubl
     v.k_m_massimo = k_m_massimo(s, c_m, dt);
     v.stabile = dt <= v.passo_massimo;
     return v;
+}
+
+std::string avviso_stabilita(const registrazione& r, const parametri& p)
+{
+    if (p.schema == schema_integrazione::eulero_semi_implicito)
+        return {};
+    const double passo = passo_registrazione(r);
+    const verdetto v = verdetto_stabilita(p.schema, p.costante_elastica / p.massa, p.costante_viscosa / p.massa, passo);
+    if (v.stabile)
+        return {};
+    std::string testo = "Attenzione: il passo di " + cifre_significative(passo, 6) +
+                        " s è oltre il limite di stabilità dello schema " + std::string(nome_schema(p.schema)) +
+                        " (" + cifre_significative(v.passo_massimo, 6) + " s)";
+    if (p.costante_elastica > 0.0)
+        testo += ": ω·Δt = " + formato_fisso(v.omega_dt, 0, 3) + ", limite " + formato_fisso(v.limite, 0, 3);
+    return testo + ". I valori cresceranno senza limite.";
 }

@@ -1,5 +1,6 @@
 #pragma once
-#include "core/calcolo.h"
+#include "core/valori_calcolo.h"
+#include "core/valori_registrazione.h"
 
 #include <optional>
 #include <string>
@@ -58,6 +59,12 @@ struct verdetto {
 // Whether the scheme steps k_m = k/m, c_m = c/m stably at Δt = dt, and how far from the
 // limit. For k_m = 0, where ω·Δt is 0, it rests on c_m·Δt alone.
 verdetto verdetto_stabilita(schema_integrazione s, double k_m, double c_m, double dt);
+
+// What is told before computing by a scheme other than the program's own (which stops
+// by itself) when the record's step, passo_registrazione, is beyond the scheme's limit:
+// "Attenzione: il passo di … s è oltre il limite di stabilità dello schema … (… s):
+// ω·Δt = …, limite …. I valori cresceranno senza limite." Empty when there is nothing to tell.
+std::string avviso_stabilita(const registrazione& r, const parametri& p);
 
 // Free vibration: a record without ground motion, samples at i·passo for
 // i = 0 .. round(durata/passo). Throws std::invalid_argument (Italian text) for a

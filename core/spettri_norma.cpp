@@ -16,10 +16,15 @@ void richiedi(bool condizione, const char* messaggio)
         throw errore_parametri(messaggio);
 }
 
+// Well past any site's hazard and any recorded peak (a few g): a larger ag is a slip.
+constexpr double ag_massima = 10.0;  // g
+constexpr const char* ag_oltre_il_massimo = "L'accelerazione ag non può superare 10 g.";
+
 void controlla_sito(const parametri_sito& sito)
 {
     richiedi(std::isfinite(sito.ag) && sito.ag >= 0.0,
              "L'accelerazione ag del sito deve essere un numero non negativo (in g).");
+    richiedi(sito.ag <= ag_massima, ag_oltre_il_massimo);
     richiedi(std::isfinite(sito.f0) && sito.f0 > 0.0, "Il fattore F0 del sito deve essere positivo.");
     richiedi(std::isfinite(sito.tc_stella) && sito.tc_stella > 0.0,
              "Il periodo TC* del sito deve essere positivo (in s).");
@@ -58,6 +63,14 @@ constexpr std::array<std::array<riga_ec8, 5>, 2> tabelle_ec8{{
       {1.80, 0.10, 0.30, 1.2},
       {1.60, 0.05, 0.25, 1.2}}},
 }};
+
+// The spectrum's ordinates and corners, all finite: F0 or TC* far out of scale are refused.
+spettro_norma finito(const spettro_norma& r)
+{
+    for (const double v : {r.se_0, r.plateau, r.tb, r.tc, r.td, r.s, r.eta})
+        richiedi(std::isfinite(v), "Lo spettro di norma non è fatto di numeri finiti: F0 o TC* sono fuori scala.");
+    return r;
+}
 
 template <typename Tabella, typename Enum>
 const auto& riga(const Tabella& tabella, Enum categoria)
@@ -116,7 +129,7 @@ spettro_norma spettro_ntc_orizzontale(const parametri_sito& sito, categoria_sott
     r.tc = c.cc * sito.tc_stella;
     r.tb = r.tc / 3.0;
     r.td = 4.0 * sito.ag + 1.6;
-    return r;
+    return finito(r);
 }
 
 // Eq. [3.2.8] divides by η·F0, not η·Fv, in its first branch: Se(0) is the
@@ -134,13 +147,14 @@ spettro_norma spettro_ntc_verticale(const parametri_sito& sito, categoria_topogr
     r.tb = 0.05;
     r.tc = 0.15;
     r.td = 1.0;
-    return r;
+    return finito(r);
 }
 
 spettro_norma spettro_ec8(double ag, tipo_spettro_ec8 tipo, categoria_sottosuolo sottosuolo,
                           double smorzamento)
 {
     richiedi(std::isfinite(ag) && ag >= 0.0, "L'accelerazione ag deve essere un numero non negativo (in g).");
+    richiedi(ag <= ag_massima, ag_oltre_il_massimo);
     const riga_ec8& t = riga(riga(tabelle_ec8, tipo), sottosuolo);
     spettro_norma r;
     r.s = t.s;
@@ -150,5 +164,5 @@ spettro_norma spettro_ec8(double ag, tipo_spettro_ec8 tipo, categoria_sottosuolo
     r.tb = t.tb;
     r.tc = t.tc;
     r.td = t.td;
-    return r;
+    return finito(r);
 }

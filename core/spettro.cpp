@@ -1,6 +1,7 @@
 #include "core/spettro.h"
 
 #include "core/formato.h"
+#include "core/lettura_testo.h"
 #include "core/passo_esatto.h"
 
 #include <algorithm>
@@ -114,10 +115,13 @@ std::vector<double> forze(const registrazione& r)
 {
     std::vector<double> forza(r.acc_suolo.size());
     for (std::size_t i = 0; i < forza.size(); ++i) {
+        const std::string campione = formato_intero(static_cast<long long>(i + 1), 0);
         if (!std::isfinite(r.acc_suolo[i]))
-            throw errore_parametri("L'accelerazione del campione " + formato_intero(static_cast<long long>(i + 1), 0) +
-                                   " non è un numero.");
+            throw errore_parametri("L'accelerazione del campione " + campione + " non è un numero.");
         forza[i] = g * r.acc_suolo[i];
+        if (!std::isfinite(forza[i]))
+            throw errore_parametri("L'accelerazione del campione " + campione + " è fuori scala: " +
+                                   testo_numero(r.acc_suolo[i]) + " g.");
     }
     return forza;
 }
@@ -132,6 +136,21 @@ void controlla_elenchi(std::span<const double> periodi, std::span<const double> 
     for (const double xi : smorzamenti)
         if (!(xi >= 0.0 && xi < 1.0))
             throw errore_parametri("Gli smorzamenti dello spettro devono essere compresi tra 0 e 1 (0,05 = 5 %).");
+}
+
+// A spectrum whose oscillator ran out of the doubles' range is refused at the first
+// period where it did, not handed on with values that are not numbers.
+void richiedi_finiti(const spettro& s)
+{
+    for (std::size_t i = 0; i < s.valori.size(); ++i) {
+        const valori_spettro& v = s.valori[i];
+        if (std::isfinite(v.sd) && std::isfinite(v.sv) && std::isfinite(v.sa) && std::isfinite(v.psv) &&
+            std::isfinite(v.psa))
+            continue;
+        const double periodo = s.periodi[i % s.periodi.size()];
+        throw errore_parametri("Lo spettro al periodo " + testo_numero(periodo) +
+                               " s non è un numero finito: il periodo o le accelerazioni sono fuori scala.");
+    }
 }
 
 } // namespace
@@ -171,6 +190,7 @@ spettro calcola_spettro(const registrazione& r, std::span<const double> periodi,
             altri.emplace_back(lavora);
         lavora();
     }  // the other threads are joined here, before s is handed back
+    richiedi_finiti(s);
     return s;
 }
 

@@ -83,8 +83,7 @@ std::vector<std::string> righe_riepilogo(const registrazione& r, const risposta&
     };
 }
 
-std::vector<std::string> righe_snervamento(const registrazione& r, const risposta& x, const parametri& p,
-                                           double forza_elastica)
+std::vector<std::string> righe_snervamento(const registrazione& r, const risposta& x, const parametri& p)
 {
     if (!x.snervamento)
         return {};
@@ -94,9 +93,9 @@ std::vector<std::string> righe_snervamento(const registrazione& r, const rispost
         "legame " + std::string(nome_legame(p.molla.tipo)) + ": Fy = " + formato_fisso(s.forza_snervamento, 0, 1) +
             " N, uy = " + formato_fisso(s.spostamento_snervamento * 1000, 0, 3) + " mm, alfa = " +
             formato_fisso(p.molla.incrudimento, 0, 3)};
-    if (forza_elastica > 0.0)
-        righe.push_back("F0 elastica = " + formato_fisso(forza_elastica, 0, 1) + " N, R = F0/Fy = " +
-                        formato_fisso(forza_elastica / s.forza_snervamento, 0, 3));
+    if (s.forza_elastica > 0.0)
+        righe.push_back("F0 elastica = " + formato_fisso(s.forza_elastica, 0, 1) + " N, R = F0/Fy = " +
+                        formato_fisso(s.forza_elastica / s.forza_snervamento, 0, 3));
     righe.push_back("duttilità mu      =" + formato_fisso(s.duttilita, 9, 3));
     righe.push_back("escursioni plast. =" + formato_intero(static_cast<long long>(s.escursioni), 9));
     righe.push_back("spost. residuo[mm]=" + formato_fisso(s.spostamento_residuo * 1000, 9, 3));

@@ -17,7 +17,7 @@ std::string tabella_moto(const registrazione& r, const risposta& x);
 std::vector<std::string> righe_riepilogo(const registrazione& r, const risposta& x);
 
 // The lines after the sixteen for a spring that yields: the law and its strength, F_0 and
-// R when the strength came from R (forza_elastica > 0), the ductility, the yield
-// excursions, the residual displacement, E_y and E_I at the end. None for the elastic one.
-std::vector<std::string> righe_snervamento(const registrazione& r, const risposta& x, const parametri& p,
-                                           double forza_elastica = 0.0);
+// R when the strength came from R, the ductility, the yield excursions, the residual
+// displacement, E_y and E_I at the end. None for the elastic one. p: the oscillator with
+// the spring that gave x.
+std::vector<std::string> righe_snervamento(const registrazione& r, const risposta& x, const parametri& p);

@@ -1,9 +1,7 @@
 #include "core/unita.h"
 
 #include <array>
-#include <cctype>
 #include <string>
-#include <utility>
 
 namespace {
 
@@ -13,13 +11,14 @@ void sostituisci(std::string& testo, std::string_view da, std::string_view con)
         testo.replace(i, da.size(), con);
 }
 
-// The unit written one way: lower case, no blanks, the square as "^2".
+// The unit written one way: lower case, no blanks, the square as "^2". ASCII
+// rules, whatever the locale.
 std::string normalizzata(std::string_view unita)
 {
     std::string testo;
     for (char c : unita)
-        if (!std::isspace(static_cast<unsigned char>(c)))
-            testo += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c != ' ' && (c < '\t' || c > '\r'))
+            testo += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     sostituisci(testo, "\xc2\xb2", "^2");
     sostituisci(testo, "**", "^");
     sostituisci(testo, "sec", "s");
@@ -29,21 +28,41 @@ std::string normalizzata(std::string_view unita)
     return testo;
 }
 
+// Compared after normalizzata, so each name stands for all its spellings.
+constexpr std::array<unita_accelerazione, 6> tabella{{
+    {"g", 1.0},
+    {"mg", 1000.0},
+    {"m/s²", 9.81},
+    {"cm/s²", 981.0},
+    {"gal", 981.0},
+    {"mm/s²", 9810.0},
+}};
+
 } // namespace
+
+std::span<const unita_accelerazione> unita_note() { return tabella; }
+
+std::optional<double> unita_per_g(std::string_view unita)
+{
+    const std::string testo = normalizzata(unita);
+    for (const unita_accelerazione& u : tabella)
+        if (normalizzata(u.nome) == testo)
+            return u.per_g;
+    return std::nullopt;
+}
 
 std::optional<double> g_per_unita(std::string_view unita)
 {
-    static const std::array<std::pair<std::string_view, double>, 6> unita_note{{
-        {"g", 1.0},
-        {"mg", 1e-3},
-        {"m/s^2", 1.0 / 9.81},
-        {"cm/s^2", 1.0 / 981.0},
-        {"gal", 1.0 / 981.0},
-        {"mm/s^2", 1.0 / 9810.0},
-    }};
-    const std::string testo = normalizzata(unita);
-    for (const auto& [nome, fattore] : unita_note)
-        if (nome == testo)
-            return fattore;
-    return std::nullopt;
+    const std::optional<double> per_g = unita_per_g(unita);
+    if (!per_g)
+        return std::nullopt;
+    return 1.0 / *per_g;
+}
+
+std::string nomi_unita_note()
+{
+    std::string nomi;
+    for (const unita_accelerazione& u : tabella)
+        nomi += (nomi.empty() ? "" : ", ") + std::string(u.nome);
+    return nomi;
 }

@@ -1,13 +1,17 @@
 #include "finestre/Grafaria.h"
 
 #include "plot/WGEN.h"
-#include "plot/Wgraf1g.h"
+#include "plot/dispositivi_file.h"
+#include "plot/errori.h"
 #include "qt_comune/avvisi.h"
 #include "core/formato.h"
 #include "qt_comune/icone.h"
 #include "plot/qt/pagina_grafico.h"
+#include "qt_comune/file_grafico.h"
 #include "qt_comune/stampa.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -53,11 +57,15 @@ TForm8::TForm8(QWidget* padre) : QDialog(padre)
     BitBtn2->setIcon(icona_stampante());
     BitBtn3 = crea_pulsante(this, "avanti", font_pulsante(21, true), Qt::red);
     BitBtn1 = crea_pulsante(this, "indietro", font_pulsante(21, true), Qt::red);
+    pulsante_salva = crea_pulsante(this, "salva grafico…", font_pulsante(16, true), Qt::black);
+    pulsante_salva->setText(QStringLiteral("salva grafico…"));
+    pulsante_salva->setObjectName(QStringLiteral("pulsante_salva"));
 
     connect(Button1, &QPushButton::clicked, this, &TForm8::termina);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm8::stampagrafico);
     connect(BitBtn3, &QPushButton::clicked, this, &TForm8::BitBtn3Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm8::vai_indietro);
+    connect(pulsante_salva, &QPushButton::clicked, this, &TForm8::salva_grafico);
 }
 
 void TForm8::showEvent(QShowEvent* evento)
@@ -75,8 +83,7 @@ void TForm8::inizia()
     move(0, 0);
     setFixedSize(schermo - cornice_finestra);
 
-    WGEN.larghezza_finestra = static_cast<std::uint16_t>(schermo.width());
-    WGEN.altezza_finestra = static_cast<std::uint16_t>(schermo.height());
+    imposta_finestra(static_cast<std::uint16_t>(schermo.width()), static_cast<std::uint16_t>(schermo.height()));
     pagina_schermo_ = QImage(size(), QImage::Format_RGB32);
     pagina_schermo_.fill(Qt::white);
 
@@ -84,7 +91,7 @@ void TForm8::inizia()
     const int larghezza = WGEN.larghezza_finestra / 6;
     const int alto = schermo.height() - 100;
     int sinistra = 5;
-    for (QPushButton* pulsante : {Button1, BitBtn2, BitBtn3, BitBtn1}) {
+    for (QPushButton* pulsante : {Button1, BitBtn2, BitBtn3, BitBtn1, pulsante_salva}) {
         pulsante->setGeometry(sinistra, alto, larghezza, altezza);
         sinistra += larghezza + 5;
     }
@@ -167,4 +174,48 @@ void TForm8::stampagrafico()
     const esito_stampa esito = concludi_stampa(stampante, destinazione, finita);
     if (!esito.messaggio.isEmpty())
         (esito.riuscita ? mostra_avviso : mostra_errore)(this, esito.messaggio);
+}
+
+namespace {
+
+// The format a file's extension names; PDF for any other.
+formato_grafico formato_del_file(const QString& file)
+{
+    const QString estensione = QFileInfo(file).suffix().toLower();
+    for (formato_grafico f : {formato_grafico::png, formato_grafico::svg, formato_grafico::dxf, formato_grafico::plo,
+                              formato_grafico::lst})
+        if (estensione == QString::fromLatin1(nome_formato(f).data(), static_cast<qsizetype>(nome_formato(f).size())))
+            return f;
+    return formato_grafico::pdf;
+}
+
+} // namespace
+
+std::string TForm8::salva_pagina(const std::string& file)
+{
+    const grafico_su_file g{formato_del_file(QString::fromStdString(file)), WGEN.larghezza_finestra,
+                           WGEN.altezza_finestra, Grafaria.disegno_di_pagina};
+    const std::string errore = salva_pagina_grafico(g, Grafaria.pagina, file);
+    // The plot library started afresh for the file: the window's size again, and its page.
+    imposta_finestra(static_cast<std::uint16_t>(g.larghezza_finestra), static_cast<std::uint16_t>(g.altezza_finestra));
+    ridisegna();
+    return errore;
+}
+
+void TForm8::salva_grafico()
+{
+    QFileDialog dialogo(this, QStringLiteral("Salva grafico"));
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setDefaultSuffix(QStringLiteral("png"));
+    dialogo.setNameFilters({QStringLiteral("PNG (*.png)"), QStringLiteral("SVG (*.svg)"), QStringLiteral("PDF (*.pdf)"),
+                            QStringLiteral("DXF (*.dxf)")});
+    connect(&dialogo, &QFileDialog::filterSelected, &dialogo, [&dialogo](const QString& filtro) {
+        dialogo.setDefaultSuffix(filtro.section(QStringLiteral("*."), 1).chopped(1));
+    });
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return;
+    const std::string errore = salva_pagina(QFile::encodeName(dialogo.selectedFiles().first()).toStdString());
+    if (!errore.empty())
+        mostra_errore(this, QString::fromStdString(errore));
 }

@@ -18,6 +18,7 @@ public:
     QPushButton* BitBtn2;  // "STAMPA"
     QPushButton* BitBtn3;  // "avanti"
     QPushButton* BitBtn1;  // "indietro"
+    QPushButton* pulsante_salva;  // "salva grafico…"
 
     const QImage& pagina_schermo() const { return pagina_schermo_; }
 
@@ -30,6 +31,13 @@ public slots:
     void stampagrafico();
     void BitBtn3Click();
     void vai_indietro();
+    void salva_grafico();
+
+public:
+    // The page on view in `file`, in the format its extension names (PNG, SVG,
+    // DXF, and the plotter's and line list's; PDF for any other), as ondalia grafico writes it for a graph
+    // window of this size. Empty on success, else the line for the user.
+    std::string salva_pagina(const std::string& file);
 
 protected:
     void showEvent(QShowEvent* evento) override;

@@ -1,36 +1,14 @@
 #include "finestre/descrizione_registrazione.h"
 
-#include "finestre/pannello_stabilita.h"
+#include "core/formato.h"
+#include "core/unita.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <optional>
 #include <string_view>
-#include <utility>
 
 namespace {
-
-// How many of the file's unit make one g, for the units the readers name.
-std::optional<double> unita_per_g(std::string unita)
-{
-    std::ranges::transform(unita, unita.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    constexpr std::array<std::pair<std::string_view, double>, 9> fattori{{{"g", 1.0},
-                                                                         {"gal", 981.0},
-                                                                         {"cm/s^2", 981.0},
-                                                                         {"cm/s2", 981.0},
-                                                                         {"cm/sec2", 981.0},
-                                                                         {"cm/sec^2", 981.0},
-                                                                         {"m/s^2", 9.81},
-                                                                         {"m/s2", 9.81},
-                                                                         {"m/sec2", 9.81}}};
-    for (const auto& [nome, fattore] : fattori)
-        if (nome == unita)
-            return fattore;
-    return std::nullopt;
-}
 
 std::string pga(const registrazione& r)
 {
@@ -66,7 +44,7 @@ std::string descrizione_registrazione(const registrazione& r)
     aggiungi(prima, "", std::filesystem::path(o.file).filename().string());
     aggiungi(prima, "formato ", o.formato);
     aggiungi(prima, "", std::to_string(r.num_punti()) + " campioni");
-    aggiungi(prima, "passo ", tre_cifre(passo_di(r)) + " s");
+    aggiungi(prima, "passo ", tre_cifre(passo_registrazione(r)) + " s");
     aggiungi(prima, "", pga(r));
     std::string seconda;
     aggiungi(seconda, "stazione ", o.stazione);

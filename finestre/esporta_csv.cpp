@@ -1,12 +1,19 @@
 #include "finestre/esporta_csv.h"
 
-#include <QSaveFile>
+#include "qt_comune/scrittura_sicura.h"
+
+#include <QFile>
 
 QString scrivi_file_sicuro(const QString& percorso, const QByteArray& testo)
 {
-    QSaveFile file(percorso);
-    const bool scritto = file.open(QIODevice::WriteOnly) && file.write(testo) == testo.size() && file.commit();
-    if (scritto)
+    try {
+        scrivi_testo_sicuro(QFile::encodeName(percorso).toStdString(),
+                            std::string_view(testo.constData(), static_cast<std::size_t>(testo.size())));
         return {};
-    return QStringLiteral("Impossibile scrivere il file \"%1\": %2.").arg(percorso, file.errorString());
+    } catch (const errore_scrittura& e) {
+        // The line the command line prints, as a sentence of the window's box.
+        QString messaggio = QString::fromUtf8(e.what());
+        messaggio[0] = messaggio[0].toUpper();
+        return messaggio.endsWith('.') ? messaggio : messaggio + '.';
+    }
 }

@@ -23,20 +23,6 @@ std::string_view nome_topografia(categoria_topografica c)
     return nomi[static_cast<std::size_t>(c)];
 }
 
-parametri_sito sito_di(const impostazioni_spettro& s, const std::filesystem::path& cartella)
-{
-    if (!s.sito_da_coordinate)
-        return s.sito;
-    return parametri_al_sito(reticolo_nazionale(cartella), s.latitudine, s.longitudine, s.periodo_ritorno);
-}
-
-std::string numero(double v, int decimali)
-{
-    std::string testo = formato_fisso(v, 0, decimali);
-    while (testo.find('.') != std::string::npos && (testo.back() == '0' || testo.back() == '.'))
-        testo.pop_back();
-    return testo;
-}
 
 } // namespace
 
@@ -68,7 +54,7 @@ std::string testo_smorzamenti(const std::vector<double>& smorzamenti)
 {
     std::string testo;
     for (const double x : smorzamenti)
-        testo += (testo.empty() ? "" : ", ") + numero(100.0 * x, 4);
+        testo += (testo.empty() ? "" : ", ") + fisso_senza_zeri(100.0 * x, 4);
     return testo;
 }
 
@@ -83,36 +69,36 @@ const reticolo& reticolo_nazionale(const std::filesystem::path& cartella)
     return *letto;
 }
 
-std::optional<norma_scelta> norma_di(const impostazioni_spettro& s, const std::filesystem::path& cartella)
+namespace {
+
+// The caption's name of the chosen code spectrum, before its ag.
+std::string nome_norma(const scelta_norma& s)
 {
     switch (s.norma) {
-    case norma_spettro::nessuna:
-        return std::nullopt;
-    case norma_spettro::ntc_orizzontale: {
-        const parametri_sito sito = sito_di(s, cartella);
-        return norma_scelta{spettro_ntc_orizzontale(sito, s.sottosuolo, s.topografia, s.quota_relativa, smorzamento_norma),
-                            "NTC 2018 orizzontale, suolo " + std::string(lettera_sottosuolo(s.sottosuolo)) + ", " +
-                                std::string(nome_topografia(s.topografia)) + ", ag " + numero(sito.ag, 3) + " g",
-                            sito};
-    }
-    case norma_spettro::ntc_verticale: {
-        const parametri_sito sito = sito_di(s, cartella);
-        return norma_scelta{spettro_ntc_verticale(sito, s.topografia, s.quota_relativa, smorzamento_norma),
-                            "NTC 2018 verticale, " + std::string(nome_topografia(s.topografia)) + ", ag " +
-                                numero(sito.ag, 3) + " g",
-                            sito};
-    }
+    case norma_spettro::ntc_orizzontale:
+        return "NTC 2018 orizzontale, suolo " + std::string(lettera_sottosuolo(s.sottosuolo)) + ", " +
+               std::string(nome_topografia(s.topografia));
+    case norma_spettro::ntc_verticale:
+        return "NTC 2018 verticale, " + std::string(nome_topografia(s.topografia));
     case norma_spettro::ec8_tipo_1:
-    case norma_spettro::ec8_tipo_2: {
-        const bool tipo_1 = s.norma == norma_spettro::ec8_tipo_1;
-        return norma_scelta{spettro_ec8(s.sito.ag, tipo_1 ? tipo_spettro_ec8::tipo_1 : tipo_spettro_ec8::tipo_2,
-                                        s.sottosuolo, smorzamento_norma),
-                            std::string(tipo_1 ? "EC8 tipo 1" : "EC8 tipo 2") + ", suolo " +
-                                std::string(lettera_sottosuolo(s.sottosuolo)) + ", ag " + numero(s.sito.ag, 3) + " g",
-                            {s.sito.ag, 0.0, 0.0}};
+        return "EC8 tipo 1, suolo " + std::string(lettera_sottosuolo(s.sottosuolo));
+    case norma_spettro::ec8_tipo_2:
+        return "EC8 tipo 2, suolo " + std::string(lettera_sottosuolo(s.sottosuolo));
+    case norma_spettro::nessuna:
+        break;
     }
-    }
-    return std::nullopt;
+    return {};
+}
+
+} // namespace
+
+std::optional<norma_scelta> norma_di(const impostazioni_spettro& s, const std::filesystem::path& cartella)
+{
+    if (s.norma == norma_spettro::nessuna)
+        return std::nullopt;
+    const parametri_sito sito = sito_scelto(s, [&]() -> const reticolo& { return reticolo_nazionale(cartella); });
+    return norma_scelta{*spettro_scelto(s, sito, smorzamento_norma), nome_norma(s) + ", ag " + fisso_senza_zeri(sito.ag, 3) + " g",
+                        sito};
 }
 
 std::string riga_norma(const impostazioni_spettro& s, const std::filesystem::path& cartella)
@@ -121,12 +107,12 @@ std::string riga_norma(const impostazioni_spettro& s, const std::filesystem::pat
         const std::optional<norma_scelta> n = norma_di(s, cartella);
         if (!n)
             return "nessuno spettro di norma";
-        std::string riga = "ag = " + numero(n->sito.ag, 4) + " g";
+        std::string riga = "ag = " + fisso_senza_zeri(n->sito.ag, 4) + " g";
         if (s.norma == norma_spettro::ntc_orizzontale || s.norma == norma_spettro::ntc_verticale)
-            riga += ", F0 = " + numero(n->sito.f0, 3) + ", TC* = " + numero(n->sito.tc_stella, 3) + " s";
-        return riga + ";  S = " + numero(n->norma.s, 3) + ", TB = " + numero(n->norma.tb, 3) + " s, TC = " +
-               numero(n->norma.tc, 3) + " s, TD = " + numero(n->norma.td, 3) + " s, plateau " +
-               numero(n->norma.plateau, 3) + " g";
+            riga += ", F0 = " + fisso_senza_zeri(n->sito.f0, 3) + ", TC* = " + fisso_senza_zeri(n->sito.tc_stella, 3) + " s";
+        return riga + ";  S = " + fisso_senza_zeri(n->norma.s, 3) + ", TB = " + fisso_senza_zeri(n->norma.tb, 3) + " s, TC = " +
+               fisso_senza_zeri(n->norma.tc, 3) + " s, TD = " + fisso_senza_zeri(n->norma.td, 3) + " s, plateau " +
+               fisso_senza_zeri(n->norma.plateau, 3) + " g";
     } catch (const errore_parametri& e) {
         return e.what();
     } catch (const errore_lettura& e) {

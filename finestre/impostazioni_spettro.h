@@ -1,34 +1,21 @@
 #pragma once
 #include "core/reticolo.h"
-#include "core/spettri_norma.h"
+#include "core/scelta_norma.h"
+#include "core/sessione.h"
 
 #include <array>
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The code spectrum drawn over the response spectrum, in the order of the dialog's list.
-enum class norma_spettro : std::uint8_t { nessuna, ntc_orizzontale, ntc_verticale, ec8_tipo_1, ec8_tipo_2 };
+// Names of the code spectra, in the order of the dialog's list and of norma_spettro.
 inline constexpr std::array<std::string_view, 5> nomi_norme{"nessuno", "NTC 2018 orizzontale", "NTC 2018 verticale",
                                                             "EC8 tipo 1", "EC8 tipo 2"};
 
-// What the "Spettro" tab of "Impostazioni" chooses.
-struct impostazioni_spettro {
-    std::vector<double> smorzamenti{0.05};  // ratios
-    double periodo_massimo = 4.0;           // s, the x axis's end
-    norma_spettro norma = norma_spettro::nessuna;
-    // The site: its ag [g], F0, TC* typed (ag also for EC8), or from the national
-    // grid at these coordinates (degrees) and return period (years).
-    bool sito_da_coordinate = false;
-    parametri_sito sito{0.25, 2.4, 0.3};
-    double latitudine = 42.35, longitudine = 13.40, periodo_ritorno = 475.0;
-    categoria_sottosuolo sottosuolo = categoria_sottosuolo::A;
-    categoria_topografica topografia = categoria_topografica::T1;
-    double quota_relativa = 1.0;  // z/H
-};
+// What the "Spettro" tab of "Impostazioni" chooses: the session's choices.
+using impostazioni_spettro = scelte_spettro;
 
 // Damping ratios from percentages separated by commas, semicolons or blanks
 // ("2, 5, 10"); a point is the decimal separator. None, with `messaggio` set,
@@ -41,9 +28,6 @@ std::string testo_smorzamenti(const std::vector<double>& smorzamenti);
 // The national grid in `cartella`, read at the first call and kept; read again
 // only when asked for another folder. Throws errore_lettura.
 const reticolo& reticolo_nazionale(const std::filesystem::path& cartella);
-
-// Name of the grid's file, beside the program.
-inline constexpr std::string_view file_reticolo = "reticolo_parametri_spettrali.csv";
 
 // A code spectrum at 5 % damping with its caption and the site's hazard.
 struct norma_scelta {

@@ -1,22 +1,15 @@
 #include "finestre/pannello_stabilita.h"
 
+#include "core/formato.h"
 #include "core/numeri.h"
 #include "core/schemi.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <numbers>
 
 namespace {
-
-std::string scritto(double v, std::chars_format modo, int decimali)
-{
-    std::array<char, 64> testo{};
-    const auto fine = std::to_chars(testo.data(), testo.data() + testo.size(), v, modo, decimali).ptr;
-    return std::string(testo.data(), fine);
-}
 
 // "3.14 s", or the word alone when the value is not finite.
 std::string con_unita(double v, std::string_view unita)
@@ -40,64 +33,75 @@ std::string elenco_non_numeri(std::string_view m, std::string_view k, std::strin
     return (quanti == 1 ? "non è un numero: " : "non sono numeri: ") + nomi;
 }
 
-std::string verdetto_proprio(const parametri& p, double dt)
+// What bounds the scheme at this damping: its largest ω·Δt and step, or without a
+// spring its largest step alone.
+std::string limite_dello_schema(const verdetto& v, bool con_molla)
 {
-    const verdetto v = verdetto_stabilita(schema_integrazione::eulero_semi_implicito,
-                                          p.costante_elastica / p.massa, p.costante_viscosa / p.massa, dt);
-    if (v.stabile)
-        return "stabile";
-    std::string testo = "instabile: passo massimo " + con_unita(v.passo_massimo, "s");
-    if (v.k_m_massimo)
-        testo += ", oppure k massimo " + con_unita(*v.k_m_massimo * p.massa, "N/m");
+    std::string testo;
+    if (con_molla && std::isfinite(v.limite))
+        testo = "ω·Δt ≤ " + tre_cifre(v.limite) + ", ";
+    if (std::isfinite(v.passo_massimo))
+        return testo + "Δt ≤ " + con_unita(v.passo_massimo, "s");
+    return "nessun limite";
+}
+
+std::string verdetto_dello_schema(const verdetto& v, const parametri& p)
+{
+    std::string testo = std::string(v.stabile ? "stabile" : "instabile") + " (" + std::string(nome_schema(p.schema)) +
+                        "): " + limite_dello_schema(v, p.costante_elastica > 0.0);
+    if (!v.stabile && v.k_m_massimo)
+        testo += ", k ≤ " + con_unita(*v.k_m_massimo * p.massa, "N/m");
     return testo;
+}
+
+std::string html_di(std::string_view testo)
+{
+    std::string html;
+    for (const char c : testo) {
+        switch (c) {
+        case '&': html += "&amp;"; break;
+        case '<': html += "&lt;"; break;
+        case '>': html += "&gt;"; break;
+        default: html += c;
+        }
+    }
+    return html;
 }
 
 } // namespace
 
-std::string tre_cifre(double v)
-{
-    if (std::isnan(v))
-        return "indefinito";
-    if (std::isinf(v))
-        return v > 0 ? "infinito" : "-infinito";
-    if (v == 0.0)
-        return "0";
-    const std::string esponenziale = scritto(v, std::chars_format::scientific, 2);
-    const char* e = esponenziale.data() + esponenziale.find('e') + 1;
-    int esponente = 0;
-    std::from_chars(*e == '+' ? e + 1 : e, esponenziale.data() + esponenziale.size(), esponente);
-    if (esponente < -4 || esponente >= 7)
-        return esponenziale;
-    return scritto(v, std::chars_format::fixed, std::max(0, 2 - esponente));
-}
-
-double passo_di(const registrazione& r)
-{
-    if (r.passo > 0.0)
-        return r.passo;
-    if (const double uniforme = passo_uniforme(r.tempo); uniforme > 0.0)
-        return uniforme;
-    return r.num_punti() >= 2 ? r.tempo[1] - r.tempo[0] : 0.0;
-}
-
-std::string testo_stabilita(std::string_view cella_massa, std::string_view cella_elastica,
-                            std::string_view cella_viscosa, double dt)
+stato_pannello stato_stabilita(std::string_view cella_massa, std::string_view cella_elastica,
+                               std::string_view cella_viscosa, schema_integrazione schema, double dt)
 {
     if (std::string non_numeri = elenco_non_numeri(cella_massa, cella_elastica, cella_viscosa); !non_numeri.empty())
-        return non_numeri + "\n";
+        return {non_numeri, {}, esito_stabilita::nessuno};
     const lettura_parametri lettura = leggi_parametri(cella_massa, cella_elastica, cella_viscosa);
     if (!lettura.valori)
-        return lettura.messaggio + "\n";
-    const parametri& p = *lettura.valori;
+        return {lettura.messaggio, {}, esito_stabilita::nessuno};
+    parametri p = *lettura.valori;
+    p.schema = schema;
     const double m = p.massa, k = p.costante_elastica, c = p.costante_viscosa;
     const double omega = std::sqrt(k / m);
     std::string testo = "T = " + con_unita(2 * std::numbers::pi * std::sqrt(m / k), "s") +
                         "   f = " + con_unita(omega / (2 * std::numbers::pi), "Hz") +
                         "   ξ = " + con_unita(100 * c / (2 * std::sqrt(k * m)), "%");
     if (!(dt > 0.0))
-        return testo + "\nnessuna registrazione caricata";
+        return {testo, "nessuna registrazione caricata", esito_stabilita::nessuno};
     testo += "   Δt = " + con_unita(dt, "s") + "   ω·Δt = " + tre_cifre(omega * dt);
-    return testo + "\n" + verdetto_proprio(p, dt);
+    const verdetto v = verdetto_stabilita(schema, k / m, c / m, dt);
+    return {testo, verdetto_dello_schema(v, p), v.stabile ? esito_stabilita::stabile : esito_stabilita::instabile};
+}
+
+std::string testo_stabilita(const stato_pannello& s) { return s.oscillatore + "\n" + s.verdetto; }
+
+std::string html_stabilita(const stato_pannello& s)
+{
+    // The runs of blanks between the quantities stay as they are.
+    const std::string html = "<div style=\"white-space:pre\">" + html_di(s.oscillatore) + "<br>";
+    if (s.esito == esito_stabilita::nessuno)
+        return html + html_di(s.verdetto) + "</div>";
+    const std::string_view colore = s.esito == esito_stabilita::stabile ? colore_stabile : colore_instabile;
+    return html + "<span style=\"color:" + std::string(colore) + "\">" + html_di(s.verdetto) + "</span></div>";
 }
 
 std::string riga_limite(const parametri& p, double dt)

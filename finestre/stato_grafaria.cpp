@@ -1,12 +1,14 @@
 #include "finestre/stato_grafaria.h"
 
-#include "finestre/stato_ondalia.h"
-
 stato_Grafaria Grafaria;
 
-std::function<void()> disegno_del_grafico(routine_grafico routine)
-{
-    return [routine] { routine(registrazione_caricata(), risposta_calcolata(), Grafaria.pagina); };
-}
+std::size_t pagine_grafico() { return Grafaria.pagine; }
 
-std::size_t pagine_grafico() { return Grafaria.pagine != 0 ? Grafaria.pagine : unit_ondalia.num_pagine; }
+void scegli_grafico(const sessione& s, const voce_grafico& voce)
+{
+    Grafaria.grafico = &voce;
+    Grafaria.disegno_di_pagina = [&s, &voce](std::size_t pagina) { voce.disegna(s, pagina); };
+    Grafaria.disegno = [] { Grafaria.disegno_di_pagina(Grafaria.pagina); };
+    Grafaria.pagine = voce.pagine(s);
+    Grafaria.pagina = 1;
+}

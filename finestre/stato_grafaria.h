@@ -1,18 +1,21 @@
 #pragma once
-#include "grafici/grafici.h"
+#include "core/sessione.h"
+#include "grafici/catalogo.h"
 
 #include <cstddef>
 #include <functional>
 
-// State of the graph window's unit Grafaria: the page on view and the routine
-// that draws one page of the chosen graph. Kept apart from the window so that
-// the computation can set it without Qt.
+// State of the graph window's unit Grafaria: the page on view, the routine
+// that draws one page of the chosen graph and its number of pages. Kept apart
+// from the window so that the computation can set it without Qt.
 struct stato_Grafaria {
     std::size_t pagina = 0;
     std::function<void()> disegno;
-    // Pages of the chosen graph; 0: one per 1000 samples of the loaded record,
-    // as the time graphs have.
     std::size_t pagine = 0;
+    // The chosen graph's row of the catalogue, and the page as a function of
+    // the page number, for the files the graph window saves.
+    const voce_grafico* grafico = nullptr;
+    std::function<void(std::size_t)> disegno_di_pagina;
 };
 
 extern stato_Grafaria Grafaria;
@@ -20,6 +23,6 @@ extern stato_Grafaria Grafaria;
 // The pages of the chosen graph.
 std::size_t pagine_grafico();
 
-// A drawing of page Grafaria.pagina by `routine`, of the record and the
-// response that unit_ondalia holds when it draws.
-std::function<void()> disegno_del_grafico(routine_grafico routine);
+// Grafaria showing graph `voce` of the session s, which must hold what the
+// graph draws and outlive the drawing: page 1 of voce.pagine(s).
+void scegli_grafico(const sessione& s, const voce_grafico& voce);

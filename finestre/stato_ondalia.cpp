@@ -52,16 +52,8 @@ void copia_risultati(stato_unit_ondalia& u, const risposta& x)
     u.lavoro_meno = x.lavoro_meno;
     u.forza_max = x.forza_max;
     u.forza_min = x.forza_min;
-}
-
-void estremi_dal_stato(risposta& x, const stato_unit_ondalia& u)
-{
-    x.acc = {u.acc_max, u.t_acc_max, u.acc_min, u.t_acc_min};
-    x.fel = {u.fel_max, u.t_fel_max, u.fel_min, u.t_fel_min};
-    x.fin = {u.fin_max, u.t_fin_max, u.fin_min, u.t_fin_min};
-    x.fvis = {u.fvis_max, u.t_fvis_max, u.fvis_min, u.t_fvis_min};
-    x.spost = {u.y_max, u.t_y_max, u.y_min, u.t_y_min};
-    x.vel = {u.vel_max, u.t_vel_max, u.vel_min, u.t_vel_min};
+    u.instabile = x.instabile;
+    u.esaminati = x.esaminati;
 }
 
 } // namespace
@@ -83,66 +75,37 @@ void metti_registrazione(const registrazione& r)
     u.lavoro = 0.0;
 }
 
-std::string leggi_accelerogramma(const std::string& percorso, const opzioni_lettura& opzioni)
+void carica_registrazione(sessione& s, registrazione r, const opzioni_lettura& opzioni)
 {
-    const registrazione r = leggi_registrazione(percorso, opzioni);
     metti_registrazione(r);
-    return r.avviso;
+    s.carica(std::move(r), opzioni);
 }
 
-registrazione registrazione_caricata()
+std::string leggi_accelerogramma(sessione& s, const std::string& percorso, const opzioni_lettura& opzioni)
 {
-    const auto& u = unit_ondalia;
-    registrazione r;
-    r.tempo.reserve(u.num_punti);
-    r.acc_suolo.reserve(u.num_punti);
-    for (std::size_t i = 1; i <= u.num_punti; ++i) {
-        r.tempo.push_back(u.tempo[i]);
-        r.acc_suolo.push_back(u.acc_suolo[i]);
-    }
-    r.passo = passo_uniforme(r.tempo);
-    r.origine = u.origine;
-    r.origine.file = u.file_accelerogramma;
-    return r;
+    registrazione r = leggi_registrazione(percorso, opzioni);
+    std::string avviso = r.avviso;
+    carica_registrazione(s, std::move(r), opzioni);
+    return avviso;
 }
 
-risposta risposta_calcolata()
+void carica_moto_libero(sessione& s, const scelta_moto_libero& scelta)
 {
-    const auto& u = unit_ondalia;
-    risposta x;
-    for (std::size_t i = 1; i <= u.num_punti; ++i) {
-        x.spostamento.push_back(u.spostamento[i]);
-        x.forza_inerzia.push_back(u.forza_inerzia[i]);
-        x.forza_elastica.push_back(u.forza_elastica[i]);
-        x.forza_viscosa.push_back(u.forza_viscosa[i]);
-        x.forza_sismica.push_back(u.forza_sismica[i]);
-    }
-    estremi_dal_stato(x, u);
-    x.tempo_max = u.tempo_max;
-    x.passo = u.passo;
-    x.lavoro = u.lavoro;
-    x.lavoro_piu = u.lavoro_piu;
-    x.lavoro_meno = u.lavoro_meno;
-    x.forza_max = u.forza_max;
-    x.forza_min = u.forza_min;
-    return x;
+    s.scegli_moto_libero(scelta);
+    metti_registrazione(s.dati());
 }
 
-std::optional<esito_calcolo> calcola_moto(const parametri& p)
+std::optional<esito_calcolo> calcola_moto(sessione& s, const parametri& p)
 {
-    auto& u = unit_ondalia;
-    if (u.file_accelerogramma.empty())
+    if (!s.ha_registrazione())
         return std::nullopt;
-    const registrazione r = registrazione_caricata();
-    risposta x = calcola(r, p);
+    s.imposta_parametri(p);
+    const risposta& x = s.calcola();
+    auto& u = unit_ondalia;
     u.massa = p.massa;
     u.costante_elastica = p.costante_elastica;
     u.costante_viscosa = p.costante_viscosa;
     copia_risultati(u, x);
     Grafaria.pagina = 1;
-    // The summary shows the unit's extremes, times kept included.
-    estremi_dal_stato(x, u);
-    esito_calcolo esito{tabella_moto(r, x), righe_riepilogo(r, x), x.instabile, {}};
-    esito.x = std::move(x);
-    return esito;
+    return esito_calcolo{tabella_moto(s.dati(), x), righe_riepilogo(s.dati(), x), x.instabile};
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/calcolo.h"
 #include "core/registrazione.h"
+#include "core/sessione.h"
 #include "core/testi.h"
 #include "grafici/grafici.h"
 
@@ -75,6 +76,10 @@ struct stato_unit_ondalia {
     // Force range of the graph of all forces.
     double forza_max = 0.0, forza_min = 0.0;
 
+    // Where a run that was not stable stopped: the samples looked at, that one included.
+    bool instabile = false;
+    std::size_t esaminati = 0;
+
     void crea_serie()
     {
         for (serie* s : {&tempo, &acc_suolo, &spostamento, &forza_inerzia, &forza_elastica,
@@ -86,16 +91,25 @@ struct stato_unit_ondalia {
 extern stato_unit_ondalia unit_ondalia;
 
 
-// Makes r the loaded record of unit_ondalia: tempo and acc_suolo (grown when
-// longer), num_punti, num_pagine, origine, and file_accelerogramma from
+// Writes r into unit_ondalia as its loaded record: tempo and acc_suolo (grown
+// when longer), num_punti, num_pagine, origine, and file_accelerogramma from
 // r.origine.file. The last computation belonged to the record before, so
 // lavoro goes back to 0.
 void metti_registrazione(const registrazione& r);
 
-// Reads the record at `percorso` and puts it in unit_ondalia as
-// metti_registrazione does; returns the reader's warning (empty: none). Throws
-// errore_lettura when the file cannot be read: then nothing changes.
-std::string leggi_accelerogramma(const std::string& percorso, const opzioni_lettura& opzioni = {});
+// Makes r the record of the session s (its computed part goes) and writes it
+// into unit_ondalia.
+void carica_registrazione(sessione& s, registrazione r, const opzioni_lettura& opzioni = {});
+
+// Reads the record at `percorso` and loads it as carica_registrazione does;
+// returns the reader's warning (empty: none). Throws errore_lettura when the
+// file cannot be read: then nothing changes.
+std::string leggi_accelerogramma(sessione& s, const std::string& percorso, const opzioni_lettura& opzioni = {});
+
+// The free vibration of `scelta` as the record, as carica_registrazione does.
+// Throws std::invalid_argument (Italian text) for values it does not take:
+// then nothing changes.
+void carica_moto_libero(sessione& s, const scelta_moto_libero& scelta);
 
 struct esito_calcolo {
     // The time-table pane, "file:" line first, lines joined by '\n'.
@@ -104,16 +118,10 @@ struct esito_calcolo {
     std::vector<std::string> riepilogo;
     // The loop stopped at a sample whose displacement went past 1 m or was not a number.
     bool instabile = false;
-    // The whole response, as the CSV export writes it.
-    risposta x;
 };
 
-// Computes the loaded record of unit_ondalia with the parameters p, which
-// become its massa, costante_elastica and costante_viscosa, and copies the
-// response series, extremes, work sums and force range into it; sets
-// Grafaria.pagina to 1. No value when no record is loaded: then nothing changes.
-std::optional<esito_calcolo> calcola_moto(const parametri& p);
-
-// The loaded record and the last response as values, from unit_ondalia.
-registrazione registrazione_caricata();
-risposta risposta_calcolata();
+// Computes the record of the session s with the parameters p and copies the
+// response into unit_ondalia: massa, costante_elastica and costante_viscosa,
+// the series, extremes, work sums and force range; sets Grafaria.pagina to 1.
+// No value when the session holds no record: then nothing changes.
+std::optional<esito_calcolo> calcola_moto(sessione& s, const parametri& p);

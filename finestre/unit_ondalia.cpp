@@ -4,11 +4,12 @@
 #include "core/lettura_file.h"
 #include "core/schemi.h"
 #include "core/testo_csv.h"
+#include "grafici/catalogo.h"
 #include "finestre/Grafaria.h"
 #include "finestre/descrizione_registrazione.h"
 #include "finestre/dialogo_impostazioni.h"
+#include "finestre/dialogo_lettura.h"
 #include "finestre/esporta_csv.h"
-#include "finestre/grafici_aggiunti.h"
 #include "finestre/pannello_stabilita.h"
 #include "finestre/stato_grafaria.h"
 #include "finestre/stato_ondalia.h"
@@ -181,10 +182,10 @@ void Tondalia::crea_controlli()
     RadioGroup1->setPalette(acqua);
     scelta_grafico = new QButtonGroup(RadioGroup1);
     auto* voci = new QVBoxLayout(RadioGroup1);
-    for (std::size_t i = 0; i < voci_scelta_grafici.size(); ++i) {
-        auto* voce = new QRadioButton(QString::number(i + 1), RadioGroup1);
+    for (const voce_grafico& grafico : catalogo_grafici()) {
+        auto* voce = new QRadioButton(QString::number(grafico.numero), RadioGroup1);
         voci->addWidget(voce);
-        scelta_grafico->addButton(voce, static_cast<int>(i));
+        scelta_grafico->addButton(voce, grafico.numero - 1);
     }
 
     ListBox1 = new QListWidget(this);
@@ -219,6 +220,7 @@ void Tondalia::crea_controlli_aggiunti()
     pannello_stabilita = new QLabel(this);
     pannello_stabilita->setObjectName(QStringLiteral("pannello_stabilita"));
     pannello_stabilita->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    pannello_stabilita->setTextFormat(Qt::RichText);
     for (QLabel* etichetta : {etichetta_registrazione, pannello_stabilita})
         etichetta->setTextInteractionFlags(Qt::TextSelectableByMouse);
     setAcceptDrops(true);
@@ -326,8 +328,8 @@ void Tondalia::disponi_pulsanti(int W, int H)
 
     RadioGroup1->setTitle(QStringLiteral("Scegli"));
     RadioGroup1->setFont(font_di("times new roman", 14));
-    for (std::size_t i = 0; i < voci_scelta_grafici.size(); ++i)
-        scelta_grafico->button(static_cast<int>(i))->setText(testo_di(voci_scelta_grafici[i]));
+    for (const voce_grafico& grafico : catalogo_grafici())
+        scelta_grafico->button(grafico.numero - 1)->setText(testo_di(grafico.nome));
     // Seven items: as tall as the list of recordings, which takes the same place,
     // or as their font needs, within the summary pane's height.
     const int altezza_scelta = std::min(std::max(tronca(0.3 * H), RadioGroup1->sizeHint().height()), tronca(0.5 * H));
@@ -396,10 +398,10 @@ void Tondalia::carica_accelerogramma()
 }
 
 // A refused file leaves the loaded record, its name and the panes as they were.
-bool Tondalia::leggi(const QString& percorso)
+bool Tondalia::leggi(const QString& percorso, const opzioni_lettura& opzioni)
 {
     try {
-        const std::string avviso = leggi_accelerogramma(percorso.toStdString());
+        const std::string avviso = leggi_accelerogramma(sessione_, percorso.toStdString(), opzioni);
         registrazione_cambiata();
         if (!avviso.empty())
             mostra_avviso(this, QString::fromStdString(avviso));
@@ -410,27 +412,59 @@ bool Tondalia::leggi(const QString& percorso)
     }
 }
 
+void Tondalia::carica(registrazione r)
+{
+    carica_registrazione(sessione_, std::move(r));
+    registrazione_cambiata();
+}
+
 // The results were of the record before: the panes empty, the export refused.
 void Tondalia::registrazione_cambiata()
 {
     RichEdit1->clear();
     RichEdit2->clear();
-    risposta_.reset();
-    parametri_.reset();
-    const registrazione r = registrazione_caricata();
-    passo_caricato_ = passo_di(r);
-    etichetta_registrazione->setText(QString::fromStdString(descrizione_registrazione(r)));
+    etichetta_registrazione->setText(QString::fromStdString(descrizione_registrazione(sessione_.dati())));
     aggiorna_pannello();
+}
+
+double Tondalia::passo_caricato() const
+{
+    return sessione_.ha_registrazione() ? passo_registrazione(sessione_.dati()) : 0.0;
+}
+
+namespace {
+
+std::string cella_valore(const QTableWidget* griglia, int riga)
+{
+    const QTableWidgetItem* voce = griglia->item(riga, 1);
+    return voce ? voce->text().toStdString() : std::string();
+}
+
+} // namespace
+
+std::optional<parametri> Tondalia::parametri_griglia(std::string& messaggio) const
+{
+    const lettura_parametri lettura =
+        leggi_parametri(cella_valore(StringGrid1, 0), cella_valore(StringGrid1, 1), cella_valore(StringGrid1, 2));
+    messaggio = lettura.messaggio;
+    if (!lettura.valori)
+        return std::nullopt;
+    return con_impostazioni(*lettura.valori, impostazioni);
+}
+
+void Tondalia::parametri_cambiati()
+{
+    std::string messaggio;
+    if (const std::optional<parametri> p = parametri_griglia(messaggio))
+        sessione_.imposta_parametri(*p);
 }
 
 void Tondalia::aggiorna_pannello()
 {
-    auto cella = [this](int riga) {
-        const QTableWidgetItem* voce = StringGrid1->item(riga, 1);
-        return voce ? voce->text().toStdString() : std::string();
-    };
-    pannello_stabilita->setText(
-        QString::fromStdString(testo_stabilita(cella(0), cella(1), cella(2), passo_caricato_)));
+    parametri_cambiati();
+    pannello_stabilita->setText(QString::fromStdString(html_stabilita(stato_stabilita(
+        cella_valore(StringGrid1, 0), cella_valore(StringGrid1, 1), cella_valore(StringGrid1, 2), impostazioni.schema,
+        passo_caricato()))));
 }
 
 void Tondalia::apri_file()
@@ -445,7 +479,8 @@ void Tondalia::apri_file()
         return;
     const QString file = dialogo.selectedFiles().first();
     ricorda_cartella(file);
-    leggi(file);
+    if (const std::optional<opzioni_lettura> opzioni = chiedi_opzioni_lettura(file.toStdString(), this))
+        leggi(file, *opzioni);
 }
 
 namespace {
@@ -480,7 +515,7 @@ void Tondalia::dropEvent(QDropEvent* evento)
 void Tondalia::carica_moto_libero(double durata, double passo)
 {
     try {
-        metti_registrazione(moto_libero(durata, passo));
+        ::carica_moto_libero(sessione_, {durata, passo});
     } catch (const std::invalid_argument& e) {
         mostra_avviso(this, QString::fromUtf8(e.what()));
         return;
@@ -492,13 +527,15 @@ void Tondalia::apri_impostazioni()
 {
     finestra_impostazioni dialogo(impostazioni, this, cartella_dati(cartella_programma));
     connect(&dialogo, &finestra_impostazioni::chiesto_moto_libero, this, &Tondalia::carica_moto_libero);
-    if (dialogo.exec() == QDialog::Accepted)
+    if (dialogo.exec() == QDialog::Accepted) {
         impostazioni = dialogo.valori();
+        aggiorna_pannello();
+    }
 }
 
 void Tondalia::esporta_csv()
 {
-    if (!risposta_ || !parametri_) {
+    if (!sessione_.risposta_calcolata()) {
         mostra_avviso(this, testo_di(messaggio_manca_calcolo));
         return;
     }
@@ -511,7 +548,7 @@ void Tondalia::esporta_csv()
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return;
     const QString file = dialogo.selectedFiles().first();
-    const std::string testo = testo_csv(registrazione_caricata(), *risposta_, *parametri_,
+    const std::string testo = testo_csv(sessione_.dati(), *sessione_.risposta_calcolata(), sessione_.oscillatore(),
                                         dialogo.selectedNameFilter() == italiano);
     const QString errore = scrivi_file_sicuro(file, QByteArray::fromStdString(testo));
     if (!errore.isEmpty())
@@ -571,7 +608,7 @@ void Tondalia::carica_guida()
 
 void Tondalia::BitBtn1Click()
 {
-    if (unit_ondalia.file_accelerogramma.empty()) {
+    if (!sessione_.ha_registrazione()) {
         mostra_avviso(this, testo_di(messaggio_manca_accelerogramma));
         return;
     }
@@ -580,14 +617,11 @@ void Tondalia::BitBtn1Click()
 
 void Tondalia::calcola_moto()
 {
-    auto cella = [this](int riga) {
-        const QTableWidgetItem* voce = StringGrid1->item(riga, 1);
-        return voce ? voce->text().toStdString() : std::string();
-    };
     // A refused parameter leaves everything on the screen as it was.
-    const lettura_parametri lettura = leggi_parametri(cella(0), cella(1), cella(2));
-    if (!lettura.valori) {
-        mostra_avviso(this, QString::fromStdString(lettura.messaggio));
+    std::string messaggio;
+    const std::optional<parametri> p = parametri_griglia(messaggio);
+    if (!p) {
+        mostra_avviso(this, QString::fromStdString(messaggio));
         return;
     }
     RichEdit2->show();
@@ -596,8 +630,9 @@ void Tondalia::calcola_moto()
     Image1->hide();
     ListBox1->hide();
     setWindowTitle(testo_di(titolo_calcolo));
-    const parametri p = con_impostazioni(*lettura.valori, impostazioni);
-    std::optional<esito_calcolo> esito = ::calcola_moto(p);
+    if (const std::string avviso = avviso_stabilita(sessione_.dati(), *p); !avviso.empty())
+        mostra_avviso(this, QString::fromStdString(avviso));
+    const std::optional<esito_calcolo> esito = ::calcola_moto(sessione_, *p);
     if (!esito) {
         mostra_avviso(this, testo_di(messaggio_manca_accelerogramma));
         return;
@@ -606,11 +641,9 @@ void Tondalia::calcola_moto()
     // The help text's last format would otherwise dress the whole table.
     RichEdit1->setCurrentCharFormat(QTextCharFormat());
     RichEdit1->setPlainText(testo_a_blocchi(esito->tabella));
-    risposta_ = std::move(esito->x);
-    parametri_ = p;
     if (esito->instabile)
         mostra_avviso_con_dettaglio(this, testo_di(messaggio_instabile),
-                                    QString::fromStdString(riga_limite(p, passo_caricato_)));
+                                    QString::fromStdString(riga_limite(*p, passo_caricato())));
     QStringList riepilogo;
     for (const std::string& riga : esito->riepilogo)
         riepilogo << QString::fromStdString(riga);
@@ -631,11 +664,11 @@ void Tondalia::BitBtn5Click()
 
 void Tondalia::BitBtn4Click()
 {
-    if (unit_ondalia.file_accelerogramma.empty()) {
+    if (!sessione_.ha_registrazione()) {
         mostra_avviso(this, testo_di(messaggio_manca_accelerogramma));
         return;
     }
-    if (!(unit_ondalia.lavoro > 0.0)) {
+    if (!sessione_.grafici_possibili()) {
         mostra_avviso(this, testo_di(messaggio_manca_calcolo));
         return;
     }
@@ -645,35 +678,43 @@ void Tondalia::BitBtn4Click()
 
 bool Tondalia::prepara_grafico(int indice)
 {
-    if (indice >= 0 && static_cast<std::size_t>(indice) < routine_grafici.size()) {
-        Grafaria.disegno = disegno_del_grafico(routine_grafici[static_cast<std::size_t>(indice)]);
-        Grafaria.pagine = 0;
-        return true;
-    }
-    if (!risposta_ || !parametri_) {
+    const voce_grafico* voce = grafico_numero(indice + 1);
+    if (!voce)
+        return false;
+    if (!sessione_.grafici_possibili()) {
         mostra_avviso(this, testo_di(messaggio_manca_calcolo));
         return false;
     }
-    const ultimo_calcolo calcolo{registrazione_caricata(), *parametri_, *risposta_};
-    grafico_scelto grafico;
+    if (const std::string perche = perche_no(*voce, sessione_); !perche.empty()) {
+        mostra_avviso(this, QString::fromStdString(perche));
+        return false;
+    }
+    if (voce->usa_spettro && !prepara_spettro())
+        return false;
+    scegli_grafico(sessione_, *voce);
+    return true;
+}
+
+bool Tondalia::prepara_spettro()
+{
+    const impostazioni_spettro& s = impostazioni.spettro;
+    sessione_.imposta_spettro(s);
     try {
-        if (indice == static_cast<int>(voce_spettro))
-            grafico = scegli_spettro(calcolo, impostazioni.spettro, cartella_dati(cartella_programma));
-        else if (indice == static_cast<int>(voce_confronto))
-            grafico = scegli_confronto(calcolo);
-        else
-            grafico = scegli_energia(calcolo);
+        sessione_.calcola_spettro();
     } catch (const errore_parametri& e) {
         mostra_avviso(this, QString::fromUtf8(e.what()));
         return false;
-    } catch (const std::invalid_argument& e) {
-        mostra_avviso(this, QString::fromUtf8(e.what()));
-        return false;
     }
-    if (!grafico.avviso.empty())
-        mostra_avviso(this, QString::fromStdString(grafico.avviso));
-    Grafaria.disegno = std::move(grafico.disegno);
-    Grafaria.pagine = grafico.pagine;
+    std::optional<norma_disegnata> norma;
+    try {
+        if (const std::optional<norma_scelta> n = norma_di(s, cartella_dati(cartella_programma)))
+            norma = norma_disegnata{n->norma, n->nome};
+    } catch (const errore_parametri& e) {
+        mostra_avviso(this, QStringLiteral("Spettro di norma non disegnato: %1").arg(QString::fromUtf8(e.what())));
+    } catch (const errore_lettura& e) {
+        mostra_avviso(this, QStringLiteral("Spettro di norma non disegnato: %1").arg(QString::fromUtf8(e.what())));
+    }
+    sessione_.imposta_norma(std::move(norma));
     return true;
 }
 

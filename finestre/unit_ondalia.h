@@ -1,5 +1,6 @@
 #pragma once
 #include "core/calcolo.h"
+#include "core/sessione.h"
 #include "finestre/impostazioni_calcolo.h"
 
 #include <QWidget>
@@ -47,8 +48,14 @@ public:
     // Where the recordings are looked for; the executable's folder.
     std::filesystem::path cartella_programma;
 
+    // The window's session: the record, the choices and what was computed.
+    const sessione& sessione_finestra() const { return sessione_; }
+
     // Set-up, run once at the first activation.
     void inizia();
+
+    // Makes r the session's record, as a file read would.
+    void carica(registrazione r);
 
     // "Calcola" once a record is loaded: parameters, computation, panes.
     void calcola_moto();
@@ -86,20 +93,26 @@ private:
     bool carica_immagine();
     void carica_accelerogramma();
     QString percorso_dati(const char* fisso) const;
-    bool leggi(const QString& percorso);
+    bool leggi(const QString& percorso, const opzioni_lettura& opzioni = {});
     void carica_guida();
     int sotto_la_griglia() const;
     // Grafaria's drawing and pages for the choice's item `indice`; false, after
     // telling the user why, when there is nothing to draw.
     bool prepara_grafico(int indice);
+    // The session's spectrum and code spectrum for its page, from the settings;
+    // false, after telling the user why, when the record has no spectrum.
+    bool prepara_spettro();
+
+    // The session's step, for the panel; 0 without a record.
+    double passo_caricato() const;
+    // The grid's m, k, c with the settings' scheme and initial state; none
+    // when the grid holds a value "Calcola" refuses, `messaggio` saying why.
+    std::optional<parametri> parametri_griglia(std::string& messaggio) const;
+    // The response goes when the grid or the settings change what it depends on.
+    void parametri_cambiati();
 
     bool iniziato_ = false;
-    // Step of the loaded record, for the panel; 0 without one.
-    double passo_caricato_ = 0.0;
-    // The response of the last "Calcola", until another record is loaded.
-    std::optional<risposta> risposta_;
-    // Its oscillator, scheme and initial state.
-    std::optional<parametri> parametri_;
+    sessione sessione_;
 };
 
 extern Tondalia* ondalia;

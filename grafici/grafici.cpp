@@ -1,5 +1,6 @@
 #include "grafici/grafici.h"
 
+#include "core/formato.h"
 #include "plot/Wgraf1g.h"
 #include "plot/Wgraf2g.h"
 
@@ -19,7 +20,66 @@ void imposta_spazi(std::uint8_t assi_y)
     Wgraf2g.spazio_righe = 0;
 }
 
+// The ground acceleration's range: the computed samples', as the summary gives it, or
+// the whole record's for a run that stopped, so that the rest of the page stays on scale.
+estremi accelerazione_in_scala(const registrazione& r, const risposta& x)
+{
+    if (!x.instabile)
+        return x.acc;
+    estremi e;
+    for (std::size_t i = 0; i < r.acc_suolo.size(); ++i)
+        e.aggiorna(r.acc_suolo[i], r.tempo[i]);
+    return e;
+}
+
+// Room for the stop's caption in row `riga`, under the rows before it; none for a
+// complete run.
+void spazio_arresto(const risposta& x, std::size_t riga)
+{
+    if (x.instabile)
+        Wgraf2g.spazio_righe = spazio_didascalia(riga + 1);
+}
+
+void scrivi_arresto(const registrazione& r, const risposta& x, std::size_t riga)
+{
+    if (x.instabile)
+        scrivi_riga_didascalia(riga, testo_arresto(r, x));
+}
+
 } // namespace
+
+fetta_pagina fetta_fino_a(const registrazione& r, std::size_t pagina, std::size_t campioni)
+{
+    fetta_pagina f = fetta(r.tempo, pagina);
+    const long long resto = static_cast<long long>(campioni) - f.primo;
+    f.n = static_cast<int>(std::clamp<long long>(resto, 0, f.n < 0 ? 0 : f.n));
+    return f;
+}
+
+fetta_pagina fetta_calcolata(const registrazione& r, const risposta& x, std::size_t pagina, std::size_t campioni)
+{
+    const int intera = fetta(r.tempo, pagina).n;
+    fetta_pagina f = fetta_fino_a(r, pagina, campioni);
+    if (x.instabile && f.n >= 1 && f.n < intera) {
+        const double fine = r.tempo.at(static_cast<std::size_t>(f.primo + f.n - 1));
+        if (fine > f.x_inizio)
+            f.x_fine = fine;
+    }
+    return f;
+}
+
+std::size_t campioni_calcolati(const registrazione& r, const risposta& x)
+{
+    return x.instabile && x.esaminati > 0 ? x.esaminati - 1 : r.num_punti();
+}
+
+std::string testo_arresto(const registrazione& r, const risposta& x)
+{
+    if (!x.instabile || x.esaminati == 0 || x.esaminati > r.num_punti())
+        return {};
+    return "calcolo fermato a t = " + formato_fisso(r.tempo[x.esaminati - 1], 0, 3) +
+           " s: il procedimento non è stabile, oltre non c'è risposta";
+}
 
 vettore_curva curva_pagina(const std::vector<double>& s, const fetta_pagina& f, double scala)
 {
@@ -37,12 +97,17 @@ std::uint8_t spazio_didascalia(std::size_t righe)
 
 void scrivi_didascalia(const std::vector<std::string>& righe)
 {
+    for (std::size_t k = 0; k < righe.size(); ++k)
+        scrivi_riga_didascalia(k, righe[k]);
+}
+
+void scrivi_riga_didascalia(std::size_t k, const std::string& testo)
+{
     auto& s = Wgraf1g;
     scegli_colore(colore_nero);
     s.mappa_attiva = 0;
-    for (std::size_t k = 0; k < righe.size(); ++k)
-        scrivi(righe[k], std::trunc(s.margine_x),
-               std::trunc(s.origine_y - (celle_prima_riga + celle_per_riga * static_cast<double>(k)) * s.cella_y));
+    scrivi(testo, std::trunc(s.margine_x),
+           std::trunc(s.origine_y - (celle_prima_riga + celle_per_riga * static_cast<double>(k)) * s.cella_y));
 }
 
 fetta_pagina fetta(const std::vector<double>& tempo, std::size_t pagina)
@@ -73,27 +138,33 @@ void grafico_accelerazione(const registrazione& r, const risposta& x, std::size_
 {
     imposta_spazi(1);
     const fetta_pagina f = fetta(r.tempo, pagina);
-    apri_grafico("t", "a", colore_blu, f.x_inizio, x.acc.minimo, f.x_fine, x.acc.massimo);
+    const estremi a = accelerazione_in_scala(r, x);
+    apri_grafico("t", "a", colore_blu, f.x_inizio, a.minimo, f.x_fine, a.massimo);
     traccia_curva(f.n, curva_pagina(r.tempo, f), curva_pagina(r.acc_suolo, f), colore_blu);
 }
 
 void grafico_elastica(const registrazione& r, const risposta& x, std::size_t pagina)
 {
     imposta_spazi(2);
+    spazio_arresto(x, 0);
     const fetta_pagina f = fetta(r.tempo, pagina);
+    const fetta_pagina calcolata = fetta_fino_a(r, pagina, campioni_calcolati(r, x));
     const vettore_curva tempi = curva_pagina(r.tempo, f);
-    const vettore_curva elastiche = curva_pagina(x.forza_elastica, f);
+    const vettore_curva elastiche = curva_pagina(x.forza_elastica, calcolata);
     const vettore_curva accelerazioni = curva_pagina(r.acc_suolo, f);
-    apri_grafico("t", "a", colore_blu, f.x_inizio, x.acc.minimo, f.x_fine, x.acc.massimo);
+    const estremi a = accelerazione_in_scala(r, x);
+    apri_grafico("t", "a", colore_blu, f.x_inizio, a.minimo, f.x_fine, a.massimo);
     traccia_curva(f.n, tempi, accelerazioni, colore_blu);
     secondo_asse_y(2, "N", colore_rosso, x.fel.minimo, x.fel.massimo);
-    traccia_curva(f.n, tempi, elastiche, colore_rosso);
+    traccia_curva(calcolata.n, tempi, elastiche, colore_rosso);
+    scrivi_arresto(r, x, 0);
 }
 
 void grafico_forze(const registrazione& r, const risposta& x, std::size_t pagina)
 {
     imposta_spazi(1);
-    const fetta_pagina f = fetta(r.tempo, pagina);
+    spazio_arresto(x, 1);
+    const fetta_pagina f = fetta_calcolata(r, x, pagina, campioni_calcolati(r, x));
     apri_grafico("t", "F[N]", colore_blu, f.x_inizio, x.forza_min, f.x_fine, x.forza_max);
     const vettore_curva tempi = curva_pagina(r.tempo, f);
     traccia_curva(f.n, tempi, curva_pagina(x.forza_inerzia, f), colore_blu);
@@ -101,20 +172,25 @@ void grafico_forze(const registrazione& r, const risposta& x, std::size_t pagina
     traccia_curva(f.n, tempi, curva_pagina(x.forza_viscosa, f), colore_verde);
     traccia_curva(f.n, tempi, curva_pagina(x.forza_sismica, f), colore_nero);
     didascalia("FORZE:blu=inerzia rosso=elastica,verde=viscosa,nero=sismica");
+    scrivi_arresto(r, x, 1);
 }
 
 void grafico_spostamento(const registrazione& r, const risposta& x, std::size_t pagina)
 {
     imposta_spazi(2);
+    spazio_arresto(x, 1);
     const fetta_pagina f = fetta(r.tempo, pagina);
+    const fetta_pagina calcolata = fetta_fino_a(r, pagina, campioni_calcolati(r, x));
     const vettore_curva tempi = curva_pagina(r.tempo, f);
-    const vettore_curva spostamenti = curva_pagina(x.spostamento, f, 1000.0);
+    const vettore_curva spostamenti = curva_pagina(x.spostamento, calcolata, 1000.0);
     const vettore_curva accelerazioni = curva_pagina(r.acc_suolo, f);
-    apri_grafico("t", "a", colore_blu, f.x_inizio, x.acc.minimo, f.x_fine, x.acc.massimo);
+    const estremi a = accelerazione_in_scala(r, x);
+    apri_grafico("t", "a", colore_blu, f.x_inizio, a.minimo, f.x_fine, a.massimo);
     traccia_curva(f.n, tempi, accelerazioni, colore_blu);
     secondo_asse_y(2, "s[mm]", colore_rosso, x.spost.minimo * 1000.0, x.spost.massimo * 1000.0);
-    traccia_curva(f.n, tempi, spostamenti, colore_rosso);
+    traccia_curva(calcolata.n, tempi, spostamenti, colore_rosso);
     didascalia("     FILE:" + r.origine.file);
+    scrivi_arresto(r, x, 1);
 }
 
 void traccia_polilinea(const polilinea& c, int colore)

@@ -29,6 +29,18 @@ inline std::size_t pagine_per(std::size_t num_punti) { return num_punti / campio
 // fewer than two samples.
 fetta_pagina fetta(const std::vector<double>& tempo, std::size_t pagina);
 
+// The page's slice, cut where the series end: a response stopped early has no
+// values past its first `campioni` samples.
+fetta_pagina fetta_fino_a(const registrazione& r, std::size_t pagina, std::size_t campioni);
+
+// fetta_fino_a, its x range ending at the last sample drawn when a run that was not
+// stable stopped on this page: what was computed fills the page's width.
+fetta_pagina fetta_calcolata(const registrazione& r, const risposta& x, std::size_t pagina, std::size_t campioni);
+
+// Samples of a response from the first: the record's, or those before the one at
+// which a run that was not stable stopped.
+std::size_t campioni_calcolati(const registrazione& r, const risposta& x);
+
 // Entries 1 to f.n of a curve: entries f.primo to f.primo + f.n - 1 of s, times scala.
 vettore_curva curva_pagina(const std::vector<double>& s, const fetta_pagina& f, double scala = 1.0);
 
@@ -40,6 +52,11 @@ vettore_curva curva_pagina(const std::vector<double>& s, const fetta_pagina& f, 
 // would stay on screen when the next page is drawn.
 std::uint8_t spazio_didascalia(std::size_t righe);
 void scrivi_didascalia(const std::vector<std::string>& righe);
+// Caption row k (from 0) alone, below rows the plotting library or others wrote.
+void scrivi_riga_didascalia(std::size_t k, const std::string& testo);
+
+// For a run that was not stable, the caption that says where it stopped; empty otherwise.
+std::string testo_arresto(const registrazione& r, const risposta& x);
 
 // A line of any number of points, world coordinates.
 struct polilinea {
@@ -57,16 +74,11 @@ inline constexpr int colore_marrone = 6;
 inline constexpr int colore_grigio = 7;
 
 // The four graphs of a computed response; each draws one page through the
-// plotting library on the device already prepared.
+// plotting library on the device already prepared. After a run that was not
+// stable they draw the response up to where it stopped, and say so under the
+// axes; the ground acceleration keeps the whole record's scale.
 using routine_grafico = void (*)(const registrazione& r, const risposta& x, std::size_t pagina);
 void grafico_accelerazione(const registrazione& r, const risposta& x, std::size_t pagina);
 void grafico_elastica(const registrazione& r, const risposta& x, std::size_t pagina);
 void grafico_forze(const registrazione& r, const risposta& x, std::size_t pagina);
 void grafico_spostamento(const registrazione& r, const risposta& x, std::size_t pagina);
-
-// The choice of graphs, in its order: the item's text and its routine.
-inline constexpr std::array<std::string_view, 4> voci_grafici = {
-    "accelerazione sismica", "forza elastica ed accelerazione sismica", "tutte le forze",
-    "accelerazione spostamento"};
-inline constexpr std::array<routine_grafico, 4> routine_grafici = {
-    grafico_accelerazione, grafico_elastica, grafico_forze, grafico_spostamento};

@@ -31,22 +31,13 @@ intervallo intervallo_di(const std::vector<double>& s)
     return i;
 }
 
-// The page's slice, cut where the series end: a response stopped early has no
-// values past its last sample.
-fetta_pagina fetta_fino_a(const registrazione& r, std::size_t pagina, std::size_t campioni)
-{
-    fetta_pagina f = fetta(r.tempo, pagina);
-    const long long resto = static_cast<long long>(campioni) - f.primo;
-    f.n = static_cast<int>(std::clamp<long long>(resto, 0, f.n < 0 ? 0 : f.n));
-    return f;
-}
-
 // Leading samples, up to those both responses computed, at which both are finite.
 std::size_t campioni_finiti(const risposta& a, const risposta& b)
 {
-    const std::size_t n = std::min({a.esaminati, b.esaminati, a.spostamento.size(), b.spostamento.size()});
+    const std::size_t n = std::min({a.esaminati, b.esaminati, a.y.size(), b.y.size()});
     std::size_t i = 0;
-    while (i < n && std::isfinite(a.spostamento[i]) && std::isfinite(b.spostamento[i]))
+    // In millimetres and as their difference too: values near the largest double overflow there.
+    while (i < n && std::isfinite(1000.0 * a.y[i] - 1000.0 * b.y[i]))
         ++i;
     return i;
 }
@@ -66,8 +57,8 @@ intervallo allargato(intervallo i, double fattore)
 
 std::string testo_errore(double differenza, double picco)
 {
-    if (picco > 0.0)
-        return "|d| max " + formato_fisso(100.0 * differenza / picco, 0, 2) + " % del picco esatto";
+    if (const double percento = 100.0 * differenza / picco; picco > 0.0 && std::isfinite(percento))
+        return "|d| max " + formato_fisso(percento, 0, 2) + " % del picco esatto";
     return "|d| max " + formato_fisso(differenza, 0, 4) + " mm";
 }
 
@@ -77,8 +68,9 @@ void grafico_confronto(const registrazione& r, const risposta& schema, const ris
                        std::string_view nome_schema, double omega_dt, std::size_t pagina)
 {
     const std::size_t n = campioni_finiti(schema, esatta);
-    const std::vector<double> y_schema = in_mm(schema.spostamento, n);
-    const std::vector<double> y_esatta = in_mm(esatta.spostamento, n);
+    // At the times of the time table, the program's own scheme included.
+    const std::vector<double> y_schema = in_mm(schema.y, n);
+    const std::vector<double> y_esatta = in_mm(esatta.y, n);
     std::vector<double> differenza(n);
     for (std::size_t i = 0; i < n; ++i)
         differenza[i] = y_schema[i] - y_esatta[i];
@@ -103,11 +95,11 @@ void grafico_confronto(const registrazione& r, const risposta& schema, const ris
     traccia_curva(f.n, tempi, curva_pagina(differenza, f), colore_verde);
 
     scrivi_didascalia({"SPOSTAMENTO s[mm]: rosso " + std::string(nome_schema) + ", blu esatto;  DIFFERENZA d[mm] verde",
-                       "omega·dt = " + formato_fisso(omega_dt, 0, 3) + ";  " +
+                       "omega·dt = " + (std::isfinite(omega_dt) ? formato_fisso(omega_dt, 0, 3) : std::string("fuori scala")) + ";  " +
                            (schema.instabile ? std::string("lo schema diverge") : testo_errore(diff.picco(), esatto.picco()))});
 }
 
-void grafico_energia(const registrazione& r, const energia& e, std::size_t pagina)
+void grafico_energia(const registrazione& r, const risposta& x, const energia& e, std::size_t pagina)
 {
     std::vector<double> entrata = e.ingresso;
     for (double& v : entrata)
@@ -126,17 +118,23 @@ void grafico_energia(const registrazione& r, const energia& e, std::size_t pagin
     }
 
     Wgraf2g.spazio_assi_y = 1;
-    Wgraf2g.spazio_righe = spazio_didascalia(isteresi ? 3 : 2);
-    const fetta_pagina f = fetta_fino_a(r, pagina, entrata.size());
+    const std::vector<std::string> didascalia =
+        isteresi ? std::vector<std::string>{"ENERGIE [J]: nero ingresso (con l'iniziale), blu cinetica, rosso elastica "
+                                            "recuperabile,",
+                                            "verde smorzamento, marrone isteretica Ey, fucsia errore del bilancio: "
+                                            "ingresso -",
+                                            "(cinetica + elastica + smorzamento + isteretica)"}
+                 : std::vector<std::string>{"ENERGIE [J]: nero ingresso (con l'iniziale), blu cinetica, rosso "
+                                            "elastica, verde smorzamento",
+                                            "fucsia errore del bilancio: ingresso - (cinetica + elastica + "
+                                            "smorzamento)"};
+    Wgraf2g.spazio_righe = spazio_didascalia(didascalia.size() + (x.instabile ? 1 : 0));
+    const fetta_pagina f = fetta_calcolata(r, x, pagina, std::min(entrata.size(), campioni_calcolati(r, x)));
     const vettore_curva tempi = curva_pagina(r.tempo, f);
     apri_grafico("t", "E[J]", colore_nero, f.x_inizio, energie.minimo, f.x_fine, energie.massimo);
     for (std::size_t k = 0; k < serie.size(); ++k)
         traccia_curva(f.n, tempi, curva_pagina(*serie[k], f), static_cast<std::uint16_t>(colori[k]));
-    if (isteresi)
-        scrivi_didascalia({"ENERGIE [J]: nero ingresso (con l'iniziale), blu cinetica, rosso elastica recuperabile,",
-                           "verde smorzamento, marrone isteretica Ey, fucsia errore del bilancio: ingresso -",
-                           "(cinetica + elastica + smorzamento + isteretica)"});
-    else
-        scrivi_didascalia({"ENERGIE [J]: nero ingresso (con l'iniziale), blu cinetica, rosso elastica, verde smorzamento",
-                           "fucsia errore del bilancio: ingresso - (cinetica + elastica + smorzamento)"});
+    scrivi_didascalia(didascalia);
+    if (x.instabile)
+        scrivi_riga_didascalia(didascalia.size(), testo_arresto(r, x));
 }

@@ -18,5 +18,6 @@ void grafico_confronto(const registrazione& r, const risposta& schema, const ris
 
 // The energy balance in J against t: input (with the initial energy), kinetic,
 // elastic, dissipated by damping, and the balance's error, one colour each.
-// Paged as the time graphs, the same scale on every page.
-void grafico_energia(const registrazione& r, const energia& e, std::size_t pagina);
+// Paged as the time graphs, the same scale on every page; after a run x that was
+// not stable, up to where it stopped, which the caption tells.
+void grafico_energia(const registrazione& r, const risposta& x, const energia& e, std::size_t pagina);

@@ -129,8 +129,9 @@ std::string didascalia_norma(const dati_grafico_duttilita& d, std::size_t pagina
 
 } // namespace
 
-void grafico_ciclo_isteretico(const risposta& x, const parametri& p)
+void grafico_ciclo_isteretico(const risposta& x)
 {
+    const esito_snervamento e = x.snervamento.value_or(esito_snervamento{});
     polilinea ciclo;
     estensione ys, forze;
     for (const std::size_t i : campioni_calcolati(x)) {
@@ -139,8 +140,8 @@ void grafico_ciclo_isteretico(const risposta& x, const parametri& p)
         ys.aggiungi(ciclo.x.back());
         forze.aggiungi(ciclo.y.back());
     }
-    const double fy = p.molla.forza_snervamento, alfa_k = p.molla.incrudimento * p.costante_elastica;
-    const double limite = (1.0 - p.molla.incrudimento) * fy;
+    const double fy = e.forza_snervamento, alfa_k = e.incrudimento * fy / e.spostamento_snervamento;
+    const double limite = (1.0 - e.incrudimento) * fy;
     forze.aggiungi(fy);
     forze.aggiungi(-fy);
     const estensione asse_y = ys.larga(), asse_f = forze.larga();
@@ -150,7 +151,6 @@ void grafico_ciclo_isteretico(const risposta& x, const parametri& p)
     for (const double segno : {1.0, -1.0})
         traccia_polilinea(retta(alfa_k, segno * limite, asse_y.minimo, asse_y.massimo), colore_rosso);
     traccia_polilinea(ciclo, colore_blu);
-    const esito_snervamento e = x.snervamento.value_or(esito_snervamento{});
     scrivi_didascalia({"CICLO ISTERETICO: blu Fs[N] contro y[mm]; rosso le rette di snervamento, Fy = " +
                            testo(fy, 1) + " N, uy = " + testo(1000 * e.spostamento_snervamento, 3) + " mm",
                        "duttilità mu = " + testo(e.duttilita, 3) + ", escursioni " +

@@ -11,8 +11,8 @@
 
 // The hysteresis loop: F_s [N] against y [mm] over every computed sample, in blue, and
 // the spring's yield lines F = α·k·y ± (1 − α)·F_y in red across the drawn range; one page.
-// The caption gives F_y, u_y, μ and the residual displacement.
-void grafico_ciclo_isteretico(const risposta& x, const parametri& p);
+// The caption gives F_y, u_y, μ and the residual displacement. x: of a spring that yields.
+void grafico_ciclo_isteretico(const risposta& x);
 
 // The displacement [mm] against t in blue with ±u_y in red, paged as the time graphs, the
 // same scale on every page.

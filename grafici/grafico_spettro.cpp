@@ -50,20 +50,8 @@ constexpr std::array<colore_curva, 5> colori_smorzamenti{{{colore_blu, "blu"},
 const colore_curva& colore_smorzamento(std::size_t d) { return colori_smorzamenti[d % colori_smorzamenti.size()]; }
 
 
-// A text without the zeros after the last significant decimal: 5, 2.5, 0.125.
-std::string numero(double v, int decimali)
-{
-    std::string testo = formato_fisso(v, 0, decimali);
-    if (testo.find('.') != std::string::npos) {
-        while (testo.back() == '0')
-            testo.pop_back();
-        if (testo.back() == '.')
-            testo.pop_back();
-    }
-    return testo;
-}
 
-std::string percento(double rapporto) { return numero(100.0 * rapporto, 1) + " %"; }
+std::string percento(double rapporto) { return fisso_senza_zeri(100.0 * rapporto, 1) + " %"; }
 
 polilinea curva_spettro(const spettro& s, std::size_t smorzamento, const pagina_spettro& p, double periodo_massimo)
 {
@@ -171,16 +159,28 @@ std::string testo_smorzamenti(const spettro& s)
 
 std::string testo_fascia(const polilinea& fascia)
 {
-    return ";  grigio: 0.9 Se da " + numero(fascia.x.front(), 2) + " a " + numero(fascia.x.back(), 2) + " s";
+    return ";  grigio: 0.9 Se da " + fisso_senza_zeri(fascia.x.front(), 2) + " a " + fisso_senza_zeri(fascia.x.back(), 2) + " s";
 }
 
-std::string testo_oscillatore(const punto_oscillatore& o, const pagina_spettro& p, const std::optional<double>& punto)
+// The curve at the oscillator's own damping, when the spectrum has one.
+std::optional<std::size_t> curva_propria(const spettro& s, const punto_oscillatore& o)
 {
-    std::string testo = "croce: Calcola, schema " + std::string(nome_schema(o.schema)) + ", T = ";
+    for (std::size_t k = 0; k < s.smorzamenti.size(); ++k)
+        if (s.smorzamenti[k] == o.smorzamento)
+            return k;
+    return std::nullopt;
+}
+
+std::string testo_oscillatore(const dati_grafico_spettro& d, const pagina_spettro& p, const std::optional<double>& punto)
+{
+    const punto_oscillatore& o = *d.oscillatore;
+    std::string testo = "croce: picco di Calcola, schema " + std::string(nome_schema(o.schema)) + ", T = ";
     if (!punto)
-        return testo + (std::isfinite(o.periodo) ? numero(o.periodo, 3) + " s, fuori scala" : "infinito (k = 0)");
-    return testo + numero(o.periodo, 3) + " s, smorzamento " + percento(o.smorzamento) + ", " +
-           std::string(p.nome_y.substr(0, p.nome_y.find('['))) + " = " + numero(*punto, p.scala == 1.0 ? 3 : 1);
+        return testo + (std::isfinite(o.periodo) ? fisso_senza_zeri(o.periodo, 3) + " s, fuori scala" : "infinito (k = 0)");
+    const std::optional<std::size_t> curva = curva_propria(d.s, o);
+    return testo + fisso_senza_zeri(o.periodo, 3) + " s, smorzamento " + percento(o.smorzamento) +
+           (curva ? " (curva " + std::string(colore_smorzamento(*curva).nome) + ")" : std::string()) + ", " +
+           std::string(p.nome_y.substr(0, p.nome_y.find('['))) + " = " + fisso_senza_zeri(*punto, p.scala == 1.0 ? 3 : 1);
 }
 
 std::vector<std::string> didascalia_spettro(const dati_grafico_spettro& d, const pagina_spettro& p,
@@ -191,9 +191,11 @@ std::vector<std::string> didascalia_spettro(const dati_grafico_spettro& d, const
     if (c.norma)
         righe.push_back("nero: " + d.nome_norma);
     if (d.oscillatore) {
-        righe.push_back(testo_oscillatore(*d.oscillatore, p, c.punto));
-        if (c.punto && d.oscillatore->schema != schema_integrazione::esatto)
-            righe.push_back("lo schema di Calcola non è esatto: la croce sta vicino alla curva, non sopra");
+        righe.push_back(testo_oscillatore(d, p, c.punto));
+        if (c.punto && !curva_propria(d.s, *d.oscillatore))
+            righe.push_back("nessuna curva allo smorzamento dell'oscillatore: la croce non sta su una curva");
+        else if (c.punto && d.oscillatore->schema != schema_integrazione::esatto)
+            righe.push_back("lo schema di Calcola non è esatto: la croce sta vicino alla sua curva, non sopra");
     }
     return righe;
 }

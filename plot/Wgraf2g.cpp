@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 const std::array<double, 40> tabella_passi = {
     0.00001, 0.00002, 0.00005, 0.0001, 0.0002, 0.0005, 0.001, 0.002, 0.005, 0.01,
@@ -86,6 +87,31 @@ int numero_tacche(double larghezza, double passo)
     return static_cast<int>(std::min(n, static_cast<double>(massime_tacche)));
 }
 
+// The narrowest width whose ticks the doubles at these ends still tell apart, many
+// units in the last place each: a narrower range would give ticks of one value.
+double larghezza_risolta(double minimo, double massimo)
+{
+    constexpr double unita_per_tacca = 1024;
+    const double grandezza = std::max(std::fabs(minimo), std::fabs(massimo));
+    return 20 * unita_per_tacca * std::numeric_limits<double>::epsilon() * grandezza;
+}
+
+// The 1-2-5 sequence carried on past the table's end: the first width over w, so that
+// a range wider than the tick counter can draw with the table's last step still gets
+// its twenty-odd ticks.
+double larghezza_oltre_tabella(double w)
+{
+    constexpr std::array<double, 3> fattori = {2.0, 2.5, 2.0};
+    double larghezza = tabella_passi.back();
+    for (std::size_t k = 0; !(larghezza > w); ++k) {
+        const double dopo = larghezza * fattori[k % fattori.size()];
+        if (!std::isfinite(dopo))
+            break;
+        larghezza = dopo;
+    }
+    return larghezza;
+}
+
 // Decimals of a label that is not a whole number: one more for every decade
 // the step lies below 1, from 2 for steps of 0.1 up.
 int decimali(double passo)
@@ -133,12 +159,21 @@ void tacca(double x1, double y1, double x2, double y2)
     segmento(x1, y1, x2, y2);
 }
 
+// Whether a tick's label has decimals, decided on the tick's multiple of the step:
+// a tick at 0.0001 that rounding left at 0.0000999... is still one at 0.0001.
+bool etichetta_con_decimali(double v, double passo)
+{
+    const double multiplo = passo > 0.0 ? std::round(v / passo) : 0.0;
+    const double modulo = multiplo != 0.0 ? std::fabs(multiplo) * passo : std::fabs(v);
+    constexpr double margine = 1e-9;
+    return modulo >= 0.0001 * (1 - margine) && modulo < 999999;
+}
+
 // The label of a value that is not 0 with d decimals: no blanks, and no
 // zeros after the last significant decimal.
-std::string testo_numero(double v, int d)
+std::string testo_numero(double v, int d, double passo)
 {
-    const double modulo = std::fabs(v);
-    std::string testo = 0.0001 < modulo && modulo < 999999 ? formato_fisso(v, 8, d) : formato_fisso(v, 7, 0);
+    std::string testo = etichetta_con_decimali(v, passo) ? formato_fisso(v, 8, d) : formato_fisso(v, 7, 0);
     testo.erase(0, testo.find_first_not_of(' '));
     if (d > 0 && testo.find('.') != std::string::npos) {
         while (testo.back() == '0')
@@ -158,11 +193,18 @@ void disegna_assi()
 
 scala scala_intervallo(double minimo, double massimo)
 {
+    // A range too narrow for the doubles at its ends is widened upward to one they resolve.
+    const double risolta = larghezza_risolta(minimo, massimo);
+    if (std::fabs(massimo - minimo) < risolta)
+        massimo = minimo + risolta;
     const double w = std::fabs(massimo - minimo);
     std::size_t k = 1;
     while (k < tabella_passi.size() - 1 && !(tabella_passi[k] > w))
         ++k;
-    const double p = tabella_passi[k] / 20;
+    double larghezza = tabella_passi[k];
+    if (w / (larghezza / 20) > massime_tacche)
+        larghezza = larghezza_oltre_tabella(w);
+    const double p = larghezza / 20;
     return {p, arrotonda_minimo(minimo, p), arrotonda_massimo(massimo, p)};
 }
 
@@ -284,7 +326,7 @@ std::string formatta_valore(forma_valore forma, double v)
     std::string testo = "0";
     if (v != 0.0) {
         int d = std::trunc(v) == v ? 0 : decimali(p);
-        testo = testo_numero(v, d);
+        testo = testo_numero(v, d, p);
         // The y axis shows 7 characters of the label. A negative one wider
         // than that gives up the zero before its point, then the decimals
         // beyond the usual two: small steps never push its minus out. Wider
@@ -293,7 +335,7 @@ std::string formatta_valore(forma_valore forma, double v)
             if (testo.starts_with("-0."))
                 testo.erase(1, 1);
             else if (d > decimali_normali)
-                testo = testo_numero(v, --d);
+                testo = testo_numero(v, --d, p);
             else
                 break;
         }

@@ -2,7 +2,10 @@
 
 #include "plot/WGEN.h"
 #include "plot/Wgraf1g.h"
+#include "plot/Wgraf2g.h"
 #include "plot/colori.h"
+#include "plot/errori.h"
+#include "core/lettura_file.h"
 #include "core/formato.h"
 
 #include <cmath>
@@ -228,6 +231,50 @@ void imposta_nome_file(const std::string& nome)
 void imposta_percorso_file(const std::string& percorso)
 {
     percorso_esatto = percorso;
+}
+
+void plot_come_all_avvio(std::uint16_t larghezza_finestra, std::uint16_t altezza_finestra)
+{
+    WGEN = stato_WGEN{};
+    Wgraf1g = stato_Wgraf1g{};
+    Wgraf2g = stato_Wgraf2g{};
+    imposta_finestra(larghezza_finestra, altezza_finestra);
+}
+
+void imposta_finestra(std::uint16_t larghezza, std::uint16_t altezza)
+{
+    WGEN.larghezza_finestra = larghezza;
+    WGEN.altezza_finestra = altezza;
+}
+
+uscita_su_file::uscita_su_file(std::uint8_t uscita, const std::string& percorso)
+{
+    imposta_percorso_file(percorso);
+    if (uscita == uscita_plotter)
+        imposta_porta_plotter(3);
+    WGEN.uscita = uscita;
+}
+
+uscita_su_file::~uscita_su_file()
+{
+    WGEN.file_uscita.chiudi();
+    WGEN.uscita = uscita_schermo;
+    imposta_percorso_file({});
+}
+
+void uscita_su_file::scrivi(const std::function<void()>& disegno)
+{
+    try {
+        disegno();
+        if (WGEN.errore_io != 0)
+            throw errore_file("ERRORE DI I/O su disco!");
+        chiudi_file_uscita();
+    } catch (const errore_file&) {
+        // The system's reason rather than the device's words.
+        if (const int numero = WGEN.file_uscita.errore_sistema())
+            throw errore_file(testo_errore_sistema(numero));
+        throw;
+    }
 }
 
 void imposta_porta_plotter(std::uint8_t porta)

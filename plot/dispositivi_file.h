@@ -52,3 +52,24 @@ void imposta_percorso_file(const std::string& percorso);
 void imposta_porta_plotter(std::uint8_t porta);
 void imposta_formato_foglio(std::uint8_t formato);
 void imposta_opzioni(const opzioni_dispositivo& opzioni);
+
+// The plot library as the program starts it, with a graph window of this size.
+void plot_come_all_avvio(std::uint16_t larghezza_finestra, std::uint16_t altezza_finestra);
+
+// The graph window's size, which the devices' set-up reads.
+void imposta_finestra(std::uint16_t larghezza, std::uint16_t altezza);
+
+// While it lives, pages go to the file device `uscita` (DXF, plotter or line
+// list), written at `percorso` exactly; when it ends the file is closed and the
+// device is the screen again, however the page ended.
+class uscita_su_file {
+public:
+    uscita_su_file(std::uint8_t uscita, const std::string& percorso);
+    ~uscita_su_file();
+    uscita_su_file(const uscita_su_file&) = delete;
+    uscita_su_file& operator=(const uscita_su_file&) = delete;
+
+    // Draws the page through `disegno`, then finishes and closes the file;
+    // errore_file with the system's reason when any write failed.
+    void scrivi(const std::function<void()>& disegno);
+};

@@ -159,6 +159,16 @@ bool in_proc(const std::string& cartella)
     return statfs(cartella.c_str(), &disco) == 0 && disco.f_type == PROC_SUPER_MAGIC;
 }
 
+// Why no new file could be made in `cartella`: /proc takes none, whatever errno says.
+std::string motivo_senza_provvisorio(const std::string& cartella, int numero)
+{
+    if (in_proc(cartella))
+        return "\"" + senza_controlli(cartella) + "\" è una cartella del sistema, in cui non si creano file";
+    if (numero == ENOENT)
+        return "la cartella \"" + senza_controlli(cartella) + "\" non esiste";
+    return testo_errore_sistema(numero);
+}
+
 constexpr int salti_massimi = 40; // as many links as the kernel follows
 
 // The file a path leads to once its links are followed, existing or not;
@@ -400,11 +410,8 @@ std::string scrittura_sicura::prepara(const std::string& destinazione, genere_fi
                                 v.descrittore = open(nome.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
                                 return v.descrittore >= 0;
                             });
-    if (v.percorso.empty()) {
-        const int numero = errno;
-        throw errore(destinazione, numero == ENOENT ? "la cartella \"" + senza_controlli(cartella) + "\" non esiste"
-                                                    : testo_errore_sistema(numero));
-    }
+    if (v.percorso.empty())
+        throw errore(destinazione, motivo_senza_provvisorio(cartella, errno));
     voci_.push_back(std::move(v));
     if (esiste && !eredita_permessi(voci_.back().descrittore, s)) {
         const int numero = errno;

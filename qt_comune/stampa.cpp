@@ -1,5 +1,6 @@
 #include "qt_comune/stampa.h"
 
+#include "core/lettura_file.h"
 #include "qt_comune/scrittura_sicura.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -11,7 +12,10 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <QTextDocument>
+#include <cerrno>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -135,15 +139,16 @@ destinazione_stampa destinazione_pdf(const QString& cartella, const QString& nom
         const QString percorso = dir.absoluteFilePath(nome_pdf(nome_base, numero));
         if (QFileInfo::exists(percorso))
             continue;
-        // NewOnly: of two programs racing for one name, only one gets it.
-        QFile file(percorso);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            file.close();
+        // O_EXCL: of two programs racing for one name, only one gets it.
+        const int descrittore =
+            ::open(QFile::encodeName(percorso).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descrittore >= 0) {
+            ::close(descrittore);
             return con_provvisorio(percorso);
         }
-        if (!QFileInfo::exists(percorso))
+        if (const int numero = errno; numero != EEXIST)
             return senza_destinazione(QStringLiteral("Impossibile creare il file PDF \"%1\": %2.")
-                                          .arg(percorso, file.errorString()));
+                                          .arg(percorso, QString::fromStdString(testo_errore_sistema(numero))));
     }
     return senza_destinazione(
         QStringLiteral("Nella cartella \"%1\" non c'è un nome libero per il file PDF.").arg(cartella));

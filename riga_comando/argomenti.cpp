@@ -9,7 +9,7 @@
 #include "grafici/grafici.h"
 #include "grafici/grafico_snervamento.h"
 #include "grafici/grafico_spettro.h"
-#include "riga_comando/grafici_aggiunti.h"
+#include "grafici/catalogo.h"
 
 #include <algorithm>
 #include <array>
@@ -70,8 +70,8 @@ std::optional<long> intero(std::string_view testo)
 int grafico_da(std::string_view testo)
 {
     const auto n = intero(testo);
-    if (!n || *n < 1 || *n > numero_grafici)
-        throw errore_argomenti("il grafico deve essere un numero da 1 a " + std::to_string(numero_grafici) +
+    if (!n || !grafico_numero(static_cast<int>(std::min<long>(*n, 1000))))
+        throw errore_argomenti("il grafico deve essere un numero da 1 a " + std::to_string(catalogo_grafici().size()) +
                                ", non " + citato(testo));
     return static_cast<int>(*n);
 }
@@ -218,10 +218,10 @@ T voce_di(const std::array<std::pair<std::string_view, T>, n>& nomi, std::string
 }
 
 constexpr std::array<std::pair<std::string_view, norma_spettro>, 4> norme{{
-    {"ntc2018", norma_spettro::ntc2018},
-    {"ntc2018-verticale", norma_spettro::ntc2018_verticale},
-    {"ec8-1", norma_spettro::ec8_1},
-    {"ec8-2", norma_spettro::ec8_2},
+    {"ntc2018", norma_spettro::ntc_orizzontale},
+    {"ntc2018-verticale", norma_spettro::ntc_verticale},
+    {"ec8-1", norma_spettro::ec8_tipo_1},
+    {"ec8-2", norma_spettro::ec8_tipo_2},
 }};
 
 constexpr std::array<std::pair<std::string_view, categoria_sottosuolo>, 5> sottosuoli{{
@@ -354,19 +354,6 @@ bool chiede_aiuto(const std::vector<std::string>& argomenti)
 
 } // namespace
 
-std::string_view nome_formato(formato_grafico formato)
-{
-    switch (formato) {
-    case formato_grafico::pdf: return "pdf";
-    case formato_grafico::png: return "png";
-    case formato_grafico::svg: return "svg";
-    case formato_grafico::dxf: return "dxf";
-    case formato_grafico::plo: return "plo";
-    case formato_grafico::lst: return "lst";
-    }
-    return "pdf";
-}
-
 richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
 {
     richiesta r;
@@ -410,7 +397,7 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
     if (r.cosa == comando::grafico) {
         if (posizionali.empty())
             throw errore_argomenti("manca il numero del grafico: ondalia grafico N, con N da 1 a " +
-                                   std::to_string(numero_grafici));
+                                   std::to_string(catalogo_grafici().size()));
         r.grafico = grafico_da(posizionali.front());
         posizionali.erase(posizionali.begin());
         if (pagina_data && r.tutte)
@@ -460,11 +447,8 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
 std::string testo_aiuto()
 {
     std::string grafici;
-    for (std::size_t i = 0; i < voci_grafici.size(); ++i)
-        grafici += "  " + std::to_string(i + 1) + "  " + std::string(voci_grafici[i]) + "\n";
-    for (std::size_t i = 0; i < voci_grafici_aggiunti.size(); ++i)
-        grafici += "  " + std::to_string(voci_grafici.size() + i + 1) + "  " + std::string(voci_grafici_aggiunti[i]) +
-                   "\n";
+    for (const voce_grafico& v : catalogo_grafici())
+        grafici += "  " + std::to_string(v.numero) + "  " + std::string(v.nome) + "\n";
     const std::string formati_lettura =
         elenco(formati_registrazione(), [](const formato_registrazione& f) { return f.nome; }, true);
     return "Uso:\n"

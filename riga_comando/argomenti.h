@@ -1,6 +1,7 @@
 #pragma once
 #include "core/calcolo.h"
-#include "core/spettri_norma.h"
+#include "core/scelta_norma.h"
+#include "qt_comune/file_grafico.h"
 
 #include <array>
 #include <cstdint>
@@ -19,13 +20,6 @@ inline constexpr std::array<schema_integrazione, 6> tutti_gli_schemi = {
     schema_integrazione::differenze_centrali,   schema_integrazione::newmark_media,
     schema_integrazione::newmark_lineare,       schema_integrazione::esatto};
 
-// The output formats of a graph, as --formato names them.
-enum class formato_grafico { pdf, png, svg, dxf, plo, lst };
-
-std::string_view nome_formato(formato_grafico formato);
-
-// The code spectra --norma names.
-enum class norma_spettro { ntc2018, ntc2018_verticale, ec8_1, ec8_2 };
 
 struct richiesta {
     comando cosa = comando::aiuto;

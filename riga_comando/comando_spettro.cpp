@@ -3,12 +3,12 @@
 #include "core/elenco.h"
 #include "core/formato.h"
 #include "core/lettura_file.h"
-#include "core/reticolo.h"
+#include "core/scelta_norma.h"
 #include "core/spettro.h"
 #include "core/testo_csv.h"
+#include "grafici/catalogo.h"
 #include "grafici/grafico_spettro.h"
 #include "riga_comando/comune.h"
-#include "riga_comando/grafici_aggiunti.h"
 #include "riga_comando/snervamento.h"
 #include "riga_comando/uscita_csv.h"
 
@@ -27,13 +27,6 @@
 namespace {
 
 // ---- The numbers of the options ----
-
-std::string testo_numero(double v)
-{
-    std::string testo;
-    aggiungi_numero_csv(testo, v, false);
-    return testo;
-}
 
 // The numbers between the separators of `testo`; an empty one is refused.
 std::vector<double> numeri_di(std::string_view testo, char separatore, std::string_view di_cosa)
@@ -111,7 +104,7 @@ reticolo reticolo_nazionale()
 {
     const std::filesystem::path cartella =
         cartella_dati(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
-    return leggi_reticolo(leggi_file((cartella / "reticolo_parametri_spettrali.csv").string()));
+    return leggi_reticolo(leggi_file((cartella / file_reticolo).string()));
 }
 
 parametri_sito sito_di(const richiesta& r)
@@ -147,17 +140,22 @@ std::optional<norma_scelta> norma_di(const richiesta& r, double smorzamento)
     const categoria_sottosuolo suolo = r.suolo.value_or(categoria_sottosuolo::A);
     const categoria_topografica topografia = r.topografia.value_or(categoria_topografica::T1);
     const double quota = r.quota.empty() ? 1.0 : numero_di(r.quota, "della quota relativa");
-    const norma_spettro norma = r.norma.value_or(norma_spettro::ntc2018);
-    switch (norma) {
-    case norma_spettro::ntc2018:
-        return norma_scelta{spettro_ntc_orizzontale(sito_di(r), suolo, topografia, quota, smorzamento),
+    scelta_norma scelta{.norma = r.norma.value_or(norma_spettro::ntc_orizzontale),
+                        .sottosuolo = suolo,
+                        .topografia = topografia,
+                        .quota_relativa = quota};
+    switch (scelta.norma) {
+    case norma_spettro::nessuna:
+        return std::nullopt;
+    case norma_spettro::ntc_orizzontale:
+        return norma_scelta{*spettro_scelto(scelta, sito_di(r), smorzamento),
                             "NTC 2018 orizzontale, suolo " + nome_suolo(suolo) + ", " + nome_topografia(topografia)};
-    case norma_spettro::ntc2018_verticale:
+    case norma_spettro::ntc_verticale:
         rifiuta(r.suolo.has_value(), "--suolo", "non vale per lo spettro verticale, che non dipende dal sottosuolo");
-        return norma_scelta{spettro_ntc_verticale(sito_di(r), topografia, quota, smorzamento),
+        return norma_scelta{*spettro_scelto(scelta, sito_di(r), smorzamento),
                             "NTC 2018 verticale, " + nome_topografia(topografia)};
-    case norma_spettro::ec8_1:
-    case norma_spettro::ec8_2:
+    case norma_spettro::ec8_tipo_1:
+    case norma_spettro::ec8_tipo_2:
         break;
     }
     rifiuta(!r.sito.empty() || !r.f0.empty() || !r.tc.empty() || !r.periodo_ritorno.empty() || r.topografia ||
@@ -165,9 +163,8 @@ std::optional<norma_scelta> norma_di(const richiesta& r, double smorzamento)
             "--sito, --tr, --f0, --tc, --topografia e --quota", "valgono per le NTC 2018, non per l'EN 1998-1");
     if (r.ag.empty())
         throw errore_comando("Per lo spettro dell'EN 1998-1 serve --ag, l'accelerazione di progetto su suolo A in g.");
-    const bool tipo_1 = norma == norma_spettro::ec8_1;
-    return norma_scelta{spettro_ec8(numero_di(r.ag, "di ag"), tipo_1 ? tipo_spettro_ec8::tipo_1 : tipo_spettro_ec8::tipo_2,
-                                    suolo, smorzamento),
+    const bool tipo_1 = scelta.norma == norma_spettro::ec8_tipo_1;
+    return norma_scelta{*spettro_scelto(scelta, {numero_di(r.ag, "di ag"), 0.0, 0.0}, smorzamento),
                         std::string("EN 1998-1 tipo ") + (tipo_1 ? "1" : "2") + ", suolo " + nome_suolo(suolo)};
 }
 
@@ -238,20 +235,13 @@ std::string testo_spettri(const std::vector<spettro_con_nome>& spettri, const st
     return testo;
 }
 
-std::string tre_cifre(double v)
-{
-    char cifre[32];
-    const auto esito = std::to_chars(cifre, cifre + sizeof cifre, v, std::chars_format::general, 3);
-    return std::string(cifre, esito.ptr);
-}
-
 std::string riga_verifica(const verifica_insieme& v, const intervallo& i)
 {
     // Cut, not rounded: a ratio shown as 0.90 never stands for a check that failed.
     const double rapporto = std::floor(v.rapporto_peggiore * 100.0) / 100.0;
     return "verifica NTC 2018 §3.2.3.6 tra " + testo_numero(i.da) + " e " + testo_numero(i.a) +
            " s: " + (v.ok ? "superata" : "non superata") + " (minimo PSa/Se = " + formato_fisso(rapporto, 0, 2) +
-           " a T = " + tre_cifre(v.periodo_peggiore) + " s)\n";
+           " a T = " + cifre_significative(v.periodo_peggiore, 3) + " s)\n";
 }
 
 void scrivi_grafico_spettro(const richiesta& r, const spettro_con_nome& s, const std::string& nome_file,
@@ -270,7 +260,9 @@ void scrivi_grafico_spettro(const richiesta& r, const spettro_con_nome& s, const
     if (ultimo > 0.0)
         d.periodo_massimo = ultimo;
     richiesta pagine = r;
-    pagine.grafico = grafico_spettro_di_risposta;
+    for (const voce_grafico& v : catalogo_grafici())
+        if (v.usa_spettro)
+            pagine.grafico = v.numero;
     scrivi_pagine(pagine, nome_file, pagine_spettro, [&d](std::size_t pagina) { grafico_spettro(d, pagina); });
 }
 

@@ -41,9 +41,6 @@ registrazione carica(const std::string& percorso, const opzioni_lettura& opzioni
 // The oscillator of --massa, --rigidezza, --smorzamento, --y0, --v0 and --schema.
 parametri parametri_di(const richiesta& r);
 
-// The scheme's stability for the oscillator p at the record's longest step.
-verdetto verdetto_di(const registrazione& dati, const parametri& p, schema_integrazione schema);
-
 // 0 when the run succeeds; 1 after its error's line.
 int esito_di(const std::function<void()>& esecuzione);
 

@@ -7,36 +7,27 @@
 #include "core/numeri.h"
 #include "core/registrazione.h"
 #include "core/schemi.h"
+#include "core/sessione.h"
+#include "core/risultati.h"
 #include "core/testi.h"
 #include "core/testo_sicuro.h"
 #include "core/unita.h"
+#include "grafici/catalogo.h"
 #include "grafici/grafici.h"
-#include "plot/WGEN.h"
-#include "plot/Wgraf1g.h"
-#include "plot/Wgraf2g.h"
-#include "plot/dispositivi_file.h"
 #include "plot/errori.h"
-#include "plot/qt/pagina_grafico.h"
+#include "qt_comune/file_grafico.h"
 #include "qt_comune/scrittura_sicura.h"
-#include "qt_comune/stampa.h"
 #include "riga_comando/argomenti.h"
 #include "riga_comando/comando_spettro.h"
 #include "riga_comando/comune.h"
-#include "riga_comando/grafici_aggiunti.h"
 #include "riga_comando/snervamento.h"
 #include "riga_comando/uscita_csv.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImage>
-#include <QImageWriter>
-#include <QPainter>
-#include <QPrinter>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cerrno>
@@ -58,7 +49,6 @@ void scrivi_su_errore(const std::string& testo)
 namespace {
 
 std::string a_byte(const QString& testo) { return QFile::encodeName(testo).toStdString(); }
-QString da_byte(const std::string& testo) { return QFile::decodeName(QByteArray::fromStdString(testo)); }
 
 // ---- The recordings asked for ----
 
@@ -97,18 +87,6 @@ double numero_di(std::string_view testo, std::string_view di_cosa)
         return *valore;
     throw errore_comando(messaggio);
 }
-
-namespace {
-
-// Six significant digits, whatever the locale: for steps and peaks of any size.
-std::string testo_breve(double valore)
-{
-    char cifre[32];
-    const auto esito = std::to_chars(cifre, cifre + sizeof cifre, valore, std::chars_format::general, 6);
-    return std::string(cifre, esito.ptr);
-}
-
-} // namespace
 
 // ---- The recording and the computation ----
 
@@ -152,51 +130,20 @@ parametri parametri_di(const richiesta& r)
 
 namespace {
 
-// The longest step the schemes take: the record's own, or the longest between
-// successive increasing times; 0 with fewer than two samples.
-double passo_piu_lungo(const registrazione& r)
+// The oscillator of the options and its spring.
+void imposta_oscillatore(const richiesta& r, sessione& s)
 {
-    if (r.passo > 0.0)
-        return r.passo;
-    double piu_lungo = 0.0;
-    for (std::size_t i = 1, ultimo = 0; i < r.num_punti(); ++i)
-        if (r.tempo[i] > r.tempo[ultimo]) {
-            piu_lungo = std::max(piu_lungo, r.tempo[i] - r.tempo[ultimo]);
-            ultimo = i;
-        }
-    return piu_lungo;
-}
-
-} // namespace
-
-verdetto verdetto_di(const registrazione& dati, const parametri& p, schema_integrazione schema)
-{
-    return verdetto_stabilita(schema, p.costante_elastica / p.massa, p.costante_viscosa / p.massa,
-                              passo_piu_lungo(dati));
-}
-
-namespace {
-
-std::string avviso_stabilita(const registrazione& dati, const parametri& p, const verdetto& v)
-{
-    std::string testo = "Attenzione: il passo di " + testo_breve(passo_piu_lungo(dati)) +
-                        " s è oltre il limite di stabilità dello schema " + std::string(nome_schema(p.schema)) +
-                        " (" + testo_breve(v.passo_massimo) + " s)";
-    if (p.costante_elastica > 0.0)
-        testo += ": ω·Δt = " + formato_fisso(v.omega_dt, 0, 3) + ", limite " + formato_fisso(v.limite, 0, 3);
-    return testo + ".";
+    s.imposta_parametri(parametri_di(r));
+    s.imposta_legame(scelta_legame_di(r));
 }
 
 // The response by the scheme asked for. A scheme other than the program's own says
 // before any output that the record's step is beyond its stability limit.
-risposta calcola_con_avviso(const registrazione& dati, const parametri& p)
+const risposta& calcola_con_avviso(sessione& s)
 {
-    if (p.schema != schema_integrazione::eulero_semi_implicito) {
-        const verdetto v = verdetto_di(dati, p, p.schema);
-        if (!v.stabile)
-            scrivi_su_errore(avviso_stabilita(dati, p, v));
-    }
-    return calcola(dati, p);
+    if (const std::string avviso = avviso_stabilita(s.dati(), s.oscillatore()); !avviso.empty())
+        scrivi_su_errore(avviso);
+    return s.calcola();
 }
 
 // After the output: why the computation stopped, if it did.
@@ -216,23 +163,22 @@ void scrivi_su_uscita(const std::string& testo)
 
 namespace {
 
-void calcola_e_scrivi(const richiesta& r, const registrazione& dati)
+void calcola_e_scrivi(const richiesta& r, sessione& s)
 {
-    parametri p = parametri_di(r);
-    const molla_richiesta molla = molla_di(r, dati, p);
-    p.molla = molla.molla;
-    const risposta x = calcola_con_avviso(dati, p);
-    scrivi_csv_risposta(r, dati, x, p);
+    imposta_oscillatore(r, s);
+    const risposta& x = calcola_con_avviso(s);
+    const registrazione& dati = s.dati();
+    scrivi_csv_risposta(r, dati, x, s.oscillatore());
     if (!csv_su_uscita(r)) {
         std::string testo = tabella_moto(dati, x) + "\n----\n";
         for (const std::string& riga : righe_riepilogo(dati, x))
             testo += riga + '\n';
-        for (const std::string& riga : righe_snervamento(dati, x, p, molla.forza_elastica))
+        for (const std::string& riga : righe_snervamento(dati, x, s.oscillatore()))
             testo += riga + '\n';
         scrivi_su_uscita(testo);
-    } else if (molla.forza_elastica > 0.0) {
+    } else if (x.snervamento && x.snervamento->forza_elastica > 0.0) {
         // No summary to say it in: F_0 and the F_y it gave on standard error.
-        scrivi_su_errore(righe_snervamento(dati, x, p, molla.forza_elastica).at(1));
+        scrivi_su_errore(righe_snervamento(dati, x, s.oscillatore()).at(1));
     }
     avvisa_arresto(x);
 }
@@ -247,7 +193,7 @@ std::string voce(std::string_view chiave, const std::string& valore, std::string
 std::string testo_passo(const registrazione& r)
 {
     if (r.passo > 0.0)
-        return testo_breve(r.passo) + " s";
+        return cifre_significative(r.passo, 6) + " s";
     if (r.num_punti() < 2)
         return "non definito (meno di due campioni)";
     double corto = r.tempo[1] - r.tempo[0], lungo = corto;
@@ -255,7 +201,7 @@ std::string testo_passo(const registrazione& r)
         corto = std::min(corto, r.tempo[i] - r.tempo[i - 1]);
         lungo = std::max(lungo, r.tempo[i] - r.tempo[i - 1]);
     }
-    return "non uniforme (da " + testo_breve(corto) + " a " + testo_breve(lungo) + " s)";
+    return "non uniforme (da " + cifre_significative(corto, 6) + " a " + cifre_significative(lungo, 6) + " s)";
 }
 
 // The peak ground acceleration in g and, for another unit, in the file's unit: the
@@ -269,13 +215,13 @@ std::string voci_pga(const registrazione& r)
     const std::string& unita = r.origine.unita;
     const auto fattore = g_per_unita(unita);
     const bool nota = !std::isnan(r.origine.pga_dichiarata);
-    std::string testo = "pga [g]: " + (nota && fattore ? testo_breve(r.origine.pga_dichiarata * *fattore) +
+    std::string testo = "pga [g]: " + (nota && fattore ? cifre_significative(r.origine.pga_dichiarata * *fattore, 6) +
                                                              std::string(dichiarata)
-                                                       : testo_breve(pga) + std::string(campioni)) + "\n";
+                                                       : cifre_significative(pga, 6) + std::string(campioni)) + "\n";
     if (unita.empty() || fattore == 1.0)
         return testo;
-    const std::string valore = nota      ? testo_breve(r.origine.pga_dichiarata) + std::string(dichiarata)
-                               : fattore ? testo_breve(pga / *fattore) + std::string(campioni)
+    const std::string valore = nota      ? cifre_significative(r.origine.pga_dichiarata, 6) + std::string(dichiarata)
+                               : fattore ? cifre_significative(pga / *fattore, 6) + std::string(campioni)
                                          : "non calcolabile (unità sconosciuta)";
     return testo + "pga [" + unita + "]: " + valore + "\n";
 }
@@ -296,13 +242,14 @@ struct picco {
     double valore = std::numeric_limits<double>::quiet_NaN(), t = valore;
 };
 
-picco picco_di(const risposta& x)
+picco picco_di(const risposta& x, const registrazione& dati)
 {
     if (x.instabile)
         return {};
-    if (x.spost.massimo >= -x.spost.minimo)
-        return {x.spost.massimo * 1000, x.spost.t_massimo};
-    return {-x.spost.minimo * 1000, x.spost.t_minimo};
+    const estremi s = spostamento_ai_tempi(x, dati.tempo);
+    if (s.massimo >= -s.minimo)
+        return {s.massimo * 1000, s.t_massimo};
+    return {-s.minimo * 1000, s.t_minimo};
 }
 
 // A number of the table, right-aligned in w characters after at least one blank:
@@ -311,7 +258,7 @@ std::string colonna(double valore, int w)
 {
     const std::string testo = std::fabs(valore) < 1e9 ? formato_fisso(valore, 0, 3)
                               : std::isnan(valore)   ? "-"
-                                                     : testo_breve(valore);
+                                                     : cifre_significative(valore, 6);
     return std::string(static_cast<std::size_t>(std::max(1, w - static_cast<int>(testo.size()))), ' ') + testo;
 }
 
@@ -335,7 +282,7 @@ std::string limite_di(const verdetto& v, bool elastico)
     if (elastico && std::isfinite(v.limite))
         return ", limite " + formato_fisso(v.limite, 0, 3);
     if (!elastico && std::isfinite(v.passo_massimo))
-        return ", passo massimo " + testo_breve(v.passo_massimo) + " s";
+        return ", passo massimo " + cifre_significative(v.passo_massimo, 6) + " s";
     return ", nessun limite";
 }
 
@@ -343,7 +290,7 @@ std::string riga_confronto(const registrazione& dati, const parametri& p, schema
                            const risposta& x, const picco& esatto)
 {
     const verdetto v = verdetto_di(dati, p, schema);
-    const picco massimo = picco_di(x);
+    const picco massimo = picco_di(x, dati);
     // NaN, and so "-", when either stopped or the exact peak is 0.
     const double errore = esatto.valore > 0.0 ? (massimo.valore - esatto.valore) / esatto.valore * 100
                                               : std::numeric_limits<double>::quiet_NaN();
@@ -352,7 +299,7 @@ std::string riga_confronto(const registrazione& dati, const parametri& p, schema
     riga += colonna(massimo.valore, 10) + colonna(massimo.t, 9) + colonna(errore, 11) + colonna(v.omega_dt, 8) +
             "  " + (v.stabile ? "stabile" : "instabile") + limite_di(v, p.costante_elastica > 0.0);
     if (x.instabile)
-        riga += "; fermato a t = " + testo_breve(dati.tempo[x.esaminati - 1]) + " s";
+        riga += "; fermato a t = " + cifre_significative(dati.tempo[x.esaminati - 1], 6) + " s";
     return riga + "\n";
 }
 
@@ -361,7 +308,7 @@ void scrivi_confronto(const richiesta& r, const registrazione& dati)
     parametri p = parametri_di(r);
     p.schema = schema_integrazione::esatto;
     const risposta esatta = calcola(dati, p);
-    const picco esatto = picco_di(esatta);
+    const picco esatto = picco_di(esatta, dati);
     std::string testo = "file:" + dati.origine.file + "\n" + std::string(intestazione_confronto) + "\n";
     for (schema_integrazione schema : schemi_da_confrontare(r)) {
         p.schema = schema;
@@ -425,185 +372,13 @@ std::vector<file_grafico> file_da_scrivere(const grafico_da_disegnare& g)
     return file;
 }
 
-// ---- Drawing a page, as the graph window draws it ----
-
-// The plot library as the program starts it, in a graph window of the given size.
-void plot_come_all_avvio(const richiesta& r)
-{
-    WGEN = stato_WGEN{};
-    Wgraf1g = stato_Wgraf1g{};
-    Wgraf2g = stato_Wgraf2g{};
-    WGEN.larghezza_finestra = static_cast<std::uint16_t>(r.larghezza_finestra);
-    WGEN.altezza_finestra = static_cast<std::uint16_t>(r.altezza_finestra);
-}
-
-// A white page of the given size; a failed allocation is an error rather
-// than an empty picture.
-QImage pagina_bianca(int larghezza, int altezza)
-{
-    QImage pagina(larghezza, altezza, QImage::Format_RGB32);
-    if (pagina.isNull())
-        throw errore_file("memoria insufficiente per un'immagine di " + std::to_string(larghezza) + "x" +
-                          std::to_string(altezza) + " pixel");
-    pagina.fill(Qt::white);
-    return pagina;
-}
-
-// The graph window's page, as large as the window: what a PNG shows.
-QImage pagina_finestra(const richiesta& r) { return pagina_bianca(r.larghezza_finestra, r.altezza_finestra); }
-
-// The graph window while the page goes to another device: it only takes the
-// frame, which nobody sees, so one pixel does, with the resolution of a
-// whole page.
-QImage finestra_non_mostrata() { return pagina_bianca(1, 1); }
-
-void disegna(QPainter& pittore, const grafico_da_disegnare& g, std::size_t pagina)
-{
-    disegna_pagina(pittore, [&] { g.disegno(pagina); });
-}
-
-void disegna_su(QPaintDevice& dispositivo, const grafico_da_disegnare& g, std::size_t pagina)
-{
-    QPainter pittore(&dispositivo);
-    disegna(pittore, g, pagina);
-}
-
-std::string_view byte_di(const QBuffer& memoria)
-{
-    return {memoria.data().constData(), static_cast<std::size_t>(memoria.data().size())};
-}
-
-// Encoded in memory, then written whole: a write that fails is reported
-// once, with its reason, and libpng says nothing of its own.
-void scrivi_png(const grafico_da_disegnare& g, std::size_t pagina, scrittura_sicura& scrittura,
-                const std::string& percorso)
-{
-    QImage immagine = pagina_finestra(g.r);
-    disegna_su(immagine, g, pagina);
-    QBuffer memoria;
-    memoria.open(QIODevice::WriteOnly);
-    if (!QImageWriter(&memoria, "png").write(immagine))
-        throw errore_file("la codifica PNG non è riuscita");
-    scrittura.scrivi(percorso, byte_di(memoria));
-}
-
-void scrivi_svg(const grafico_da_disegnare& g, std::size_t pagina, scrittura_sicura& scrittura,
-                const std::string& percorso)
-{
-    const richiesta& r = g.r;
-    QBuffer memoria;
-    memoria.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&memoria);
-    svg.setSize({r.larghezza_finestra, r.altezza_finestra});
-    svg.setViewBox(QRect(0, 0, r.larghezza_finestra, r.altezza_finestra));
-    // Text as large as on the window's page.
-    svg.setResolution(finestra_non_mostrata().logicalDpiX());
-    svg.setTitle(QStringLiteral("ondalia"));
-    QPainter pittore;
-    if (!pittore.begin(&svg))
-        throw errore_file("il file SVG non si può creare");
-    pittore.fillRect(QRect(0, 0, r.larghezza_finestra, r.altezza_finestra), Qt::white);
-    disegna(pittore, g, pagina);
-    if (!pittore.end() || memoria.data().isEmpty())
-        throw errore_file("il file SVG non è stato scritto");
-    scrittura.scrivi(percorso, byte_di(memoria));
-}
-
-void scrivi_pdf(const grafico_da_disegnare& g, const std::vector<std::size_t>& pagine, scrittura_sicura& scrittura,
-                const std::string& percorso)
-{
-    QPrinter stampante(QPrinter::HighResolution);
-    destinazione_stampa destinazione;
-    destinazione.file_pdf = da_byte(percorso);
-    prepara_stampante_grafico(stampante, destinazione);
-    // The graph window takes the frame of every printed page, as when printing.
-    QImage finestra = finestra_non_mostrata();
-    QPainter carta;
-    if (!carta.begin(&stampante))
-        throw errore_file("la stampa in PDF non si può iniziare");
-    for (std::size_t pagina : pagine) {
-        if (pagina != pagine.front() && !stampante.newPage())
-            throw errore_file("la pagina nuova del PDF non si può iniziare");
-        // A canvas a page, as when printing: all of it is on paper before the next page.
-        const stampante_grafico collegata(carta, stampante);
-        disegna_su(finestra, g, pagina);
-    }
-    if (!carta.end() || stampante.printerState() == QPrinter::Error) {
-        // The printer does not say why; a full disk shows in the file.
-        scrittura.verifica(percorso);
-        throw errore_file("la stampa in PDF non è stata completata");
-    }
-}
-
-std::uint8_t uscita_di(formato_grafico formato)
-{
-    switch (formato) {
-    case formato_grafico::dxf: return uscita_dxf;
-    case formato_grafico::plo: return uscita_plotter;
-    default: return uscita_lista;
-    }
-}
-
-// DXF, plotter and line list: the device writes the file itself, at percorso
-// exactly.
-void scrivi_con_dispositivo(const grafico_da_disegnare& g, std::size_t pagina, const std::string& percorso)
-{
-    const std::uint8_t uscita = uscita_di(g.r.formato);
-    imposta_percorso_file(percorso);
-    if (uscita == uscita_plotter)
-        imposta_porta_plotter(3);
-    struct ritorno_allo_schermo {
-        ~ritorno_allo_schermo()
-        {
-            WGEN.file_uscita.chiudi();
-            WGEN.uscita = uscita_schermo;
-            imposta_percorso_file({});
-        }
-    } schermo;
-    WGEN.uscita = uscita;
-    QImage finestra = finestra_non_mostrata();
-    try {
-        disegna_su(finestra, g, pagina);
-        if (WGEN.errore_io != 0)
-            throw errore_file("ERRORE DI I/O su disco!");
-        chiudi_file_uscita();
-    } catch (const errore_file&) {
-        // The system's reason rather than the device's words.
-        if (const int numero = WGEN.file_uscita.errore_sistema())
-            throw errore_file(testo_errore_sistema(numero));
-        throw;
-    }
-}
-
-void scrivi_file(const grafico_da_disegnare& g, const file_grafico& file, scrittura_sicura& scrittura,
-                 const std::string& percorso)
-{
-    plot_come_all_avvio(g.r);
-    switch (g.r.formato) {
-    case formato_grafico::pdf: scrivi_pdf(g, file.pagine, scrittura, percorso); break;
-    case formato_grafico::png: scrivi_png(g, file.pagine.front(), scrittura, percorso); break;
-    case formato_grafico::svg: scrivi_svg(g, file.pagine.front(), scrittura, percorso); break;
-    default: scrivi_con_dispositivo(g, file.pagine.front(), percorso); break;
-    }
-}
-
-genere_file genere_di(formato_grafico formato)
-{
-    switch (formato) {
-    case formato_grafico::pdf: return genere_file::pdf;
-    case formato_grafico::png: return genere_file::png;
-    case formato_grafico::svg: return genere_file::svg;
-    default: return genere_file::libero;
-    }
-}
-
 } // namespace
 
 void scrivi_pagine(const richiesta& r, const std::string& nome, std::size_t pagine,
                    const std::function<void(std::size_t)>& disegno)
 {
     const grafico_da_disegnare g{r, nome, disegno, pagine};
+    const grafico_su_file su_file{r.formato, r.larghezza_finestra, r.altezza_finestra, disegno};
     // Every file is complete before any of them takes its name, and all of
     // them are in place before their names are printed.
     scrittura_sicura scrittura;
@@ -613,7 +388,7 @@ void scrivi_pagine(const richiesta& r, const std::string& nome, std::size_t pagi
         const std::string percorso =
             scrittura.prepara(destinazione, genere_di(r.formato), nome_formato(r.formato));
         try {
-            scrivi_file(g, file, scrittura, percorso);
+            scrivi_file_grafico(su_file, file.pagine, scrittura, percorso);
         } catch (const errore_file& e) {
             throw errore_comando("impossibile scrivere \"" + destinazione + "\": " + e.what());
         } catch (const errore_pagina& e) {
@@ -633,26 +408,30 @@ void scrivi_pagine(const richiesta& r, const std::string& nome, std::size_t pagi
 
 namespace {
 
-void disegna_grafico(const richiesta& r, const registrazione& dati, const risposta& x, const parametri& p)
+void disegna_grafico(const richiesta& r, sessione& s)
 {
-    if (!(x.lavoro > 0.0))
+    if (!s.grafici_possibili())
         throw errore_comando("nessun grafico: il lavoro della forza sismica è 0, e il programma lo "
                              "tratta come un calcolo non eseguito (\"" +
                              std::string(messaggio_manca_calcolo) + "\")");
-    const std::size_t pagine = pagine_grafico(r.grafico, dati);
+    const voce_grafico& grafico = *grafico_numero(r.grafico);
+    if (const std::string perche = perche_no(grafico, s); !perche.empty())
+        throw errore_comando(perche);
+    if (grafico.usa_spettro)
+        s.calcola_spettro();
+    const std::size_t pagine = grafico.pagine(s);
     if (!r.tutte && r.pagina > pagine)
-        throw errore_comando("la pagina " + std::to_string(r.pagina) + " non c'è: " +
-                             (r.grafico == grafico_spettro_di_risposta ? "lo spettro" : "la registrazione") +
+        throw errore_comando("la pagina " + std::to_string(r.pagina) + " non c'è: " + std::string(grafico.di_cosa) +
                              " ha " + std::to_string(pagine) + (pagine == 1 ? " pagina" : " pagine"));
-    scrivi_pagine(r, nome_grafico(r, dati.origine.file), pagine, disegno_grafico(r.grafico, dati, x, p));
+    scrivi_pagine(r, nome_grafico(r, s.dati().origine.file), pagine,
+                  [&](std::size_t pagina) { grafico.disegna(s, pagina); });
 }
 
-void calcola_e_disegna(const richiesta& r, const registrazione& dati)
+void calcola_e_disegna(const richiesta& r, sessione& s)
 {
-    parametri p = parametri_di(r);
-    p.molla = molla_di(r, dati, p).molla;
-    const risposta x = calcola_con_avviso(dati, p);
-    disegna_grafico(r, dati, x, p);
+    imposta_oscillatore(r, s);
+    const risposta& x = calcola_con_avviso(s);
+    disegna_grafico(r, s);
     avvisa_arresto(x);
 }
 
@@ -682,15 +461,31 @@ int per_ogni_registrazione(const richiesta& r, void (*lavoro)(const richiesta&, 
     return esito;
 }
 
-int esegui_calcola(const richiesta& r) { return per_ogni_registrazione(r, calcola_e_scrivi); }
-int esegui_grafico(const richiesta& r) { return per_ogni_registrazione(r, calcola_e_disegna); }
+// The same for a session of each recording.
+int per_ogni_sessione(const richiesta& r, void (*lavoro)(const richiesta&, sessione&))
+{
+    int esito = 0;
+    for (const std::string& percorso : percorsi_di(r))
+        esito |= esito_di([&] {
+            sessione s;
+            const opzioni_lettura opzioni = opzioni_di(r);
+            s.carica(carica(percorso, opzioni), opzioni);
+            lavoro(r, s);
+        });
+    return esito;
+}
+
+int esegui_calcola(const richiesta& r) { return per_ogni_sessione(r, calcola_e_scrivi); }
+int esegui_grafico(const richiesta& r) { return per_ogni_sessione(r, calcola_e_disegna); }
 int esegui_info(const richiesta& r) { return per_ogni_registrazione(r, scrivi_info); }
 int esegui_confronta(const richiesta& r) { return per_ogni_registrazione(r, scrivi_confronto); }
 
 int esegui_moto_libero(const richiesta& r)
 {
     return esito_di([&] {
-        calcola_e_scrivi(r, moto_libero(numero_di(r.durata, "della durata"), numero_di(r.passo, "del passo")));
+        sessione s;
+        s.scegli_moto_libero({numero_di(r.durata, "della durata"), numero_di(r.passo, "del passo")});
+        calcola_e_scrivi(r, s);
     });
 }
 

@@ -1,6 +1,5 @@
 #include "riga_comando/snervamento.h"
 
-#include "core/calcolo_anelastico.h"
 #include "core/spettro.h"
 #include "core/spettro_anelastico.h"
 #include "core/testo_csv.h"
@@ -125,35 +124,29 @@ void scrivi_grafico_duttilita(const richiesta& r, const registrazione& dati, con
 
 } // namespace
 
-molla_richiesta molla_di(const richiesta& r, const registrazione& dati, const parametri& p)
+scelta_legame scelta_legame_di(const richiesta& r)
 {
-    molla_richiesta m;
+    scelta_legame l;
     if (!r.legame_molla || *r.legame_molla == legame::elastico)
-        return m;
-    m.molla.tipo = *r.legame_molla;
-    m.molla.incrudimento = incrudimento_di(r);
-    if (m.molla.tipo == legame::elastoplastico && m.molla.incrudimento != 0.0)
+        return l;
+    l.tipo = *r.legame_molla;
+    l.incrudimento = incrudimento_di(r);
+    if (l.tipo == legame::elastoplastico && l.incrudimento != 0.0)
         throw errore_comando("Il legame elastoplastico non ha incrudimento: per α > 0 scegli bilineare o clough.");
-    if (!r.snervamento.empty())
-        m.molla.forza_snervamento = positivo(r.snervamento, "della forza di snervamento",
-                                             "La forza di snervamento deve essere un numero finito maggiore di zero.");
-    else if (!r.spostamento_snervamento.empty())
-        m.molla.forza_snervamento =
-            p.costante_elastica * positivo(r.spostamento_snervamento, "dello spostamento di snervamento",
-                                           "Lo spostamento di snervamento deve essere un numero finito maggiore "
-                                           "di zero.") / 1000;
-    else {
-        const double riduzione = elenco_almeno_uno(r.riduzione, "della riduzione", "Il fattore di riduzione R").front();
-        try {
-            m.forza_elastica = forza_elastica_massima(dati, p);
-        } catch (const std::invalid_argument& e) {
-            throw errore_comando(e.what());
-        }
-        m.molla.forza_snervamento = m.forza_elastica / riduzione;
+    if (!r.snervamento.empty()) {
+        l.data = resistenza_data::forza;
+        l.valore = positivo(r.snervamento, "della forza di snervamento",
+                            "La forza di snervamento deve essere un numero finito maggiore di zero.");
+    } else if (!r.spostamento_snervamento.empty()) {
+        l.data = resistenza_data::spostamento;
+        l.valore = positivo(r.spostamento_snervamento, "dello spostamento di snervamento",
+                            "Lo spostamento di snervamento deve essere un numero finito maggiore di zero.") /
+                   1000;
+    } else {
+        l.data = resistenza_data::riduzione;
+        l.valore = elenco_almeno_uno(r.riduzione, "della riduzione", "Il fattore di riduzione R").front();
     }
-    if (!(p.costante_elastica > 0.0))
-        throw errore_comando("Con un legame che snerva la costante elastica deve essere maggiore di zero.");
-    return m;
+    return l;
 }
 
 bool spettro_anelastico(const richiesta& r) { return !r.duttilita.empty() || !r.riduzione.empty(); }

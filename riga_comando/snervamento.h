@@ -9,14 +9,10 @@
 #include <string>
 #include <vector>
 
-// The spring of --legame for the oscillator p on the record dati, with its strength from
-// --snervamento, --spostamento-snervamento (by p's k) or --riduzione (by F_0, the peak
-// elastic force of p on dati, returned in forza_elastica; 0 otherwise).
-struct molla_richiesta {
-    legame_molla molla;
-    double forza_elastica = 0.0;
-};
-molla_richiesta molla_di(const richiesta& r, const registrazione& dati, const parametri& p);
+// The spring of --legame with its strength from --snervamento [N],
+// --spostamento-snervamento [mm] or --riduzione and its hardening --incrudimento;
+// errore_comando for a value that is refused.
+scelta_legame scelta_legame_di(const richiesta& r);
 
 // spettro --duttilita or --riduzione: whether r asks for an inelastic spectrum.
 bool spettro_anelastico(const richiesta& r);

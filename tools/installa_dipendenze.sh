@@ -9,7 +9,7 @@ pacchetti=(
   libeigen3-dev libfftw3-dev libgif-dev qt6-translations-l10n
   lintian desktop-file-utils
   clang libclang-rt-dev
-  poppler-utils xvfb xauth imagemagick
+  poppler-utils xvfb xauth imagemagick xdotool
   python3 python3-ezdxf hp2xx
   fonts-liberation fonts-dejavu-core
   locales-all

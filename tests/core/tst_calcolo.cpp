@@ -41,6 +41,8 @@ private slots:
     void massa_ferma_sotto_accelerazione_costante();
     void colonne_fisse_avvisano_solo_se_lasciano_campioni_data();
     void colonne_fisse_avvisano_solo_se_lasciano_campioni();
+    void colonne_fisse_senza_il_riempimento_data();
+    void colonne_fisse_senza_il_riempimento();
 };
 
 void tst_calcolo_core::record_di_ventimila_campioni_calcolato_per_intero()
@@ -113,6 +115,32 @@ void tst_calcolo_core::colonne_fisse_avvisano_solo_se_lasciano_campioni()
     QCOMPARE(int(r.num_punti()), punti);
     QCOMPARE(QString::fromStdString(r.avviso),
              avviso ? QString::fromStdString(avviso_troncato("/dati/lunga")) : QString());
+}
+
+void tst_calcolo_core::colonne_fisse_senza_il_riempimento_data()
+{
+    QTest::addColumn<QByteArray>("dati");
+    QTest::addColumn<int>("punti");
+    QTest::addColumn<double>("passo");
+    const QByteArray riga = "  0.00 0.100  0.01 0.100  0.02 0.100  0.03 0.100  0.04 0.100  0.05 0.100\n";
+    const QByteArray cinque = "  0.06 0.100  0.07 0.100  0.08 0.100  0.09 0.100  0.10 0.100";
+    QTest::newRow("riempita con 0.00 0.000") << riga + cinque + "  0.00 0.000\n" << 11 << 0.01;
+    QTest::newRow("riga corta") << riga + cinque + "\n" << 11 << 0.01;
+    QTest::newRow("righe vuote in coda") << riga + cinque + "\n\n\n" << 11 << 0.01;
+    // Not at the end: "Calcola" skips it, and the step is not uniform.
+    QTest::newRow("riga vuota in mezzo") << riga + "\n" + cinque + "\n" << 17 << 0.0;
+    QTest::newRow("tutti a tempo 0") << QByteArray("\n").repeated(3) << 18 << 0.0;
+}
+
+void tst_calcolo_core::colonne_fisse_senza_il_riempimento()
+{
+    QFETCH(QByteArray, dati);
+    QFETCH(int, punti);
+    QFETCH(double, passo);
+    const std::string contenuto = "intestazione\nseconda\n" + dati.toStdString();
+    const registrazione r = formato_colonne_fisse.leggi("/dati/riempita", contenuto, {});
+    QCOMPARE(int(r.num_punti()), punti);
+    QCOMPARE(passo_uniforme(r.tempo), passo);
 }
 
 QTEST_APPLESS_MAIN(tst_calcolo_core)

@@ -114,6 +114,10 @@ private slots:
     void un_milione_di_campioni_e_il_limite_data();
     void un_milione_di_campioni_e_il_limite();
     void numeri_col_punto_anche_in_locale_italiano();
+    void da_chiedere_solo_cio_che_il_file_non_dice_data();
+    void da_chiedere_solo_cio_che_il_file_non_dice();
+    void passo_di_una_registrazione_data();
+    void passo_di_una_registrazione();
 };
 
 void tst_formati::legge_ogni_formato_data()
@@ -298,6 +302,9 @@ void tst_formati::testo_a_una_colonna_col_passo_e_unita_dati_data()
     QTest::newRow("cm/s2") << "cm/s2" << 0.07414 / 981;
     QTest::newRow("cm/s^2") << "cm/s^2" << 0.07414 / 981;
     QTest::newRow("gal") << "gal" << 0.07414 / 981;
+    QTest::newRow("mg") << "mg" << 0.07414 / 1000;
+    QTest::newRow("mm/s2") << "mm/s2" << 0.07414 / 9810;
+    QTest::newRow("m/s²") << "m/s²" << 0.07414 / 9.81;
 }
 
 void tst_formati::testo_a_una_colonna_col_passo_e_unita_dati()
@@ -484,6 +491,66 @@ void tst_formati::numeri_col_punto_anche_in_locale_italiano()
     CONFRONTA_ESATTO(leggi_fixture("accelerogramma spazi.txt").passo, 0.01);
     CONFRONTA_ESATTO(leggi_fixture("IT.NRC..HGN.D.20161030.064018.C.ACC (1).ASC").acc_suolo.front(),
                      345.988375 / 981);
+}
+
+void tst_formati::da_chiedere_solo_cio_che_il_file_non_dice_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("formato");
+    QTest::addColumn<bool>("unita");
+    QTest::addColumn<bool>("passo");
+    QTest::addColumn<QStringList>("canali");
+    QTest::newRow("two columns") << "accelerogramma spazi.txt" << "testo a colonne" << true << false << QStringList{};
+    QTest::newRow("one column") << "una colonna.txt" << "testo a colonne" << true << true << QStringList{};
+    QTest::newRow("one column after npts dt")
+        << "una colonna npts dt.txt" << "testo a colonne" << true << false << QStringList{};
+    QTest::newRow("CSMIP, three channels")
+        << "CE99001 tre canali.V2" << "CSMIP V2" << false << false << QStringList{"Up", "360 Deg", "90 Deg"};
+    QTest::newRow("ESM") << "IT.AMT..HGE.D.20160824.013632.C.ACC.ASC" << "ESM/ITACA" << false << false << QStringList{};
+    QTest::newRow("K-NET") << "MYG0121103111446.NS" << "K-NET" << false << false << QStringList{};
+}
+
+void tst_formati::da_chiedere_solo_cio_che_il_file_non_dice()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, formato);
+    QFETCH(bool, unita);
+    QFETCH(bool, passo);
+    QFETCH(QStringList, canali);
+    const da_chiedere chiesto = cosa_chiedere(contenuto_di(file));
+    QVERIFY2(QString::fromUtf8(chiesto.formato.data(), static_cast<qsizetype>(chiesto.formato.size())).startsWith(formato),
+             chiesto.formato.data());
+    QCOMPARE(chiesto.unita, unita);
+    QCOMPARE(chiesto.passo, passo);
+    QStringList letti;
+    for (const std::string& c : chiesto.canali)
+        letti << QString::fromStdString(c);
+    QCOMPARE(letti, canali);
+}
+
+void tst_formati::passo_di_una_registrazione_data()
+{
+    QTest::addColumn<QList<double>>("tempi");
+    QTest::addColumn<double>("dichiarato");
+    QTest::addColumn<double>("passo");
+    QTest::newRow("no sample") << QList<double>{} << 0.0 << 0.0;
+    QTest::newRow("one sample") << QList<double>{0.0} << 0.0 << 0.0;
+    QTest::newRow("stated, whatever the times") << QList<double>{0.0, 0.01, 0.02} << 0.004 << 0.004;
+    QTest::newRow("even times") << QList<double>{0.0, 0.005, 0.01, 0.015} << 0.0 << 0.005;
+    QTest::newRow("uneven: the longest step") << QList<double>{0.0, 0.02, 0.05, 0.06} << 0.0 << 0.03;
+    QTest::newRow("a time going back is skipped") << QList<double>{0.0, 0.01, 0.005, 0.03} << 0.0 << 0.02;
+}
+
+void tst_formati::passo_di_una_registrazione()
+{
+    QFETCH(QList<double>, tempi);
+    QFETCH(double, dichiarato);
+    QFETCH(double, passo);
+    registrazione r;
+    r.tempo.assign(tempi.begin(), tempi.end());
+    r.acc_suolo.assign(tempi.size(), 0.0);
+    r.passo = dichiarato;
+    QCOMPARE(passo_registrazione(r), passo);
 }
 
 QTEST_APPLESS_MAIN(tst_formati)

@@ -1,5 +1,6 @@
 // The integration schemes against closed-form motions, their analysis against long free
 // vibrations, and their stability limits just under and just over.
+#include "core/energia.h"
 #include "core/schemi.h"
 
 #include "campiona.h"
@@ -135,6 +136,8 @@ private slots:
     void verdict_of_a_free_mass_and_of_undamped_explicit_euler();
     void bad_parameters_are_refused_data();
     void bad_parameters_are_refused();
+    void a_mass_too_small_for_its_constants_is_refused_in_the_grid();
+    void a_run_stops_where_its_energy_overflows();
     void free_vibration_record();
     void free_vibration_record_refuses_bad_values_data();
     void free_vibration_record_refuses_bad_values();
@@ -474,7 +477,7 @@ void tst_schemi::stop_message_names_time_quantity_and_limit()
     const QString t = QString::number(double(ris.esaminati - 1) * passo, 'f', 3);
     const QRegularExpression atteso(
         "^Lo schema differenze centrali diverge: a t = " + QRegularExpression::escape(t) +
-        " s (lo spostamento|la velocità|l'accelerazione) non è più un numero finito "
+        " s (lo spostamento|la velocità|l'accelerazione|l'energia) non è più un numero finito "
         "\\(ω·Δt = 2\\.04, limite 2\\.00\\)\\.$");
     QVERIFY2(atteso.match(QString::fromStdString(ris.motivo_arresto)).hasMatch(),
              ris.motivo_arresto.c_str());
@@ -588,6 +591,11 @@ void tst_schemi::bad_parameters_are_refused_data()
     QTest::newRow("costante viscosa negativa") << 1.0 << 1.0 << -0.5 << 0.0 << differenze_centrali;
     QTest::newRow("spostamento iniziale infinito") << 1.0 << 1.0 << 0.0 << -inf << eulero_esplicito;
     QTest::newRow("schema del programma") << 1.0 << 1.0 << 0.0 << 0.0 << eulero_semi_implicito;
+    // Out of scale: k/m or c/m, or the initial state's force or energy, is not finite.
+    QTest::newRow("massa che rende infinito k/m") << 1e-308 << 1e5 << 0.0 << 0.0 << esatto;
+    QTest::newRow("massa che rende infinito c/m") << 1e-308 << 0.0 << 100.0 << 0.0 << newmark_media;
+    QTest::newRow("spostamento iniziale di -1e308 m") << 100.0 << 1e5 << 100.0 << -1e308 << esatto;
+    QTest::newRow("energia iniziale infinita") << 1.0 << 1e5 << 0.0 << 1e152 << differenze_centrali;
 }
 
 void tst_schemi::bad_parameters_are_refused()
@@ -599,6 +607,34 @@ void tst_schemi::bad_parameters_are_refused()
     QFETCH(schema_integrazione, schema);
     const registrazione r = moto_libero(1.0, 0.01);
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, integra_schema(r, {m, k, c, y0, 0.0, schema}));
+}
+
+void tst_schemi::a_mass_too_small_for_its_constants_is_refused_in_the_grid()
+{
+    const lettura_parametri lettura = leggi_parametri("1e-308", "100000", "100");
+    QVERIFY(!lettura.valori);
+    QCOMPARE(lettura.messaggio, std::string(fuori_scala_per_la_massa));
+    QVERIFY(leggi_parametri("1e-300", "100000", "100").valori);
+}
+
+// Undamped explicit Euler at ω·Δt = 1 grows by √2 a step: ½·k·y² leaves the doubles
+// near y = 1e152, long before y itself. The run stops there and says so; every row
+// kept, and the energies of its rows, are finite numbers.
+void tst_schemi::a_run_stops_where_its_energy_overflows()
+{
+    const registrazione r = moto_libero(30.0, 0.01);
+    const parametri p{1.0, 1e4, 0.0, 1.0, 0.0, eulero_esplicito};
+    const risposta x = integra_schema(r, p);
+    QVERIFY(x.instabile);
+    QVERIFY2(QString::fromStdString(x.motivo_arresto).contains("l'energia non è più un numero finito"),
+             x.motivo_arresto.c_str());
+    // |y| doubles every two steps: 1e152 = 2^505 after about 1010 steps.
+    QVERIFY2(x.esaminati > 900 && x.esaminati < 1100, qPrintable(QString::number(x.esaminati)));
+    const energia e = calcola_energia(r, x, p);
+    for (const std::vector<double>* serie : {&e.ingresso, &e.cinetica, &e.elastica, &e.smorzamento, &e.errore})
+        QVERIFY(std::all_of(serie->begin(), serie->end(), [](double v) { return std::isfinite(v); }));
+    for (std::size_t i = 0; i + 1 < x.esaminati; ++i)
+        QVERIFY(std::isfinite(x.forza_elastica[i]) && std::isfinite(x.residuo[i]));
 }
 
 void tst_schemi::free_vibration_record()

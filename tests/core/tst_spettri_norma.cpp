@@ -256,6 +256,9 @@ void tst_spettri_norma::valori_non_ammessi_data()
     QTest::newRow("smorzamento negativo") << 0.2 << 2.4 << 1.0 << -0.01 << 1.0;
     QTest::newRow("periodo negativo") << 0.2 << 2.4 << 1.0 << 0.05 << -1.0;
     QTest::newRow("periodo infinito") << 0.2 << 2.4 << 1.0 << 0.05 << std::numeric_limits<double>::infinity();
+    QTest::newRow("ag di 1e308 g") << 1e308 << 2.4 << 1.0 << 0.05 << 1.0;
+    QTest::newRow("ag oltre 10 g") << 10.5 << 2.4 << 1.0 << 0.05 << 1.0;
+    QTest::newRow("F0 che porta il plateau oltre i double") << 10.0 << 1e308 << 1.0 << 0.05 << 1.0;
 }
 
 void tst_spettri_norma::valori_non_ammessi()

@@ -203,6 +203,7 @@ void tst_spettro::registrazioni_rifiutate_data()
     QTest::newRow("tempi senza passo") << 3 << "passo della registrazione non è un numero positivo";
     QTest::newRow("accelerazione NaN") << 4 << "campione 3 non è un numero";
     QTest::newRow("colonne disuguali") << 5 << "in numero diverso";
+    QTest::newRow("accelerazione di 1e308 g") << 6 << "campione 3 è fuori scala: 1e+308 g";
 }
 
 void tst_spettro::registrazioni_rifiutate()
@@ -223,6 +224,7 @@ void tst_spettro::registrazioni_rifiutate()
         break;
     case 4: r.acc_suolo[2] = std::nan(""); break;
     case 5: r.acc_suolo.pop_back(); break;
+    case 6: r.acc_suolo[2] = 1e308; break;
     }
     const std::vector<double> periodi{0.5};
     const std::vector<double> smorzamenti{0.05};
@@ -248,6 +250,14 @@ void tst_spettro::periodi_e_smorzamenti_rifiutati()
     QVERIFY_THROWS_EXCEPTION(errore_parametri, calcola_spettro(r, buoni, uno_intero));
     QVERIFY_THROWS_EXCEPTION(errore_parametri, calcola_spettro(r, buoni, negativo));
     QVERIFY_THROWS_EXCEPTION(errore_parametri, calcola_spettro(r, buoni, nan));
+    // So long that its stiffness underflows: the oscillator's numbers are lost.
+    const std::vector<double> lunghissimo{1e200};
+    try {
+        calcola_spettro(r, lunghissimo, buoni);
+        QFAIL("nessun errore");
+    } catch (const errore_parametri& e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains("al periodo 1e+200 s non è un numero finito"), e.what());
+    }
 }
 
 void tst_spettro::periodi_log_estremi_compresi()

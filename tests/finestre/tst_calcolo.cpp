@@ -11,25 +11,29 @@ namespace {
 
 using campioni = std::vector<std::pair<double, double>>;  // (time [s], acceleration [g])
 
-// A fresh unit state holding the record; every buffer entry starts at `vecchio`
-// so that untouched entries show.
+// The window's session, fresh for every record.
+sessione sessione_prova;
+
+// A fresh session and unit state holding the record; every buffer entry of
+// the unit starts at `vecchio` so that untouched entries show.
 void carica(const campioni& record, double vecchio = 42.0)
 {
     unit_ondalia = stato_unit_ondalia{};
     unit_ondalia.crea_serie();
-    unit_ondalia.file_accelerogramma = "/dati/prova";
     for (int i = 1; i <= capacita_serie; ++i)
         for (serie* s : {&unit_ondalia.spostamento, &unit_ondalia.forza_inerzia,
                          &unit_ondalia.forza_elastica, &unit_ondalia.forza_viscosa,
                          &unit_ondalia.forza_sismica})
             (*s)[i] = vecchio;
-    int i = 0;
+    registrazione r;
     for (const auto& [t, a] : record) {
-        ++i;
-        unit_ondalia.tempo[i] = t;
-        unit_ondalia.acc_suolo[i] = a;
+        r.tempo.push_back(t);
+        r.acc_suolo.push_back(a);
     }
-    unit_ondalia.num_punti = static_cast<std::uint16_t>(record.size());
+    r.passo = passo_uniforme(r.tempo);
+    r.origine.file = "/dati/prova";
+    sessione_prova = sessione{};
+    carica_registrazione(sessione_prova, std::move(r));
 }
 
 const parametri predefiniti{100.0, 100000.0, 100.0};
@@ -52,7 +56,7 @@ const QString intestazione = QString::fromUtf8(intestazione_colonne.data(),
 
 esito_calcolo calcola(const parametri& p = predefiniti)
 {
-    auto esito = calcola_moto(p);
+    auto esito = calcola_moto(sessione_prova, p);
     if (!esito)
         qFatal("nessun esito con una registrazione caricata");
     return *esito;
@@ -162,13 +166,14 @@ void tst_calcolo::record_calcolato_a_mano_serie()
 void tst_calcolo::record_calcolato_a_mano_riepilogo()
 {
     carica(record_a_mano);
-    // The elastic force never goes above 0, so its time stays what it was.
+    // The elastic force never goes above 0: its time is the response's 0, not
+    // what the unit state held from before.
     unit_ondalia.t_fel_max = 7.5;
     const QStringList attese{
         "numero punti:    5 tempo max:    0.040",
         "max accelerazione [t=    0.010]=   0.2000",
         "min accelerazione [t=    0.030]=  -0.3000",
-        "max forza elastica[t=    7.500]=        0",
+        "max forza elastica[t=    0.000]=        0",
         "min forza elastica[t=    0.030]=      -27",
         "max forza inerzia [t=    0.030]=      322",
         "min forza inerzia [t=    0.010]=     -196",
@@ -332,14 +337,20 @@ void tst_calcolo::tempi_restano_se_estremo_resta_zero()
     calcola();
     QCOMPARE(unit_ondalia.t_acc_min, 0.02);
 
-    // A second record with no acceleration below 0.
-    for (int i = 1; i <= 4; ++i)
-        unit_ondalia.acc_suolo[i] = 0.1 * i;
+    // A second record with no acceleration below 0: the unit state keeps the
+    // time it had, the summary shows the new response's own.
+    registrazione seconda;
+    for (int i = 0; i < 4; ++i) {
+        seconda.tempo.push_back(0.01 * i);
+        seconda.acc_suolo.push_back(0.1 * (i + 1));
+    }
+    seconda.origine.file = "/dati/seconda";
+    carica_registrazione(sessione_prova, std::move(seconda));
     const auto esito = calcola();
     QCOMPARE(unit_ondalia.acc_min, 0.0);
     QCOMPARE(unit_ondalia.t_acc_min, 0.02);
     QCOMPARE(QString::fromStdString(esito.riepilogo[2]),
-             QString("min accelerazione [t=    0.020]=   0.0000"));
+             QString("min accelerazione [t=    0.000]=   0.0000"));
 }
 
 void tst_calcolo::instabilita_ferma_il_ciclo_data()
@@ -398,10 +409,10 @@ void tst_calcolo::nessun_campione()
 void tst_calcolo::senza_registrazione_non_cambia_nulla()
 {
     carica(record_a_mano);
-    unit_ondalia.file_accelerogramma.clear();
+    sessione_prova = sessione{};
     unit_ondalia.massa = 7.0;
     Grafaria.pagina = 3;
-    QVERIFY(!calcola_moto(predefiniti).has_value());
+    QVERIFY(!calcola_moto(sessione_prova, predefiniti).has_value());
     QCOMPARE(unit_ondalia.massa, 7.0);
     QCOMPARE(int(Grafaria.pagina), 3);
     QCOMPARE(unit_ondalia.spostamento[2], 42.0);

@@ -19,15 +19,19 @@
 
 namespace {
 
+// The session the records are loaded into.
+sessione sessione_prova;
+
 const std::filesystem::path cartella_programma = ONDALIA_BIN_DIR;
 
 // Loads a recording from the program's folder; the trouble met, empty when none.
 QString carica(std::string_view voce)
 {
     unit_ondalia = stato_unit_ondalia{};
+    sessione_prova = sessione{};
     unit_ondalia.crea_serie();
     try {
-        if (!leggi_accelerogramma(percorso_registrazione(cartella_programma, voce)).empty())
+        if (!leggi_accelerogramma(sessione_prova, percorso_registrazione(cartella_programma, voce)).empty())
             return "registrazione oltre 5000 campioni";
     } catch (const errore_lettura& e) {
         return QString::fromStdString(e.what());

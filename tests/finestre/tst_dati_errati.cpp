@@ -10,6 +10,9 @@
 
 namespace {
 
+// The session the records are loaded into.
+sessione sessione_prova;
+
 // Six samples whose times and accelerations are k/100 and k/10, k = 1 to 6,
 // so that a field read from the wrong columns shows.
 const QByteArray riga_sei_campioni = "  0.01  0.10  0.02  0.20  0.03  0.30  0.04  0.40  0.05  0.50  0.06  0.60";
@@ -58,6 +61,7 @@ private:
 void tst_dati_errati::init()
 {
     unit_ondalia = stato_unit_ondalia{};
+    sessione_prova = sessione{};
     unit_ondalia.crea_serie();
     for (int i = 1; i <= punti_prima; ++i) {
         unit_ondalia.tempo[i] = tempo_prima(i);
@@ -109,7 +113,7 @@ void tst_dati_errati::file_strani_si_leggono()
     QFETCH(double, tempo);
     QFETCH(double, acc);
 
-    const auto esito = leggi_accelerogramma(scrivi(contenuto).toStdString());
+    const auto esito = leggi_accelerogramma(sessione_prova, scrivi(contenuto).toStdString());
     const auto& u = unit_ondalia;
     QCOMPARE(!esito.empty(), troncato);
     QCOMPARE(int(u.num_punti), punti);
@@ -168,7 +172,7 @@ void tst_dati_errati::file_illeggibili_lasciano_il_record()
         QSKIP("I permessi non impediscono la lettura (test eseguito come root): riga saltata");
 
     try {
-        leggi_accelerogramma(percorso.toStdString());
+        leggi_accelerogramma(sessione_prova, percorso.toStdString());
         QFAIL("la lettura doveva fallire");
     } catch (const errore_lettura& e) {
         const QString testo = QString::fromUtf8(e.what());
@@ -206,7 +210,7 @@ void tst_dati_errati::campi_strani()
     QFETCH(QString, messaggio_massa);
 
     // As the acceleration of the first sample; the next field must not feel it.
-    leggi_accelerogramma(scrivi(con_intestazione("  0.01" + campo + riga_sei_campioni.mid(12)))
+    leggi_accelerogramma(sessione_prova, scrivi(con_intestazione("  0.01" + campo + riga_sei_campioni.mid(12)))
                              .toStdString());
     QCOMPARE(int(unit_ondalia.num_punti), 6);
     QCOMPARE(unit_ondalia.acc_suolo[1], valore);

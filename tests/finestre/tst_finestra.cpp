@@ -4,10 +4,13 @@
 #include "core/testo_csv.h"
 #include "finestre/Grafaria.h"
 #include "finestre/dialogo_impostazioni.h"
+#include "finestre/dialogo_lettura.h"
 #include "finestre/esporta_csv.h"
+#include "finestre/pannello_stabilita.h"
 #include "qt_comune/avvisi.h"
 #include "finestre/stato_ondalia.h"
 #include "finestre/unit_ondalia.h"
+#include "grafici/catalogo.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -22,6 +25,7 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QProcess>
 #include <QTimer>
 #include <QGroupBox>
@@ -121,11 +125,14 @@ private slots:
     void informazioni_poi_calcola();
     void terza_riga_su_1920x1080();
     void apri_file_legge_come_la_lista_e_ricorda_la_cartella();
+    void apri_file_chiede_l_unita_che_il_file_non_dice();
     void file_trascinato_letto();
     void file_rifiutato_lascia_registrazione_e_pannelli_data();
     void file_rifiutato_lascia_registrazione_e_pannelli();
     void descrizione_della_registrazione_letta();
     void pannello_segue_la_griglia();
+    void pannello_segue_lo_schema_scelto();
+    void calcola_avvisa_prima_uno_schema_instabile();
     void calcola_instabile_nomina_il_limite();
     void impostazioni_raggiungono_il_calcolo();
     void moto_libero_dalle_impostazioni();
@@ -135,14 +142,23 @@ private slots:
     void tabella_a_passo_fisso_dopo_informazioni();
     void esporta_csv_del_calcolo_data();
     void esporta_csv_del_calcolo();
+    void esporta_csv_sostituisce_il_file();
+    void esporta_csv_fallito_in_una_riga_data();
     void esporta_csv_fallito_in_una_riga();
     void record_di_42000_campioni_nei_pannelli();
 
+    void stessi_byte_della_riga_di_comando_data();
+    void stessi_byte_della_riga_di_comando();
+    void cambi_che_tolgono_il_calcolo_data();
+    void cambi_che_tolgono_il_calcolo();
+    void moto_libero_apre_tutti_i_grafici();
 private:
     void scrivi(const QString& nome, const QByteArray& contenuto);
     void scrivi_immagine();
     void apri();
     void apri_con_dati();
+    // The page of graph `numero` the window saves in `file`, after "Calcola".
+    void salva_dalla_finestra(int numero, const QString& file);
 
     std::unique_ptr<QTemporaryDir> dati_;
     std::unique_ptr<Tondalia> finestra_;
@@ -219,7 +235,7 @@ void tst_finestra::disposizione_su_1920x1080_data()
     QTest::newRow("griglia") << "StringGrid1" << QRect(2, 5, 672, 186);
     QTest::newRow("tabella") << "RichEdit1" << QRect(697, 5, 1185, 961);
     QTest::newRow("riepilogo") << "RichEdit2" << QRect(2, 196, 672, 540);
-    QTest::newRow("scelta grafici") << "RadioGroup1" << QRect(2, 196, 672, 324);
+    QTest::newRow("scelta grafici") << "RadioGroup1" << QRect(2, 196, 672, 348);
     QTest::newRow("registrazioni") << "ListBox1" << QRect(2, 196, 672, 324);
     QTest::newRow("Calcola") << "BitBtn1" << QRect(2, 847, 192, 64);
     QTest::newRow("Uscita") << "BitBtn2" << QRect(204, 847, 192, 64);
@@ -596,6 +612,35 @@ void tst_finestra::apri_file_legge_come_la_lista_e_ricorda_la_cartella()
     QCOMPARE(QString::fromStdString(unit_ondalia.file_accelerogramma), file);
 }
 
+// A plain two-column file in m/s²: the dialog asks the unit alone, since the times give the step.
+void tst_finestra::apri_file_chiede_l_unita_che_il_file_non_dice()
+{
+    apri_con_dati();
+    scrivi("due colonne.txt", "0 0.981\n0.01 -1.962\n0.02 0.4905\n0.03 0\n");
+    const QString file = dati_->filePath("due colonne.txt");
+    bool chiesto_passo = true;
+    QString detto;
+    al_dialogo<QFileDialog>([&](QFileDialog* d) {
+        al_dialogo<dialogo_lettura>([&](dialogo_lettura* l) {
+            chiesto_passo = l->passo != nullptr;
+            detto = l->dal_file->text();
+            l->unita->setCurrentText("m/s²");
+            l->accept();
+        });
+        d->selectFile(file);
+        static_cast<QDialog*>(d)->accept();
+    });
+    finestra_->apri_file();
+    QVERIFY2(errori_.isEmpty(), qPrintable(errori_.join('\n')));
+    QCOMPARE(QString::fromStdString(unit_ondalia.file_accelerogramma), file);
+    QCOMPARE(int(unit_ondalia.num_punti), 4);
+    QCOMPARE(unit_ondalia.acc_suolo[2], -1.962 / 9.81);
+    QVERIFY(!chiesto_passo);
+    QCOMPARE(detto, QString("Il file dice: formato testo a colonne, passo dal file, un solo canale."));
+    QVERIFY2(finestra_->etichetta_registrazione->text().contains("PGA 0.200 g (1.96 m/s²)"),
+             qPrintable(finestra_->etichetta_registrazione->text()));
+}
+
 void tst_finestra::file_trascinato_letto()
 {
     scrivi_immagine();
@@ -658,17 +703,55 @@ void tst_finestra::pannello_segue_la_griglia()
 {
     apri_con_dati();
     QTableWidget* griglia = finestra_->StringGrid1;
-    QCOMPARE(finestra_->pannello_stabilita->text(),
-             QString("T = 0.199 s   f = 5.03 Hz   ξ = 1.58 %   Δt = 0.0100 s   ω·Δt = 0.316\nstabile"));
+    const auto righe = [this] {
+        return QTextDocumentFragment::fromHtml(finestra_->pannello_stabilita->text()).toPlainText().split('\n');
+    };
+    QCOMPARE(righe(), QStringList({"T = 0.199 s   f = 5.03 Hz   ξ = 1.58 %   Δt = 0.0100 s   ω·Δt = 0.316",
+                                   "stabile (eulero-semi-implicito): ω·Δt ≤ 1.97, Δt ≤ 0.0623 s"}));
     griglia->item(0, 1)->setText("1");
     griglia->item(2, 1)->setText("0");
     griglia->item(1, 1)->setText("40100");
-    QCOMPARE(finestra_->pannello_stabilita->text().split('\n').last(),
-             QString("instabile: passo massimo 0.00999 s, oppure k massimo 40000 N/m"));
+    QCOMPARE(righe().last(), QString("instabile (eulero-semi-implicito): ω·Δt ≤ 2.00, Δt ≤ 0.00999 s, k ≤ 40000 N/m"));
     griglia->item(1, 1)->setText("39900");
-    QCOMPARE(finestra_->pannello_stabilita->text().split('\n').last(), QString("stabile"));
+    QCOMPARE(righe().last(), QString("stabile (eulero-semi-implicito): ω·Δt ≤ 2.00, Δt ≤ 0.0100 s"));
     griglia->item(0, 1)->setText("cento");
-    QCOMPARE(finestra_->pannello_stabilita->text().split('\n').first(), QString("non è un numero: massa"));
+    QCOMPARE(righe().first(), QString("non è un numero: massa"));
+}
+
+// The issue's case: explicit Euler at ω·Δt = 0.141 with ξ = 0.4 %, whose limit is 2ξ = 0.008.
+void tst_finestra::pannello_segue_lo_schema_scelto()
+{
+    apri_con_dati();
+    const QStringList celle = {"1", "200", "0.1131370849898476"};
+    for (int r = 0; r < 3; ++r)
+        finestra_->StringGrid1->item(r, 1)->setText(celle[r]);
+    QVERIFY(finestra_->pannello_stabilita->text().contains("stabile (eulero-semi-implicito)"));
+    finestra_->impostazioni.schema = schema_integrazione::eulero_esplicito;
+    finestra_->aggiorna_pannello();
+    const QString testo = finestra_->pannello_stabilita->text();
+    QVERIFY2(testo.contains("ω·Δt = 0.141"), qPrintable(testo));
+    QVERIFY2(testo.contains("<span style=\"color:" + QString::fromUtf8(colore_instabile.data(), colore_instabile.size()) +
+                            "\">instabile (eulero-esplicito): ω·Δt ≤ 0.00800"),
+             qPrintable(testo));
+}
+
+// Before computing, as the command line does: the scheme, its ω·Δt and limit, and the runaway.
+void tst_finestra::calcola_avvisa_prima_uno_schema_instabile()
+{
+    apri_con_dati();
+    finestra_->impostazioni.schema = schema_integrazione::eulero_esplicito;
+    finestra_->BitBtn1Click();
+    QVERIFY(!messaggi_.isEmpty());
+    const QString atteso = QString::fromStdString(avviso_stabilita(finestra_->sessione_finestra().dati(),
+                                                                   con_impostazioni({100.0, 1e5, 100.0}, finestra_->impostazioni)));
+    QCOMPARE(messaggi_.first(), atteso);
+    QVERIFY2(atteso.contains("eulero-esplicito") && atteso.contains("ω·Δt = 0.316, limite 0.032") &&
+                 atteso.contains("cresceranno senza limite"),
+             qPrintable(atteso));
+    messaggi_.clear();
+    finestra_->impostazioni.schema = schema_integrazione::newmark_media;
+    finestra_->BitBtn1Click();
+    QVERIFY2(messaggi_.isEmpty(), qPrintable(messaggi_.join('\n')));
 }
 
 void tst_finestra::calcola_instabile_nomina_il_limite()
@@ -686,7 +769,7 @@ void tst_finestra::calcola_instabile_nomina_il_limite()
 void tst_finestra::impostazioni_raggiungono_il_calcolo()
 {
     apri_con_dati();
-    const registrazione r = registrazione_caricata();
+    const registrazione r = finestra_->sessione_finestra().dati();
     const parametri propri{100.0, 100000.0, 100.0};
     finestra_->BitBtn1Click();
     // The program's own scheme from rest, byte for byte the table of the computation itself.
@@ -839,7 +922,7 @@ void tst_finestra::esporta_csv_del_calcolo()
     QVERIFY2(errori_.isEmpty(), qPrintable(errori_.join('\n')));
     QFile scritto(file);
     QVERIFY(scritto.open(QIODevice::ReadOnly));
-    const registrazione r = registrazione_caricata();
+    const registrazione r = finestra_->sessione_finestra().dati();
     const parametri p{100.0, 100000.0, 100.0};
     const std::string atteso = testo_csv(r, calcola(r, p), p, italiano);
     QCOMPARE(scritto.readAll(), QByteArray::fromStdString(atteso));
@@ -847,7 +930,7 @@ void tst_finestra::esporta_csv_del_calcolo()
     QCOMPARE(QDir(dati_->path()).entryList({"risposta*"}, QDir::Files), QStringList{"risposta.csv"});
 }
 
-void tst_finestra::esporta_csv_fallito_in_una_riga()
+void tst_finestra::esporta_csv_sostituisce_il_file()
 {
     QTemporaryDir cartella;
     const QString esistente = cartella.filePath("vecchio.csv");
@@ -856,10 +939,26 @@ void tst_finestra::esporta_csv_fallito_in_una_riga()
     QFile letto(esistente);
     QVERIFY(letto.open(QIODevice::ReadOnly));
     QCOMPARE(letto.readAll(), QByteArray("secondo"));
-    const QString altrove = cartella.filePath("manca/nuovo.csv");
-    const QString errore = scrivi_file_sicuro(altrove, "testo");
-    QVERIFY2(errore.startsWith("Impossibile scrivere il file \"" + altrove + "\":"), qPrintable(errore));
-    QVERIFY(!errore.contains('\n'));
+}
+
+// The command line's safe writing and its Italian reasons, never the system's English.
+void tst_finestra::esporta_csv_fallito_in_una_riga_data()
+{
+    QTest::addColumn<QString>("file");    // "%1": a new temporary folder
+    QTest::addColumn<QString>("motivo");  // "%1" as in file
+    QTest::newRow("cartella che non c'è") << "%1/manca/nuovo.csv" << "la cartella \"%1/manca\" non esiste";
+    QTest::newRow("una cartella") << "%1" << "è una cartella, non un file";
+    QTest::newRow("/proc/version") << "/proc/version" << "\"/proc\" è una cartella del sistema, in cui non si creano file";
+}
+
+void tst_finestra::esporta_csv_fallito_in_una_riga()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, motivo);
+    QTemporaryDir cartella;
+    const QString destinazione = file.arg(cartella.path());
+    const QString errore = scrivi_file_sicuro(destinazione, "testo");
+    QCOMPARE(errore, "Impossibile scrivere \"" + destinazione + "\": " + motivo.arg(cartella.path()) + ".");
 }
 
 // A long record of an archive: the panes hold every row, as the core writes them.
@@ -871,7 +970,7 @@ void tst_finestra::record_di_42000_campioni_nei_pannelli()
     QCOMPARE(int(unit_ondalia.num_punti), 42001);
     finestra_->BitBtn1Click();
     QVERIFY2(messaggi_.isEmpty(), qPrintable(messaggi_.join('\n')));
-    const registrazione r = registrazione_caricata();
+    const registrazione r = finestra_->sessione_finestra().dati();
     parametri p{100.0, 100000.0, 100.0};
     p.y0 = 0.01;
     const QString tabella = finestra_->RichEdit1->toPlainText();
@@ -879,6 +978,179 @@ void tst_finestra::record_di_42000_campioni_nei_pannelli()
     QVERIFY(tabella == QString::fromStdString(tabella_moto(r, calcola(r, p))));
     QCOMPARE(tabella.count('\n'), 1 + 42001 + 42001 / 36);
     QVERIFY(finestra_->RichEdit2->toPlainText().startsWith("numero punti:42001"));
+}
+
+namespace {
+
+QByteArray contenuto_di(const QString& file)
+{
+    QFile letto(file);
+    return letto.open(QIODevice::ReadOnly) ? letto.readAll() : QByteArray();
+}
+
+// The command line run as a user runs it: its standard output, or the file it
+// writes when one is named.
+QByteArray da_riga_di_comando(const QStringList& argomenti, const QString& file = {})
+{
+    QProcess processo;
+    processo.start(QStringLiteral(ONDALIA_PROGRAMMA), argomenti);
+    if (!processo.waitForFinished(60000) || processo.exitCode() != 0)
+        qWarning("%s", processo.readAllStandardError().constData());
+    const QByteArray uscita = processo.readAllStandardOutput();
+    return file.isEmpty() ? uscita : contenuto_di(file);
+}
+
+} // namespace
+
+void tst_finestra::salva_dalla_finestra(int numero, const QString& file)
+{
+    TForm8 grafico(finestra_.get());
+    Form8 = &grafico;
+    auto errore = std::make_shared<std::string>("non aperta");
+    QTimer::singleShot(0, &grafico, [&grafico, errore, file] {
+        *errore = grafico.salva_pagina(file.toStdString());
+        grafico.termina();
+    });
+    finestra_->BitBtn4Click();
+    finestra_->scelta_grafico->button(numero - 1)->click();
+    Form8 = nullptr;
+    QVERIFY2(errore->empty(), errore->c_str());
+}
+
+void tst_finestra::stessi_byte_della_riga_di_comando_data()
+{
+    // Empty: a free vibration of 3 s at 0.01 s from y0 = 10 mm, whose command
+    // writes the panes' texts rather than a CSV.
+    QTest::addColumn<QString>("registrazione");
+    QTest::addColumn<int>("schema");
+    // 1691 samples at a stated 0.005 s: 1690 · 0.005 / 1690 is not 0.005 in doubles,
+    // so a step rebuilt from the times would not be the file's.
+    const QString at2 = QStringLiteral(DATI_REGISTRAZIONI "/RSN_1691_PASSO_0005.AT2");
+    QTest::newRow("schema proprio, AT2") << at2 << int(schema_integrazione::eulero_semi_implicito);
+    QTest::newRow("Newmark media, AT2") << at2 << int(schema_integrazione::newmark_media);
+    QTest::newRow("differenze centrali, AT2") << at2 << int(schema_integrazione::differenze_centrali);
+    QTest::newRow("moto libero") << QString() << int(schema_integrazione::eulero_semi_implicito);
+}
+
+// The same session from both faces: the CSV (or the panes) and the line list of
+// graphs 4 and 6 byte for byte.
+void tst_finestra::stessi_byte_della_riga_di_comando()
+{
+    QFETCH(QString, registrazione);
+    QFETCH(int, schema);
+    apri_con_dati();
+    finestra_->impostazioni.schema = static_cast<schema_integrazione>(schema);
+    const QString nome_schema_scelto = QString::fromLatin1(nome_schema(finestra_->impostazioni.schema).data());
+    QStringList argomenti;
+    if (registrazione.isEmpty()) {
+        finestra_->impostazioni.y0_mm = 10.0;
+        finestra_->carica_moto_libero(3.0, 0.01);
+        argomenti << "moto-libero" << "--durata" << "3" << "--passo" << "0.01" << "--y0" << "10";
+    } else {
+        trascina(finestra_.get(), registrazione);
+        argomenti << "calcola" << registrazione << "--schema" << nome_schema_scelto;
+    }
+    finestra_->BitBtn1Click();
+    if (registrazione.isEmpty()) {
+        const QString pannelli =
+            finestra_->RichEdit1->toPlainText() + "\n----\n" + finestra_->RichEdit2->toPlainText() + "\n";
+        QCOMPARE(pannelli.toUtf8(), da_riga_di_comando(argomenti));
+        return;
+    }
+    const QString csv_finestra = dati_->filePath("finestra.csv");
+    scegli_nel_dialogo(csv_finestra);
+    QTest::mouseClick(finestra_->pulsante_csv, Qt::LeftButton);
+    QVERIFY2(errori_.isEmpty(), qPrintable(errori_.join('\n')));
+    const QString csv_riga = dati_->filePath("riga.csv");
+    const QByteArray atteso = da_riga_di_comando(argomenti << "--csv" << csv_riga, csv_riga);
+    QVERIFY(!atteso.isEmpty());
+    QCOMPARE(contenuto_di(csv_finestra), atteso);
+    for (int numero : {4, 6}) {
+        const QString lst_finestra = dati_->filePath(QString("finestra_%1.lst").arg(numero));
+        salva_dalla_finestra(numero, lst_finestra);
+        const QString lst_riga = dati_->filePath(QString("riga_%1.lst").arg(numero));
+        const QStringList grafico{"grafico", QString::number(numero), registrazione, "--schema", nome_schema_scelto,
+                                  "--formato", "lst", "--finestra", "1920x1080", "-o", lst_riga};
+        const QByteArray pagina = da_riga_di_comando(grafico, lst_riga);
+        QVERIFY(!pagina.isEmpty());
+        QCOMPARE(contenuto_di(lst_finestra), pagina);
+    }
+}
+
+void tst_finestra::cambi_che_tolgono_il_calcolo_data()
+{
+    QTest::addColumn<QString>("cambio");
+    QTest::newRow("altra registrazione") << "registrazione";
+    QTest::newRow("moto libero") << "moto libero";
+    QTest::newRow("massa nella griglia") << "massa";
+    QTest::newRow("schema") << "schema";
+    QTest::newRow("spostamento iniziale") << "y0";
+    QTest::newRow("velocità iniziale") << "v0";
+}
+
+// After "Calcola", each change the response depends on drops it: the export and
+// the graphs refuse until the next "Calcola".
+void tst_finestra::cambi_che_tolgono_il_calcolo()
+{
+    QFETCH(QString, cambio);
+    apri_con_dati();
+    finestra_->BitBtn1Click();
+    QVERIFY(finestra_->sessione_finestra().risposta_calcolata().has_value());
+    if (cambio == "registrazione") {
+        scrivi("altra.txt", file_registrazione(5));
+        trascina(finestra_.get(), dati_->filePath("altra.txt"));
+    } else if (cambio == "moto libero") {
+        finestra_->carica_moto_libero(2.0, 0.01);
+    } else if (cambio == "massa") {
+        finestra_->StringGrid1->item(0, 1)->setText("200");
+    } else {
+        al_dialogo<finestra_impostazioni>([cambio](finestra_impostazioni* d) {
+            if (cambio == "schema")
+                d->schema->setCurrentText(QStringLiteral("newmark-media"));
+            else
+                (cambio == "y0" ? d->y0 : d->v0)->setText(QStringLiteral("0.5"));
+            static_cast<QDialog*>(d)->accept();
+        });
+        finestra_->apri_impostazioni();
+    }
+    QVERIFY(!finestra_->sessione_finestra().risposta_calcolata().has_value());
+    messaggi_.clear();
+    finestra_->BitBtn4Click();
+    QCOMPARE(messaggi_, QStringList{testo_di(messaggio_manca_calcolo)});
+    QVERIFY(!finestra_->RadioGroup1->isVisible());
+}
+
+// A free vibration does no work against the ground, yet its response has all
+// the graphs, each with its pages; those of a yielding spring say they need one.
+void tst_finestra::moto_libero_apre_tutti_i_grafici()
+{
+    apri_con_dati();
+    finestra_->impostazioni.y0_mm = 10.0;
+    finestra_->carica_moto_libero(3.0, 0.01);
+    finestra_->BitBtn1Click();
+    QCOMPARE(finestra_->sessione_finestra().risposta_calcolata()->lavoro, 0.0);
+    finestra_->BitBtn4Click();
+    QVERIFY(finestra_->RadioGroup1->isVisible());
+    for (const voce_grafico& voce : catalogo_grafici()) {
+        TForm8 grafico(finestra_.get());
+        Form8 = &grafico;
+        auto titolo = std::make_shared<QString>();
+        QTimer::singleShot(0, &grafico, [&grafico, titolo] {
+            *titolo = grafico.windowTitle();
+            grafico.termina();
+        });
+        finestra_->scelta_grafico->button(voce.numero - 1)->click();
+        Form8 = nullptr;
+        if (voce.usa_snervamento) {
+            QVERIFY(titolo->isEmpty());
+            QVERIFY2(messaggi_.size() == 1 && messaggi_.takeFirst().contains("legame che snerva"),
+                     qPrintable(messaggi_.join('\n')));
+            continue;
+        }
+        const QString pagine = QString::number(voce.pagine(finestra_->sessione_finestra())).rightJustified(2);
+        QCOMPARE(*titolo, "grafico pagina= 1/" + pagine);
+    }
+    QVERIFY2(messaggi_.isEmpty(), qPrintable(messaggi_.join('\n')));
 }
 
 QTEST_MAIN(tst_finestra)

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <memory>
 
@@ -103,9 +104,11 @@ void tst_finestra_1366::pannello_di_due_righe_nello_spazio_sopra_grafici()
     const QStringList celle = {"1", "40100", "20"};
     for (int r = 0; r < 3; ++r)
         finestra_->StringGrid1->item(r, 1)->setText(celle[r]);
-    const QStringList righe = finestra_->pannello_stabilita->text().split('\n');
+    const QStringList righe =
+        QTextDocumentFragment::fromHtml(finestra_->pannello_stabilita->text()).toPlainText().split('\n');
     QCOMPARE(righe.size(), 2);
-    QVERIFY2(righe[1].startsWith("instabile: passo massimo"), qPrintable(righe[1]));
+    QVERIFY2(righe[1] == "instabile (eulero-semi-implicito): ω·Δt ≤ 1.90, Δt ≤ 0.00950 s, k ≤ 36000 N/m",
+             qPrintable(righe[1]));
     for (const QString& riga : righe)
         QVERIFY2(metrica.horizontalAdvance(riga) <= pannello.width(), qPrintable(riga));
 }

@@ -2,9 +2,10 @@
 #include "plot/WGEN.h"
 #include "plot/Wgraf1g.h"
 #include "plot/Wgraf2g.h"
+#include "plot/dispositivi_file.h"
 #include "qt_comune/avvisi.h"
 #include "finestre/stato_ondalia.h"
-#include "grafici/grafici.h"
+#include "grafici/catalogo.h"
 
 #include <QFile>
 #include <QProcess>
@@ -16,24 +17,26 @@
 
 namespace {
 
+// The session the graph window shows, fresh for every test.
+sessione sessione_prova;
+
 // A record of n samples, 0.01 s apart, a damped sine of ground acceleration.
 void carica_record(int n)
 {
-    auto& u = unit_ondalia;
-    u.crea_serie();
+    registrazione r;
     for (int i = 1; i <= n; ++i) {
-        u.tempo[i] = (i - 1) * 0.01;
-        u.acc_suolo[i] = 0.2 * std::sin(i * 0.05) * std::exp(-i * 0.0005);
+        r.tempo.push_back((i - 1) * 0.01);
+        r.acc_suolo.push_back(0.2 * std::sin(i * 0.05) * std::exp(-i * 0.0005));
     }
-    u.num_punti = static_cast<std::uint16_t>(n);
-    u.num_pagine = static_cast<std::uint16_t>(n / 1000 + 1);
-    u.file_accelerogramma = "/dati/prova";
+    r.passo = 0.01;
+    r.origine.file = "/dati/prova";
+    carica_registrazione(sessione_prova, std::move(r));
 }
 
 void calcola(int n)
 {
     carica_record(n);
-    QVERIFY(calcola_moto(parametri{100.0, 100000.0, 100.0}).has_value());
+    QVERIFY(calcola_moto(sessione_prova, parametri{100.0, 100000.0, 100.0}).has_value());
 }
 
 bool pixel_di_colore(const QImage& immagine, QRgb colore)
@@ -64,7 +67,8 @@ private slots:
     void titolo_con_numeri_larghi();
 
 private:
-    void apri(routine_grafico routine);
+    // Graph n of the catalogue, of sessione_prova.
+    void apri(int n);
 
     std::unique_ptr<TForm8> finestra_;
     std::unique_ptr<QTemporaryDir> pdf_;
@@ -73,11 +77,9 @@ private:
 
 void tst_grafaria::init()
 {
-    unit_ondalia = stato_unit_ondalia{};
+    sessione_prova = sessione{};
     Grafaria = stato_Grafaria{};
-    WGEN = stato_WGEN{};
-    Wgraf1g = stato_Wgraf1g{};
-    Wgraf2g = stato_Wgraf2g{};
+    plot_come_all_avvio(0, 0);
     pdf_ = std::make_unique<QTemporaryDir>();
     qputenv("ONDALIA_PDF", pdf_->path().toLocal8Bit());
     avvisi_.clear();
@@ -91,10 +93,9 @@ void tst_grafaria::cleanup()
     qunsetenv("ONDALIA_PDF");
 }
 
-void tst_grafaria::apri(routine_grafico routine)
+void tst_grafaria::apri(int n)
 {
-    Grafaria.disegno = disegno_del_grafico(routine);
-    Grafaria.pagina = 1;
+    scegli_grafico(sessione_prova, *grafico_numero(n));
     finestra_ = std::make_unique<TForm8>();
     finestra_->show();
     QVERIFY(QTest::qWaitForWindowExposed(finestra_.get()));
@@ -103,7 +104,7 @@ void tst_grafaria::apri(routine_grafico routine)
 void tst_grafaria::disposizione_su_1280x1024()
 {
     calcola(2500);
-    apri(grafico_accelerazione);
+    apri(1);
     QCOMPARE(finestra_->frameGeometry(), QRect(0, 0, 1280, 1024));
     QCOMPARE(int(WGEN.larghezza_finestra), 1280);
     QCOMPARE(int(WGEN.altezza_finestra), 1024);
@@ -120,7 +121,7 @@ void tst_grafaria::disposizione_su_1280x1024()
 void tst_grafaria::titolo_e_pulsanti_sfogliando_2500_campioni()
 {
     calcola(2500);
-    apri(grafico_forze);
+    apri(3);
     QCOMPARE(finestra_->windowTitle(), QString("grafico pagina= 1/ 3"));
     QVERIFY(finestra_->BitBtn3->isVisible());
     QVERIFY(!finestra_->BitBtn1->isVisible());
@@ -144,7 +145,7 @@ void tst_grafaria::titolo_e_pulsanti_sfogliando_2500_campioni()
 void tst_grafaria::record_di_una_pagina_senza_pulsanti()
 {
     calcola(500);
-    apri(grafico_accelerazione);
+    apri(1);
     QCOMPARE(finestra_->windowTitle(), QString("grafico pagina= 1/ 1"));
     QVERIFY(!finestra_->BitBtn3->isVisible());
     QVERIFY(!finestra_->BitBtn1->isVisible());
@@ -155,7 +156,7 @@ void tst_grafaria::record_di_una_pagina_senza_pulsanti()
 void tst_grafaria::pagina_disegnata_sullo_schermo()
 {
     calcola(1500);
-    apri(grafico_elastica);
+    apri(2);
     const QImage& pagina = finestra_->pagina_schermo();
     QCOMPARE(pagina.size(), finestra_->size());
     // The frame's top edge, blue, two pixels wide; red and blue curves inside it.
@@ -168,7 +169,7 @@ void tst_grafaria::pagina_disegnata_sullo_schermo()
 void tst_grafaria::stampa_in_pdf_e_torna_allo_schermo()
 {
     calcola(1500);
-    apri(grafico_spostamento);
+    apri(4);
     QTest::mouseClick(finestra_->BitBtn2, Qt::LeftButton);
     QCOMPARE(int(WGEN.uscita), int(uscita_schermo));
     const QString file = pdf_->filePath("ondalia_grafico.pdf");
@@ -192,7 +193,7 @@ void tst_grafaria::stampa_in_pdf_e_torna_allo_schermo()
 void tst_grafaria::stampa_fallita_torna_allo_schermo()
 {
     calcola(500);
-    apri(grafico_accelerazione);
+    apri(1);
     QFile ostacolo(pdf_->filePath("non_cartella"));
     QVERIFY(ostacolo.open(QIODevice::WriteOnly));
     ostacolo.close();
@@ -212,9 +213,9 @@ void tst_grafaria::record_di_42000_campioni_sfogliato_con_le_stesse_scale()
         r.acc_suolo.push_back(0.2 * std::sin(i * 0.05) * std::exp(-i * 0.0001));
     }
     r.origine.file = "/dati/lungo";
-    metti_registrazione(r);
-    QVERIFY(calcola_moto(parametri{100.0, 100000.0, 100.0}).has_value());
-    apri(grafico_forze);
+    carica_registrazione(sessione_prova, std::move(r));
+    QVERIFY(calcola_moto(sessione_prova, parametri{100.0, 100000.0, 100.0}).has_value());
+    apri(3);
     QCOMPARE(finestra_->windowTitle(), QString("grafico pagina= 1/43"));
     const double ymin = Wgraf1g.mondo_ymin;
     const double ymax = Wgraf1g.mondo_ymax;
@@ -246,7 +247,7 @@ void tst_grafaria::titolo_con_numeri_larghi()
     QFETCH(QString, titolo);
     TForm8 finestra;
     Grafaria.pagina = static_cast<std::uint16_t>(pagina);
-    unit_ondalia.num_pagine = static_cast<std::uint16_t>(pagine);
+    Grafaria.pagine = static_cast<std::size_t>(pagine);
     finestra.titolo_pagina();
     QCOMPARE(finestra.windowTitle(), titolo);
 }

@@ -1,6 +1,7 @@
 #include "finestre/Grafaria.h"
 #include "finestre/dialogo_impostazioni.h"
-#include "finestre/grafici_aggiunti.h"
+#include "grafici/catalogo.h"
+#include "plot/dispositivi_file.h"
 #include "finestre/stato_ondalia.h"
 #include "finestre/unit_ondalia.h"
 #include "plot/WGEN.h"
@@ -95,7 +96,7 @@ private slots:
     void init();
     void cleanup();
 
-    void scelta_di_sette_voci_nella_finestra();
+    void scelta_delle_voci_nella_finestra();
     void voce_nuova_apre_il_grafico_con_le_sue_pagine_data();
     void voce_nuova_apre_il_grafico_con_le_sue_pagine();
     void impostazioni_arrivano_allo_spettro();
@@ -122,11 +123,9 @@ private:
 
 void tst_grafici_finestra::init()
 {
-    unit_ondalia = stato_unit_ondalia{};
+    // Each test's window holds a fresh session; the graph window's page and the plot library start afresh.
     Grafaria = stato_Grafaria{};
-    WGEN = stato_WGEN{};
-    Wgraf1g = stato_Wgraf1g{};
-    Wgraf2g = stato_Wgraf2g{};
+    plot_come_all_avvio(0, 0);
     dati_ = std::make_unique<QTemporaryDir>();
     qputenv("ONDALIA_DATI", dati_->path().toLocal8Bit());
     avvisi_.clear();
@@ -158,7 +157,7 @@ void tst_grafici_finestra::apri_e_calcola()
     finestra_->show();
     finestra_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(finestra_.get()));
-    QCOMPARE(int(unit_ondalia.num_punti), 2502);
+    QCOMPARE(finestra_->sessione_finestra().dati().num_punti(), std::size_t{2502});
     grafico_ = std::make_unique<TForm8>(finestra_.get());
     Form8 = grafico_.get();
     finestra_->BitBtn1Click();
@@ -193,22 +192,22 @@ void tst_grafici_finestra::imposta(const std::function<void(finestra_impostazion
     finestra_->apri_impostazioni();
 }
 
-// Seven items, the first four as the command line lists them, each at its full
-// height inside the group; the group inside the window, over none of the commands.
-void tst_grafici_finestra::scelta_di_sette_voci_nella_finestra()
+// One item a row of the catalogue, the first seven as they always were, each at its
+// full height inside the group; the group inside the window, over none of the commands.
+void tst_grafici_finestra::scelta_delle_voci_nella_finestra()
 {
     apri_e_calcola();
     const QList<QAbstractButton*> voci = finestra_->scelta_grafico->buttons();
-    QCOMPARE(voci.size(), 7);
+    QCOMPARE(static_cast<std::size_t>(voci.size()), catalogo_grafici().size());
     const QStringList attese{"accelerazione sismica", "forza elastica ed accelerazione sismica", "tutte le forze",
-                             "accelerazione spostamento", "spettro di risposta", "confronto schemi",
+                             "accelerazione spostamento", "spettro di risposta", "schema contro soluzione esatta",
                              "bilancio energetico"};
     const QRect gruppo = finestra_->RadioGroup1->geometry();
     QVERIFY(finestra_->rect().contains(gruppo));
     QRect sopra;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < voci.size(); ++i) {
         const QAbstractButton* voce = finestra_->scelta_grafico->button(i);
-        QCOMPARE(voce->text(), attese[i]);
+        QCOMPARE(voce->text(), i < attese.size() ? attese[i] : QString::fromUtf8(catalogo_grafici()[i].nome));
         QVERIFY(voce->isVisible());
         QVERIFY2(finestra_->RadioGroup1->rect().contains(voce->geometry()), qPrintable(voce->text()));
         QVERIFY2(voce->height() >= voce->sizeHint().height(),
@@ -271,7 +270,8 @@ void tst_grafici_finestra::impostazioni_arrivano_allo_spettro()
     QCOMPARE(scegli(4), QString("grafico pagina= 1/ 4"));
     QVERIFY2(avvisi_.isEmpty(), qPrintable(avvisi_.join('\n')));
     const QStringList testi = testi_della_pagina();
-    QVERIFY2(testi.contains(" smorzamento 2 % blu, 5 % rosso, 10 % verde"), qPrintable(testi.join('\n')));
+    // The oscillator's own 1.58 % after the chosen ones.
+    QVERIFY2(testi.contains(" smorzamento 2 % blu, 5 % rosso, 10 % verde, 1.6 % marrone"), qPrintable(testi.join('\n')));
     QVERIFY2(testi.contains(" nero: NTC 2018 orizzontale, suolo B, T1, ag 0.261 g"), qPrintable(testi.join('\n')));
     // The Sd page draws no code spectrum.
     Grafaria.pagina = 3;

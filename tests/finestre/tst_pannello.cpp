@@ -1,3 +1,4 @@
+#include "core/formato.h"
 #include "core/schemi.h"
 #include "finestre/descrizione_registrazione.h"
 #include "finestre/impostazioni_calcolo.h"
@@ -6,6 +7,17 @@
 #include <QTest>
 #include <cmath>
 #include <limits>
+
+namespace {
+
+// The panel's two lines for the program's own scheme unless told.
+std::string testo_stabilita(std::string_view m, std::string_view k, std::string_view c, double dt,
+                            schema_integrazione schema = schema_integrazione::eulero_semi_implicito)
+{
+    return testo_stabilita(stato_stabilita(m, k, c, schema, dt));
+}
+
+} // namespace
 
 // The texts of the main window's stability panel and of what was read, without a window.
 class tst_pannello : public QObject {
@@ -22,7 +34,9 @@ private slots:
     void senza_registrazione_nessun_verdetto();
     void riga_del_limite_per_lo_schema_data();
     void riga_del_limite_per_lo_schema();
-    void passo_dichiarato_uniforme_o_primo_intervallo();
+    void verdetto_e_colore_dello_schema_scelto_data();
+    void verdetto_e_colore_dello_schema_scelto();
+    void senza_verdetto_senza_colore();
     void descrizione_del_formato_proprio();
     void descrizione_con_stazione_e_pga_dichiarata();
     void pga_convertita_nell_unita_del_file();
@@ -56,7 +70,8 @@ void tst_pannello::tre_cifre_significative()
 void tst_pannello::periodo_frequenza_smorzamento_di_un_oscillatore_noto()
 {
     const QStringList righe = QString::fromStdString(testo_stabilita("100", "100000", "100", 0.01)).split('\n');
-    QCOMPARE(righe, QStringList({"T = 0.199 s   f = 5.03 Hz   ξ = 1.58 %   Δt = 0.0100 s   ω·Δt = 0.316", "stabile"}));
+    QCOMPARE(righe, QStringList({"T = 0.199 s   f = 5.03 Hz   ξ = 1.58 %   Δt = 0.0100 s   ω·Δt = 0.316",
+                                 "stabile (eulero-semi-implicito): ω·Δt ≤ 1.97, Δt ≤ 0.0623 s"}));
 }
 
 // The program's own scheme is stable while k/m·Δt² ≤ 4 − 2·(c/m)·Δt: at Δt = 0.01 s and
@@ -66,14 +81,19 @@ void tst_pannello::verdetto_appena_sotto_e_sopra_il_limite_data()
     QTest::addColumn<QString>("k");
     QTest::addColumn<QString>("c");
     QTest::addColumn<QString>("verdetto");
-    QTest::newRow("senza smorzamento, sotto") << "39900" << "0" << "stabile";
+    QTest::newRow("senza smorzamento, sotto")
+        << "39900" << "0" << "stabile (eulero-semi-implicito): ω·Δt ≤ 2.00, Δt ≤ 0.0100 s";
     // Δt max = 2/√40100
     QTest::newRow("senza smorzamento, sopra")
-        << "40100" << "0" << "instabile: passo massimo 0.00999 s, oppure k massimo 40000 N/m";
-    QTest::newRow("smorzato, sotto") << "35900" << "20" << "stabile";
+        << "40100" << "0"
+        << "instabile (eulero-semi-implicito): ω·Δt ≤ 2.00, Δt ≤ 0.00999 s, k ≤ 40000 N/m";
+    // ω·Δt ≤ 2(√(1 + ξ²) − ξ) = 1.9, ξ = 20/(2√35900) = 0.0528
+    QTest::newRow("smorzato, sotto")
+        << "35900" << "20" << "stabile (eulero-semi-implicito): ω·Δt ≤ 1.90, Δt ≤ 0.0100 s";
     // Δt max, the root of 36100·Δt² + 40·Δt − 4: 0.0099868 s
     QTest::newRow("smorzato, sopra")
-        << "36100" << "20" << "instabile: passo massimo 0.00999 s, oppure k massimo 36000 N/m";
+        << "36100" << "20"
+        << "instabile (eulero-semi-implicito): ω·Δt ≤ 1.90, Δt ≤ 0.00999 s, k ≤ 36000 N/m";
 }
 
 void tst_pannello::verdetto_appena_sotto_e_sopra_il_limite()
@@ -108,7 +128,8 @@ void tst_pannello::molla_nulla_periodo_infinito()
 {
     const QStringList righe = QString::fromStdString(testo_stabilita("100", "0", "10", 0.01)).split('\n');
     QVERIFY2(righe[0].startsWith("T = infinito   f = 0 Hz   ξ = infinito"), qPrintable(righe[0]));
-    QCOMPARE(righe[1], QString("stabile"));
+    // Without a spring only c·Δt/m bounds the step: 2·m/c = 20 s.
+    QCOMPARE(righe[1], QString("stabile (eulero-semi-implicito): Δt ≤ 20.0 s"));
 }
 
 void tst_pannello::senza_registrazione_nessun_verdetto()
@@ -143,16 +164,54 @@ void tst_pannello::riga_del_limite_per_lo_schema()
     QCOMPARE(QString::fromStdString(riga_limite(p, 0.01)), riga);
 }
 
-void tst_pannello::passo_dichiarato_uniforme_o_primo_intervallo()
+// m = 1 kg, k = 200 N/m at Δt = 0.01 s: ω·Δt = 0.141. Explicit Euler is stable up to
+// ω·Δt = 2ξ, k ≤ c/Δt; central difference and the program's own scheme without damping
+// up to 2, linear acceleration up to √12; average acceleration and the exact scheme always.
+void tst_pannello::verdetto_e_colore_dello_schema_scelto_data()
 {
-    registrazione r;
-    QCOMPARE(passo_di(r), 0.0);
-    r.tempo = {0.0, 0.02, 0.05, 0.06};
-    QCOMPARE(passo_di(r), 0.02);
-    r.tempo = {0.0, 0.005, 0.01, 0.015};
-    QCOMPARE(passo_di(r), 0.005);
-    r.passo = 0.004;
-    QCOMPARE(passo_di(r), 0.004);
+    QTest::addColumn<int>("schema");
+    QTest::addColumn<QString>("c");
+    QTest::addColumn<QString>("verdetto");
+    QTest::addColumn<bool>("stabile");
+    QTest::newRow("Eulero esplicito, ξ = 0.4 %")
+        << int(schema_integrazione::eulero_esplicito) << "0.1131370849898476"
+        << "instabile (eulero-esplicito): ω·Δt ≤ 0.00800, Δt ≤ 0.000566 s, k ≤ 11.3 N/m" << false;
+    QTest::newRow("proprio") << int(schema_integrazione::eulero_semi_implicito) << "0"
+                             << "stabile (eulero-semi-implicito): ω·Δt ≤ 2.00, Δt ≤ 0.141 s" << true;
+    QTest::newRow("differenze centrali") << int(schema_integrazione::differenze_centrali) << "0"
+                                         << "stabile (differenze-centrali): ω·Δt ≤ 2.00, Δt ≤ 0.141 s" << true;
+    QTest::newRow("Newmark lineare") << int(schema_integrazione::newmark_lineare) << "0"
+                                     << "stabile (newmark-lineare): ω·Δt ≤ 3.46, Δt ≤ 0.245 s" << true;
+    QTest::newRow("Newmark media") << int(schema_integrazione::newmark_media) << "0"
+                                   << "stabile (newmark-media): nessun limite" << true;
+    QTest::newRow("esatto") << int(schema_integrazione::esatto) << "0.1131370849898476"
+                            << "stabile (esatto): nessun limite" << true;
+}
+
+void tst_pannello::verdetto_e_colore_dello_schema_scelto()
+{
+    QFETCH(int, schema);
+    QFETCH(QString, c);
+    QFETCH(QString, verdetto);
+    QFETCH(bool, stabile);
+    const stato_pannello s = stato_stabilita("1", "200", c.toStdString(), static_cast<schema_integrazione>(schema), 0.01);
+    QVERIFY2(QString::fromStdString(s.oscillatore).endsWith("ω·Δt = 0.141"), s.oscillatore.c_str());
+    QCOMPARE(QString::fromStdString(s.verdetto), verdetto);
+    QCOMPARE(s.esito, stabile ? esito_stabilita::stabile : esito_stabilita::instabile);
+    const std::string_view colore = stabile ? colore_stabile : colore_instabile;
+    const QString html = QString::fromStdString(html_stabilita(s));
+    QVERIFY2(html.endsWith("<span style=\"color:" + QString::fromUtf8(colore.data(), colore.size()) + "\">" +
+                           verdetto.toHtmlEscaped() + "</span></div>"),
+             qPrintable(html));
+}
+
+void tst_pannello::senza_verdetto_senza_colore()
+{
+    for (const stato_pannello& s : {stato_stabilita("1", "x", "0", schema_integrazione::eulero_esplicito, 0.01),
+                                    stato_stabilita("1", "200", "0", schema_integrazione::eulero_esplicito, 0.0)}) {
+        QCOMPARE(s.esito, esito_stabilita::nessuno);
+        QVERIFY2(!QString::fromStdString(html_stabilita(s)).contains("color"), s.oscillatore.c_str());
+    }
 }
 
 namespace {

@@ -9,6 +9,9 @@
 
 namespace {
 
+// The session the records are loaded into.
+sessione sessione_prova;
+
 // A data line of six samples in fields of six characters.
 QByteArray riga_dati(double t0, double passo, double a)
 {
@@ -54,6 +57,7 @@ private:
 void tst_registrazione::init()
 {
     unit_ondalia = stato_unit_ondalia{};
+    sessione_prova = sessione{};
     unit_ondalia.crea_serie();
 }
 
@@ -77,14 +81,15 @@ void tst_registrazione::righe_di_dati_data()
     QTest::newRow("intestazioni numeriche saltate") << file_registrazione(3) << 18;
     QTest::newRow("CR LF") << file_registrazione(3, "\r\n") << 18;
     QTest::newRow("ultima riga senza a capo") << file_registrazione(2).chopped(1) << 12;
-    QTest::newRow("riga vuota finale") << file_registrazione(2) + "\n" << 18;
+    // Its six samples of time 0 do not advance past the last one: not samples of the record.
+    QTest::newRow("riga vuota finale") << file_registrazione(2) + "\n" << 12;
 }
 
 void tst_registrazione::righe_di_dati()
 {
     QFETCH(QByteArray, contenuto);
     QFETCH(int, punti);
-    const auto esito = leggi_accelerogramma(scrivi(contenuto).toStdString());
+    const auto esito = leggi_accelerogramma(sessione_prova, scrivi(contenuto).toStdString());
     QVERIFY(esito.empty());
     QCOMPARE(int(unit_ondalia.num_punti), punti);
     QCOMPARE(int(unit_ondalia.num_pagine), punti / 1000 + 1);
@@ -113,7 +118,7 @@ void tst_registrazione::campi_a_colonne_fisse()
     // Fields of every shape the grammar allows, then text past column 72 that must not count.
     const QByteArray riga = "  0.00  0.05  0.01-0.012  0.021.5E-2  0.03      "
                             "  0.041,5     0.05     -   0.06 0.125XXXXXXXX 9.9";
-    leggi_accelerogramma(scrivi("a\nb\n" + riga + "\n").toStdString());
+    leggi_accelerogramma(sessione_prova, scrivi("a\nb\n" + riga + "\n").toStdString());
     const auto& u = unit_ondalia;
     QCOMPARE(int(u.num_punti), 6);
     const double tempi[] = {0.0, 0.01, 0.02, 0.03, 0.04, 0.05};
@@ -130,7 +135,7 @@ void tst_registrazione::riga_corta_e_riga_vuota()
 {
     // 30 characters: two whole samples, the time of the third, then nothing.
     const QByteArray corta = riga_dati(1.0, 0.01, 0.2).left(30);
-    leggi_accelerogramma(scrivi("a\nb\n" + corta + "\n\n" + riga_dati(2.0, 0.01, 0.3) + "\n").toStdString());
+    leggi_accelerogramma(sessione_prova, scrivi("a\nb\n" + corta + "\n\n" + riga_dati(2.0, 0.01, 0.3) + "\n").toStdString());
     const auto& u = unit_ondalia;
     QCOMPARE(int(u.num_punti), 18);
     QCOMPARE(u.tempo[1], 1.0);
@@ -146,10 +151,10 @@ void tst_registrazione::riga_corta_e_riga_vuota()
 
 void tst_registrazione::record_piu_corto_lascia_la_coda()
 {
-    leggi_accelerogramma(scrivi(file_registrazione(200), "lungo").toStdString());
+    leggi_accelerogramma(sessione_prova, scrivi(file_registrazione(200), "lungo").toStdString());
     QCOMPARE(int(unit_ondalia.num_punti), 1200);
     const double coda = unit_ondalia.tempo[1200];
-    leggi_accelerogramma(scrivi(file_registrazione(100), "corto").toStdString());
+    leggi_accelerogramma(sessione_prova, scrivi(file_registrazione(100), "corto").toStdString());
     QCOMPARE(int(unit_ondalia.num_punti), 600);
     QCOMPARE(int(unit_ondalia.num_pagine), 1);
     QCOMPARE(unit_ondalia.tempo[1200], coda);
@@ -158,10 +163,10 @@ void tst_registrazione::record_piu_corto_lascia_la_coda()
 
 void tst_registrazione::file_mancante_lascia_il_record()
 {
-    leggi_accelerogramma(scrivi(file_registrazione(200)).toStdString());
+    leggi_accelerogramma(sessione_prova, scrivi(file_registrazione(200)).toStdString());
     const std::string mancante = cartella_.filePath("non_ce").toStdString();
     try {
-        leggi_accelerogramma(mancante);
+        leggi_accelerogramma(sessione_prova, mancante);
         QFAIL("un file mancante deve dare errore");
     } catch (const errore_lettura& e) {
         const QString testo = QString::fromUtf8(e.what());
@@ -174,14 +179,14 @@ void tst_registrazione::file_mancante_lascia_il_record()
 
 void tst_registrazione::cartella_al_posto_del_file()
 {
-    leggi_accelerogramma(scrivi(file_registrazione(200)).toStdString());
-    QVERIFY_THROWS_EXCEPTION(errore_lettura, leggi_accelerogramma(cartella_.path().toStdString()));
+    leggi_accelerogramma(sessione_prova, scrivi(file_registrazione(200)).toStdString());
+    QVERIFY_THROWS_EXCEPTION(errore_lettura, leggi_accelerogramma(sessione_prova, cartella_.path().toStdString()));
     QCOMPARE(int(unit_ondalia.num_pagine), 2);
 }
 
 void tst_registrazione::oltre_5000_campioni_si_ferma()
 {
-    const auto esito = leggi_accelerogramma(scrivi(file_registrazione(900)).toStdString());
+    const auto esito = leggi_accelerogramma(sessione_prova, scrivi(file_registrazione(900)).toStdString());
     QVERIFY(!esito.empty());
     QCOMPARE(int(unit_ondalia.num_punti), 5000);
     QCOMPARE(int(unit_ondalia.num_pagine), 6);

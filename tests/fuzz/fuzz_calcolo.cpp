@@ -5,7 +5,9 @@
 #include "plot/Wgraf2g.h"
 #include "finestre/stato_ondalia.h"
 #include "controllo.h"
+#include "grafici/catalogo.h"
 #include "grafici/grafici.h"
+#include "plot/dispositivi_file.h"
 #include "finestre/stato_grafaria.h"
 #include "tela_controllo.h"
 
@@ -64,37 +66,35 @@ private:
     std::size_t resto_;
 };
 
+// The session of the window, fresh for every input.
+sessione sessione_prova;
+
 void carica(byte_in_ingresso& ingresso)
 {
-    auto& u = unit_ondalia;
-    u = stato_unit_ondalia{};
-    u.crea_serie();
-    u.file_accelerogramma = "/registrazioni/prova";
-    while (u.num_punti < capacita_serie && ingresso.resto() > 0) {
-        const std::size_t i = u.num_punti + 1;
-        u.tempo[i] = ingresso.millesimi<std::int16_t>();
-        u.acc_suolo[i] = ingresso.millesimi<std::int16_t>();
-        u.num_punti = i;
+    unit_ondalia = stato_unit_ondalia{};
+    unit_ondalia.crea_serie();
+    registrazione r;
+    while (r.num_punti() < static_cast<std::size_t>(capacita_serie) && ingresso.resto() > 0) {
+        r.tempo.push_back(ingresso.millesimi<std::int16_t>());
+        r.acc_suolo.push_back(ingresso.millesimi<std::int16_t>());
     }
-    u.num_pagine = pagine_per(u.num_punti);
+    r.passo = passo_uniforme(r.tempo);
+    r.origine.file = "/registrazioni/prova";
+    sessione_prova = sessione{};
+    carica_registrazione(sessione_prova, std::move(r));
 }
 
 // As the graph window draws a page: device, frame, graph; a page that cannot
 // be drawn is abandoned with errore_pagina, which the window shows.
-void disegna(routine_grafico grafico)
+void disegna(const voce_grafico& grafico, std::size_t pagina)
 {
     tela_controllo tela;
-    WGEN = stato_WGEN{};
-    Wgraf1g = stato_Wgraf1g{};
-    Wgraf2g = stato_Wgraf2g{};
+    plot_come_all_avvio(1280, 1024);
     WGEN.tela_finestra = &tela;
-    WGEN.larghezza_finestra = 1280;
-    WGEN.altezza_finestra = 1024;
-    WGEN.uscita = uscita_schermo;
     try {
         imposta_uscita();
         cornice();
-        disegno_del_grafico(grafico)();
+        grafico.disegna(sessione_prova, pagina);
     } catch (const errore_pagina&) {
     }
 }
@@ -111,15 +111,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n)
     const std::uint8_t scelta_pagina = ingresso.byte();
     carica(ingresso);
 
-    const auto esito = calcola_moto(p);
+    const auto esito = calcola_moto(sessione_prova, p);
     controlla(esito.has_value(), "nessun esito con una registrazione caricata");
     controlla(esito->riepilogo.size() == 16, "il riepilogo non ha 16 righe");
 
     // "Grafici" is refused until a computation has done some work.
-    if (!(unit_ondalia.lavoro > 0.0))
+    if (!sessione_prova.grafici_possibili())
         return 0;
-    Grafaria.pagina = 1 + scelta_pagina % unit_ondalia.num_pagine;
-    for (auto grafico : {grafico_accelerazione, grafico_elastica, grafico_forze, grafico_spostamento})
-        disegna(grafico);
+    // The grid refuses these before any graph: the exact scheme would too.
+    if (!(p.massa > 0.0 && p.costante_elastica >= 0.0 && p.costante_viscosa >= 0.0))
+        return 0;
+    for (const voce_grafico& grafico : catalogo_grafici())
+        if (!grafico.usa_spettro)
+            disegna(grafico, 1 + scelta_pagina % grafico.pagine(sessione_prova));
     return 0;
 }

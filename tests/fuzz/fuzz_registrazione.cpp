@@ -17,6 +17,9 @@
 
 namespace {
 
+// The session the records are loaded into.
+sessione sessione_prova;
+
 std::string percorso_file;
 
 void scrivi_file(const std::uint8_t* dati, std::size_t n)
@@ -87,14 +90,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n)
     u.num_pagine = 3;
     opzioni_lettura colonne_fisse;
     colonne_fisse.formato = "colonne fisse";
-    const std::string esito = leggi_accelerogramma(percorso_file, colonne_fisse);
+    const std::string esito = leggi_accelerogramma(sessione_prova, percorso_file, colonne_fisse);
 
     const auto righe = righe_del_testo(std::string_view(reinterpret_cast<const char*>(dati), n));
     const std::size_t nel_file = righe.size() > 2 ? 6 * (righe.size() - 2) : 0;
-    const std::size_t attesi = std::min<std::size_t>(nel_file, capacita_serie);
-    controlla(u.num_punti == attesi, "numero di campioni diverso da 6 per riga di dati, al più 5000");
+    const std::size_t letti = std::min<std::size_t>(nel_file, capacita_serie);
+    const auto tempo_del_campione = [&righe](std::size_t i) {
+        const std::size_t k = (i - 1) % 6 + 1;
+        return colonne(righe[2 + (i - 1) / 6], 12 * k - 11, 12 * k - 6);
+    };
+    // Samples of time 0 at the end, after a later time, pad a short last line.
+    std::size_t attesi = letti;
+    while (attesi > 0 && tempo_del_campione(attesi) == 0.0)
+        --attesi;
+    if (attesi == 0 || !(tempo_del_campione(attesi) > 0.0))
+        attesi = letti;
+    controlla(u.num_punti == attesi, "numero di campioni diverso da 6 per riga di dati, al più 5000, meno il riempimento");
     // Blank fields past the cap are no samples left out.
-    controlla(esito.empty() || nel_file > attesi, "avviso di campioni lasciati senza campioni oltre il limite");
+    controlla(esito.empty() || nel_file > letti, "avviso di campioni lasciati senza campioni oltre il limite");
     controlla(u.num_pagine == u.num_punti / 1000 + 1, "numero di pagine");
     for (std::size_t i = 1; i <= u.num_punti; ++i) {
         const std::string_view riga = righe[2 + (i - 1) / 6];

@@ -1,25 +1,38 @@
 #include "plot/WGEN.h"
 #include "plot/Wgraf1g.h"
 #include "plot/Wgraf2g.h"
+#include "core/energia.h"
+#include "core/formato.h"
 #include "grafici/grafici.h"
-#include "finestre/stato_grafaria.h"
-#include "finestre/stato_ondalia.h"
+#include "core/risultati.h"
+#include "plot/dispositivi_file.h"
+#include "grafici/grafico_schemi.h"
+#include "grafici/catalogo.h"
 #include "plot/tela_registro.h"
 
 #include <QTest>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
-// Times 0.01 s apart from 0: sample i at (i - 1) / 100 s.
-void record_di(int n)
+// Times 0.01 s apart from 0: sample i at (i - 1) / 100 s; no ground motion.
+registrazione record_di(int n)
 {
-    auto& u = unit_ondalia;
-    u.crea_serie();
-    for (int i = 1; i <= n; ++i)
-        u.tempo[i] = (i - 1) * 0.01;
-    u.num_punti = static_cast<std::uint16_t>(n);
-    u.num_pagine = static_cast<std::uint16_t>(n / 1000 + 1);
+    registrazione r;
+    for (int i = 1; i <= n; ++i) {
+        r.tempo.push_back((i - 1) * 0.01);
+        r.acc_suolo.push_back(0.0);
+    }
+    return r;
+}
+
+// A response of n samples at rest.
+risposta ferma(int n)
+{
+    risposta x;
+    dimensiona_risposta(x, static_cast<std::size_t>(n));
+    return x;
 }
 
 } // namespace
@@ -32,6 +45,8 @@ private slots:
     void fetta_della_pagina();
     void forze_senza_gli_estremi_viscosi();
     void pagina_vuota_senza_curve();
+    void calcolo_instabile_fin_dove_calcolato_data();
+    void calcolo_instabile_fin_dove_calcolato();
 
 private:
     tela_registro tela_;
@@ -39,11 +54,7 @@ private:
 
 void tst_grafici::init()
 {
-    unit_ondalia = stato_unit_ondalia{};
-    Grafaria = stato_Grafaria{};
-    WGEN = stato_WGEN{};
-    Wgraf1g = stato_Wgraf1g{};
-    Wgraf2g = stato_Wgraf2g{};
+    plot_come_all_avvio(0, 0);
     tela_ = tela_registro{};
     WGEN.tela_finestra = &tela_;
     WGEN.larghezza_finestra = 1280;
@@ -76,8 +87,7 @@ void tst_grafici::fetta_della_pagina()
     QFETCH(int, n);
     QFETCH(double, x_inizio);
     QFETCH(double, x_fine);
-    record_di(punti);
-    const fetta_pagina f = fetta(registrazione_caricata().tempo, static_cast<std::size_t>(pagina));
+    const fetta_pagina f = fetta(record_di(punti).tempo, static_cast<std::size_t>(pagina));
     QCOMPARE(f.primo, primo);
     QCOMPARE(f.n, n);
     QCOMPARE(f.x_inizio, x_inizio);
@@ -86,16 +96,13 @@ void tst_grafici::fetta_della_pagina()
 
 void tst_grafici::forze_senza_gli_estremi_viscosi()
 {
-    record_di(500);
-    auto& u = unit_ondalia;
-    u.forza_min = -180.0;
-    u.forza_max = 90.0;
-    u.fvis_min = -5000.0;
-    u.fvis_max = 5000.0;
-    Grafaria.pagina = 1;
+    risposta x = ferma(500);
+    x.forza_min = -180.0;
+    x.forza_max = 90.0;
+    x.fvis = {5000.0, 0.0, -5000.0, 0.0};
     imposta_uscita();
     cornice();
-    disegno_del_grafico(grafico_forze)();
+    grafico_forze(record_di(500), x, 1);
     // -180 ... 90 spans 270: step 500 / 20 = 25, rounded out to -200 ... 100.
     QCOMPARE(Wgraf1g.mondo_ymin, -200.0);
     QCOMPARE(Wgraf1g.mondo_ymax, 100.0);
@@ -103,13 +110,11 @@ void tst_grafici::forze_senza_gli_estremi_viscosi()
 
 void tst_grafici::pagina_vuota_senza_curve()
 {
-    record_di(2000);
-    unit_ondalia.acc_min = -0.1;
-    unit_ondalia.acc_max = 0.1;
-    Grafaria.pagina = 3;
+    risposta x = ferma(2000);
+    x.acc = {0.1, 0.0, -0.1, 0.0};
     imposta_uscita();
     cornice();
-    disegno_del_grafico(grafico_accelerazione)();
+    grafico_accelerazione(record_di(2000), x, 3);
     // The axes span the record's last step, 19.98 ... 19.99 s.
     QVERIFY(Wgraf1g.mondo_xmin <= 19.98);
     QVERIFY(Wgraf1g.mondo_xmax >= 19.99);
@@ -121,6 +126,78 @@ void tst_grafici::pagina_vuota_senza_curve()
     QVERIFY(ultimo_testo != righe.rend());
     QVERIFY(std::none_of(righe.rbegin(), ultimo_testo,
                          [](const std::string& r) { return r.rfind("linea", 0) == 0; }));
+}
+
+namespace {
+
+// 1500 samples 0.01 s apart whose ground acceleration grows from 0 to 0.1499 g.
+registrazione rampa()
+{
+    registrazione r;
+    r.passo = 0.01;
+    r.origine.file = "rampa";
+    for (int i = 0; i < 1500; ++i) {
+        r.tempo.push_back(i * 0.01);
+        r.acc_suolo.push_back(0.0001 * i);
+    }
+    return r;
+}
+
+// Whether a canvas wrote a text that starts so (after the blank scrivi puts in front).
+bool scritto(const std::vector<std::string>& righe, const std::string& inizio)
+{
+    return std::any_of(righe.begin(), righe.end(),
+                       [&](const std::string& r) { return r.rfind("testo  " + inizio, 0) == 0; });
+}
+
+} // namespace
+
+void tst_grafici::calcolo_instabile_fin_dove_calcolato_data()
+{
+    QTest::addColumn<int>("grafico");
+    QTest::addColumn<bool>("didascalia");
+    // 1: the record alone, on its own whole scale; 2 and 4 add the response up to the
+    // stop; 3 and 7 hold the response only, across the page's width.
+    QTest::newRow("1 accelerazione") << 1 << false;
+    QTest::newRow("2 forza elastica") << 2 << true;
+    QTest::newRow("3 forze") << 3 << true;
+    QTest::newRow("4 spostamento") << 4 << true;
+    QTest::newRow("7 energia") << 7 << true;
+}
+
+// Stiffness far over the program's limit: the run stops a few samples in. Graphs 1-4
+// are drawn from the catalogue, as both faces draw them.
+void tst_grafici::calcolo_instabile_fin_dove_calcolato()
+{
+    QFETCH(int, grafico);
+    QFETCH(bool, didascalia);
+    const registrazione r = rampa();
+    parametri p;
+    p.massa = 100;
+    p.costante_elastica = 1e9;
+    sessione sessione_prova;
+    sessione_prova.carica(r);
+    sessione_prova.imposta_parametri(p);
+    const risposta& x = sessione_prova.calcola();
+    QVERIFY(x.instabile);
+    QVERIFY(x.esaminati > 2 && x.esaminati < 50);
+    const double t_arresto = r.tempo[x.esaminati - 1];
+    imposta_uscita();
+    cornice();
+    grafico_numero(grafico)->disegna(sessione_prova, 1);
+
+    if (grafico == 1) {
+        // The whole record's acceleration, not the few computed samples'.
+        QCOMPARE(Wgraf1g.mondo_ymax, scala_intervallo(0.0, 0.1499).massimo);
+    }
+    if (grafico == 3 || grafico == 7) {
+        // The x range ends at the last computed sample, not at the page's 10 s.
+        QCOMPARE(Wgraf1g.mondo_xmin, 0.0);
+        QVERIFY2(Wgraf1g.mondo_xmax <= scala_intervallo(0.0, t_arresto).massimo,
+                 qPrintable(QString::number(Wgraf1g.mondo_xmax)));
+    }
+    const std::string testo = "calcolo fermato a t = " + formato_fisso(t_arresto, 0, 3) + " s";
+    QCOMPARE(scritto(tela_.righe, testo), didascalia);
 }
 
 QTEST_APPLESS_MAIN(tst_grafici)

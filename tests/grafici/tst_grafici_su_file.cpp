@@ -3,8 +3,7 @@
 #include "plot/Wgraf2g.h"
 #include "grafici/grafici.h"
 #include "lettori_esterni.h"
-#include "finestre/stato_grafaria.h"
-#include "finestre/stato_ondalia.h"
+#include "plot/dispositivi_file.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -30,31 +29,31 @@ double onda(int i, double minimo, double massimo)
     return s > 0 ? massimo * s : -minimo * s;
 }
 
+registrazione registrazione_di_prova;
+risposta risposta_di_prova;
+
 // 1500 samples 0.01 s apart: page 1 is full, times 0 to 10 s.
-void risposta_di_prova()
+void prepara_risposta_di_prova()
 {
-    auto& u = unit_ondalia;
-    u.crea_serie();
-    u.num_punti = punti;
-    u.num_pagine = 2;
-    u.file_accelerogramma = file_registrazione;
-    u.acc_min = -0.37;
-    u.acc_max = 0.32;
-    u.fel_min = -1234;
-    u.fel_max = 1500;
-    u.forza_min = -2000;
-    u.forza_max = 2600;
-    u.y_min = -0.0123;
-    u.y_max = 0.0098;
-    u.lavoro = 1;
+    registrazione& r = registrazione_di_prova;
+    risposta& x = risposta_di_prova;
+    r = registrazione{};
+    x = risposta{};
+    r.origine.file = file_registrazione;
+    x.acc = {0.32, 0.0, -0.37, 0.0};
+    x.fel = {1500, 0.0, -1234, 0.0};
+    x.forza_min = -2000;
+    x.forza_max = 2600;
+    x.spost = {0.0098, 0.0, -0.0123, 0.0};
+    x.lavoro = 1;
     for (int i = 1; i <= punti; ++i) {
-        u.tempo[i] = (i - 1) / 100.0;
-        u.acc_suolo[i] = onda(i, u.acc_min, u.acc_max);
-        u.forza_elastica[i] = onda(i + 25, u.fel_min, u.fel_max);
-        u.forza_inerzia[i] = onda(i + 50, u.forza_min, u.forza_max);
-        u.forza_viscosa[i] = 0.5 * onda(i + 75, u.forza_min, u.forza_max);
-        u.forza_sismica[i] = 0.8 * onda(i, u.forza_min, u.forza_max);
-        u.spostamento[i] = onda(i + 50, u.y_min, u.y_max);
+        r.tempo.push_back((i - 1) / 100.0);
+        r.acc_suolo.push_back(onda(i, x.acc.minimo, x.acc.massimo));
+        x.forza_elastica.push_back(onda(i + 25, x.fel.minimo, x.fel.massimo));
+        x.forza_inerzia.push_back(onda(i + 50, x.forza_min, x.forza_max));
+        x.forza_viscosa.push_back(0.5 * onda(i + 75, x.forza_min, x.forza_max));
+        x.forza_sismica.push_back(0.8 * onda(i, x.forza_min, x.forza_max));
+        x.spostamento.push_back(onda(i + 50, x.spost.minimo, x.spost.massimo));
     }
 }
 
@@ -135,28 +134,22 @@ private:
 
 void tst_grafici_su_file::init()
 {
-    WGEN = stato_WGEN{};
-    Wgraf1g = stato_Wgraf1g{};
-    Wgraf2g = stato_Wgraf2g{};
-    unit_ondalia = stato_unit_ondalia{};
-    Grafaria = stato_Grafaria{};
-    Grafaria.pagina = 1;
-    risposta_di_prova();
+    plot_come_all_avvio(0, 0);
+    prepara_risposta_di_prova();
     messaggi.clear();
     mostra_messaggio = [this](const std::string& t) { messaggi << QString::fromStdString(t); };
 }
 
 void tst_grafici_su_file::cleanup()
 {
-    WGEN = stato_WGEN{};
-    unit_ondalia = stato_unit_ondalia{};
+    plot_come_all_avvio(0, 0);
     mostra_messaggio = [](const std::string&) {};
 }
 
 QString tst_grafici_su_file::disegna(std::uint8_t uscita, grafico disegno)
 {
     return pagina_su_file(uscita, cartella.filePath(QString("pagina_%1").arg(uscita)).toStdString(),
-                          disegno_del_grafico(disegno));
+                          [disegno] { disegno(registrazione_di_prova, risposta_di_prova, 1); });
 }
 
 void tst_grafici_su_file::pagina_intera_letta_dai_lettori_data()

@@ -76,6 +76,16 @@ int passi_differenza(const risposta& a, const risposta& b)
     return passi(minimo, massimo);
 }
 
+// The caption of a comparison from its largest difference on ("|d| max ..."), as ezdxf
+// reads the file; empty when it has none.
+QString differenza_in_didascalia(const QString& file)
+{
+    QString errore;
+    const QString testi = testi_dxf(file, errore).join('\n');
+    const qsizetype dove = testi.indexOf("|d| max ");
+    return dove >= 0 ? testi.mid(dove) : QString();
+}
+
 } // namespace
 
 class tst_grafico_schemi : public QObject {
@@ -88,6 +98,7 @@ private slots:
     void confronto_stesse_scale_su_ogni_pagina();
     void confronto_di_uno_schema_che_diverge();
     void confronto_di_newmark_con_l_esatto();
+    void confronto_dello_schema_del_programma_ai_tempi_della_tabella();
     void energia_fin_dove_arriva_la_risposta_data();
     void energia_fin_dove_arriva_la_risposta();
 
@@ -169,8 +180,9 @@ void tst_grafico_schemi::confronto_di_uno_schema_che_diverge()
     const risposta esatta = risposta_seno(0.01);
     risposta schema = risposta_seno(0.01, 1200);
     for (std::size_t i = 900; i < 1200; ++i)
-        schema.spostamento[i] = std::pow(10.0, static_cast<double>(i - 900));
-    schema.spostamento[1199] = std::numeric_limits<double>::infinity();
+        schema.y[i] = std::pow(10.0, static_cast<double>(i - 900));
+    schema.y[1199] = std::numeric_limits<double>::infinity();
+    schema.spostamento = schema.y;
     schema.instabile = true;
 
     const QString seconda = su_dxf([&] { grafico_confronto(r, schema, esatta, "eulero-esplicito", 2.5, 2); });
@@ -203,12 +215,32 @@ void tst_grafico_schemi::confronto_di_newmark_con_l_esatto()
     p.schema = schema_integrazione::esatto;
     const risposta esatta = calcola(r, p);
     const QString file = su_dxf([&] { grafico_confronto(r, schema, esatta, "newmark-media", 0.2, 1); });
-    QString errore;
-    const QString testi = testi_dxf(file, errore).join('\n');
-    const qsizetype dove = testi.indexOf("|d| max ");
-    QVERIFY2(dove >= 0, qPrintable(testi));
-    const double quota = testi.mid(dove + 8).section(' ', 0, 0).toDouble();
-    QVERIFY2(quota > 0.0 && quota < 5.0, qPrintable(testi));
+    const QString didascalia = differenza_in_didascalia(file);
+    QVERIFY2(!didascalia.isEmpty(), qPrintable(file));
+    const double quota = didascalia.mid(8).section(' ', 0, 0).toDouble();
+    QVERIFY2(quota > 0.0 && quota < 5.0, qPrintable(didascalia));
+}
+
+// Without damping, from rest on a record that starts at 0, the program's scheme and the
+// central difference obey the same recurrence: the same error at the same times.
+void tst_grafico_schemi::confronto_dello_schema_del_programma_ai_tempi_della_tabella()
+{
+    const registrazione r = registrazione_di_prova();
+    parametri p;
+    p.massa = 100;
+    p.costante_elastica = 100 * 50.0 * 50.0;  // ω·Δt = 0.5
+    p.schema = schema_integrazione::esatto;
+    const risposta esatta = calcola(r, p);
+    QStringList didascalie;
+    for (const schema_integrazione s : {schema_integrazione::eulero_semi_implicito,
+                                        schema_integrazione::differenze_centrali}) {
+        p.schema = s;
+        const risposta schema = calcola(r, p);
+        didascalie << differenza_in_didascalia(
+            su_dxf([&] { grafico_confronto(r, schema, esatta, "schema", 0.5, 1); }));
+    }
+    QVERIFY(!didascalie[0].isEmpty());
+    QCOMPARE(didascalie[0], didascalie[1]);
 }
 
 void tst_grafico_schemi::energia_fin_dove_arriva_la_risposta_data()
@@ -238,7 +270,7 @@ void tst_grafico_schemi::energia_fin_dove_arriva_la_risposta()
         e.smorzamento.push_back(30.0 * t);
         e.errore.push_back(-5.0 * t);
     }
-    const QString file = su_dxf([&] { grafico_energia(r, e, static_cast<std::size_t>(pagina)); });
+    const QString file = su_dxf([&] { grafico_energia(r, risposta{}, e, static_cast<std::size_t>(pagina)); });
     QString errore;
     const QMap<QString, int> entita = entita_dxf(file, errore);
     QVERIFY2(errore.isEmpty(), qPrintable(errore));

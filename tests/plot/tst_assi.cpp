@@ -4,9 +4,11 @@
 #include "plot/tela_registro.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace {
 
@@ -123,6 +125,8 @@ private slots:
     void pagina_con_assi_10_20_e_0_37_3();
     void etichette_asse_y_allineate_in_7_data();
     void etichette_asse_y_allineate_in_7();
+    void una_etichetta_per_tacca_a_ogni_scala_data();
+    void una_etichetta_per_tacca_a_ogni_scala();
     void etichette_asse_x_data();
     void etichette_asse_x();
     void nome_asse_x_tagliato_a_8_con_L_intera_data();
@@ -302,6 +306,53 @@ void tst_assi::etichette_asse_y_allineate_in_7()
     QCOMPARE(d.segmenti_fino_a(49, -1), tacche_corte);
 }
 
+void tst_assi::una_etichetta_per_tacca_a_ogni_scala_data()
+{
+    QTest::addColumn<double>("x1");
+    QTest::addColumn<double>("x2");
+    QTest::addColumn<double>("y1");
+    QTest::addColumn<double>("y2");
+    QTest::addColumn<bool>("testi_diversi");
+
+    // The table's last step would need more ticks than its counter holds.
+    QTest::newRow("0 … 5e11") << 10.0 << 20.0 << 0.0 << 5e11 << false;
+    QTest::newRow("0 … 1e74") << 10.0 << 20.0 << 0.0 << 1e74 << false;
+    QTest::newRow("-3e73 … 1e74") << 10.0 << 20.0 << -3e73 << 1e74 << false;
+    // Eight units apart at 3.6e16: steps of 0.5 would all round to the same value.
+    QTest::newRow("3.6e16 … 3.6e16 + 8") << 10.0 << 20.0 << 3.6e16 << 3.6e16 + 8 << true;
+    QTest::newRow("-1e300 … -1e300 allargato") << 10.0 << 20.0 << -1e300 << -1e300 << false;
+    QTest::newRow("x da 1e300 a 1e300") << 1e300 << 1e300 << 0.0 << 1.0 << true;
+}
+
+// However wide or however far from 0 the range, each tick has its own place and
+// at most one label; ticks the doubles can tell apart have labels that differ
+// (the y axis shows a label's last seven characters).
+void tst_assi::una_etichetta_per_tacca_a_ogni_scala()
+{
+    QFETCH(double, x1);
+    QFETCH(double, x2);
+    QFETCH(double, y1);
+    QFETCH(double, y2);
+    QFETCH(bool, testi_diversi);
+    prepara(uscita_schermo, 1);
+    apri_grafico("t", "a", colore_blu, x1, y1, x2, y2);
+    const disegno d = pagina();
+    const QStringList etichette = d.testi_a(6);
+    QVERIFY2(etichette.size() >= 2 && etichette.size() <= 21, qPrintable(QString::number(etichette.size())));
+    std::set<int> righe;
+    for (const testo_tela& t : d.testi)
+        if (t.x == 6)
+            righe.insert(t.y);
+    QCOMPARE(righe.size(), static_cast<std::size_t>(etichette.size()));
+    if (testi_diversi)
+        QCOMPARE(QSet<QString>(etichette.begin(), etichette.end()).size(), etichette.size());
+    // The x axis: its labels on one row, each at its own place.
+    const QStringList sotto = d.testi_a(893, true);
+    QVERIFY2(sotto.size() >= 3 && sotto.size() <= 22, qPrintable(sotto.join(' ')));
+    if (x1 == x2)
+        QCOMPARE(QSet<QString>(sotto.begin(), sotto.end()).size(), sotto.size());
+}
+
 void tst_assi::etichette_asse_x_data()
 {
     QTest::addColumn<double>("x1");
@@ -386,7 +437,10 @@ void tst_assi::testo_delle_etichette_data()
     QTest::newRow("0.00003 e' 0") << false << 0.000025 << 0.00003 << "0";
     QTest::newRow("-0.00003 e' -0") << false << 0.000025 << -0.00003 << "-0";
     QTest::newRow("-0.00003 sull'asse y") << true << 0.000025 << -0.00003 << "      -0";
-    QTest::newRow("0.0001 non supera la soglia") << false << 0.000025 << 0.0001 << "0";
+    QTest::newRow("0.0001 raggiunge la soglia") << false << 0.000025 << 0.0001 << "0.0001";
+    QTest::newRow("tacca di 0.0001 arrotondata sotto") << false << 0.00005 << 0.00009999999999999999 << "0.0001";
+    QTest::newRow("tacca di -0.0001 arrotondata sotto") << true << 0.00005 << -0.00009999999999999999 << " -0.0001";
+    QTest::newRow("0.00009 resta 0") << false << 0.00001 << 0.00009 << "0";
     QTest::newRow("passo 0.00025: cinque decimali") << false << 0.00025 << 0.00075 << "0.00075";
     QTest::newRow("passo 0.00025: il sesto decimale non c'e'") << false << 0.00025 << 0.000123456 << "0.00012";
     QTest::newRow("passo 0.000025: sei decimali") << false << 0.000025 << 0.00015 << "0.00015";
@@ -576,7 +630,6 @@ void tst_assi::intervalli_senza_pagina_data()
     QTest::newRow("y non numero") << 0.0 << nan << 10.0 << 1.0;
     QTest::newRow("y infinito") << 0.0 << 0.0 << 10.0 << inf;
     QTest::newRow("larghezza oltre i double") << -1e308 << 0.0 << 1e308 << 1.0;
-    QTest::newRow("estremi uguali che il passo non separa") << 1e300 << 0.0 << 1e300 << 1.0;
 }
 
 void tst_assi::intervalli_senza_pagina()

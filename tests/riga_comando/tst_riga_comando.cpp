@@ -4,6 +4,7 @@
 #include "plot/Wgraf2g.h"
 #include "qt_comune/avvisi.h"
 #include "finestre/stato_ondalia.h"
+#include "grafici/catalogo.h"
 #include "grafici/grafici.h"
 #include "lettori_esterni.h"
 #include "core/registrazione.h"
@@ -311,11 +312,10 @@ void tst_riga_comando::png_uguale_alla_pagina_della_finestra()
     QVERIFY2(e.stato == 0, qPrintable(e.errori));
 
     unit_ondalia.crea_serie();
-    unit_ondalia.file_accelerogramma = dati_->filePath("01_Codroipo").toStdString();
-    leggi_accelerogramma(unit_ondalia.file_accelerogramma);
-    QVERIFY(calcola_moto(parametri{100.0, 100000.0, 100.0}).has_value());
-    Grafaria.disegno = disegno_del_grafico(grafico_elastica);
-    Grafaria.pagina = 1;
+    sessione s;
+    leggi_accelerogramma(s, dati_->filePath("01_Codroipo").toStdString());
+    QVERIFY(calcola_moto(s, parametri{100.0, 100000.0, 100.0}).has_value());
+    scegli_grafico(s, *grafico_numero(2));
     TForm8 finestra;
     finestra.show();
     QVERIFY(QTest::qWaitForWindowExposed(&finestra));
@@ -374,8 +374,8 @@ void tst_riga_comando::errori_in_una_riga_con_stato_1_data()
     QTest::newRow("grafico 10") << QStringList{"grafico", "10"}
                                 << "il grafico deve essere un numero da 1 a 9, non \"10\"" + aiuto;
     QTest::newRow("loop of an elastic spring") << QStringList{"grafico", "8"}
-                                               << QString("questo grafico vale per un legame che snerva: --legame "
-                                                          "elastoplastico, bilineare o clough");
+                                               << QString("il grafico 8 (ciclo isteretico) vale per un legame che "
+                                                          "snerva: elastoplastico, bilineare o clough");
     QTest::newRow("pagina zero") << QStringList{"grafico", "1", "--pagina", "0"}
                                  << "la pagina deve essere un numero intero da 1 in su, non \"0\"" + aiuto;
     QTest::newRow("pagina oltre l'ultima") << QStringList{"grafico", "1", "--pagina", "3"}

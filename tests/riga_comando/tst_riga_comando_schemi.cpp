@@ -51,6 +51,18 @@ std::pair<double, double> estremo_riepilogo(const QString& uscita, const QString
     return {NAN, NAN};
 }
 
+// The largest |y| of a time table, in mm, and the time of its first row.
+std::pair<double, double> picco_tabella(const QString& uscita)
+{
+    double t = 0.0, picco = 0.0;
+    for (const QString& riga : righe_tabella(uscita))
+        if (std::fabs(campo(riga, 2)) > picco) {
+            picco = std::fabs(campo(riga, 2));
+            t = campo(riga, 0);
+        }
+    return {t, picco};
+}
+
 } // namespace
 
 // The integration schemes, the free vibration, the schemes side by side and what a
@@ -71,11 +83,15 @@ private slots:
     void confronta_sei_schemi_con_i_loro_limiti_data();
     void confronta_sei_schemi_con_i_loro_limiti();
     void confronta_picchi_come_i_riepiloghi();
+    void confronta_lo_schema_del_programma_ai_tempi_della_tabella();
     void confronta_uno_schema_con_l_esatto_data();
     void confronta_uno_schema_con_l_esatto();
     void info_di_un_file_a_colonne_fisse_data();
     void info_di_un_file_a_colonne_fisse();
     void formato_dato_come_quello_riconosciuto();
+    void ultima_riga_riempita_come_la_calcola();
+    void nessun_valore_non_finito_data();
+    void nessun_valore_non_finito();
     void grafico_della_risposta_dello_schema();
 
 private:
@@ -185,7 +201,7 @@ void tst_riga_comando_schemi::avviso_di_stabilita_prima_della_tabella_data()
     QTest::newRow("appena oltre il limite: ω = 201") << "40401"
                                                      << "ondalia: Attenzione: il passo di 0.01 s è oltre il limite di "
                                                         "stabilità dello schema differenze-centrali (0.00995025 s): "
-                                                        "ω·Δt = 2.010, limite 2.000.\n";
+                                                        "ω·Δt = 2.010, limite 2.000. I valori cresceranno senza limite.\n";
     QTest::newRow("appena sotto il limite: ω = 199") << "39601" << "";
 }
 
@@ -300,6 +316,13 @@ void tst_riga_comando_schemi::confronta_picchi_come_i_riepiloghi()
             continue;  // grows without bound: its peak has no decimals to compare
         const esito_processo e = esegui_qui({"calcola", "--schema", riga.schema, sisma()});
         QCOMPARE(e.stato, 0);
+        if (riga.schema == "eulero-semi-implicito") {
+            // Its summary holds the state after the step; the comparison, the table's.
+            const auto [t, picco] = picco_tabella(e.uscita);
+            QCOMPARE(riga.picco.toDouble(), picco);
+            QCOMPARE(riga.t.toDouble(), t);
+            continue;
+        }
         const auto [t_max, massimo] = estremo_riepilogo(e.uscita, "max spostamento[mm]");
         const auto [t_min, minimo] = estremo_riepilogo(e.uscita, "min spostamento[mm]");
         const bool sopra = massimo >= -minimo;
@@ -311,6 +334,21 @@ void tst_riga_comando_schemi::confronta_picchi_come_i_riepiloghi()
         QVERIFY2(std::fabs(riga.errore.toDouble() - errore) <= 0.0005 + 100 * 0.002 / picco_esatto,
                  qPrintable(riga.schema + ": " + riga.errore));
     }
+}
+
+// Without damping the program's scheme and the central difference obey the same
+// recurrence: at the times of the table their displacements are the same.
+void tst_riga_comando_schemi::confronta_lo_schema_del_programma_ai_tempi_della_tabella()
+{
+    const esito_processo e = esegui_qui({"confronta", "--smorzamento", "0", sisma()});
+    QCOMPARE(e.stato, 0);
+    const QList<riga_confronto> righe = righe_confronto(e.uscita);
+    QCOMPARE(righe.size(), 6);
+    QCOMPARE(righe[0].schema, QString("eulero-semi-implicito"));
+    QCOMPARE(righe[2].schema, QString("differenze-centrali"));
+    QCOMPARE(righe[0].picco, righe[2].picco);
+    QCOMPARE(righe[0].t, righe[2].t);
+    QCOMPARE(righe[0].errore, righe[2].errore);
 }
 
 void tst_riga_comando_schemi::confronta_uno_schema_con_l_esatto_data()
@@ -366,6 +404,77 @@ void tst_riga_comando_schemi::info_di_un_file_a_colonne_fisse()
                            "\n"
                            "campioni: 12\n"
                            "pga [g]: 0.25 (dai campioni)\n");
+}
+
+// 29 samples 0.01 s apart; the last line's sixth pair is the format's padding, a
+// sample of time 0. Read without it, the record has the step and spectrum of the same
+// samples written as two columns.
+void tst_riga_comando_schemi::ultima_riga_riempita_come_la_calcola()
+{
+    const QString riempita = QDir(fixture).filePath("ultima_riga_riempita.txt");
+    const esito_processo info = esegui_qui({"info", riempita});
+    QCOMPARE(info.stato, 0);
+    QVERIFY2(info.uscita.contains("\npasso: 0.01 s\ncampioni: 29\n"), qPrintable(info.uscita));
+
+    QFile file(riempita);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray colonne;
+    for (const QByteArray& riga : file.readAll().split('\n').mid(2))
+        for (int k = 0; k + 12 <= riga.size(); k += 12)
+            colonne += riga.mid(k, 6).trimmed() + ' ' + riga.mid(k + 6, 6).trimmed() + '\n';
+    colonne.chop(QByteArray("0.00 0.000\n").size());
+    scrivi(lavoro_->filePath("due_colonne.txt"), colonne);
+    const esito_processo spettro = esegui_qui({"spettro", riempita});
+    QCOMPARE(spettro.stato, 0);
+    QCOMPARE(spettro.errori, QString());
+    QCOMPARE(spettro.uscita, esegui_qui({"spettro", lavoro_->filePath("due_colonne.txt")}).uscita);
+
+    const esito_processo esatto = esegui_qui({"calcola", "--schema", "esatto", riempita});
+    QCOMPARE(esatto.stato, 0);
+    QCOMPARE(righe_tabella(esatto.uscita).size(), 29);
+}
+
+void tst_riga_comando_schemi::nessun_valore_non_finito_data()
+{
+    QTest::addColumn<QStringList>("argomenti");
+    QTest::addColumn<int>("stato");
+    QTest::addColumn<QString>("parole");
+    // "grande.txt" is sisma.txt with its 31st sample at 1e308 g.
+    QTest::newRow("periodo di 1e200 s") << QStringList{"spettro", "--periodi", "1e200", "sisma.txt"} << 1
+                                        << "al periodo 1e+200 s non è un numero finito";
+    QTest::newRow("ag di 1e308 g") << QStringList{"spettro", "--ag", "1e308", "--f0", "2.5", "--tc", "0.3", "sisma.txt"}
+                                   << 1 << "non può superare 10 g";
+    QTest::newRow("ag di 1e308 g, EN 1998-1") << QStringList{"spettro", "--norma", "ec8-1", "--ag", "1e308", "sisma.txt"}
+                                              << 1 << "non può superare 10 g";
+    QTest::newRow("spettro, campione di 1e308 g") << QStringList{"spettro", "grande.txt"} << 1
+                                                  << "campione 31 è fuori scala";
+    QTest::newRow("esatto, campione di 1e308 g") << QStringList{"calcola", "--schema", "esatto", "grande.txt"} << 0
+                                                 << "a t = 0.300 s";
+    QTest::newRow("esatto, y0 di -1e308 mm") << QStringList{"calcola", "--schema", "esatto", "--y0", "-1e308", "sisma.txt"}
+                                             << 1 << "stato iniziale è fuori scala";
+    QTest::newRow("massa di 1e-308 kg") << QStringList{"confronta", "--massa", "1e-308", "sisma.txt"} << 1
+                                        << "massa è troppo piccola";
+    QTest::newRow("differenze centrali che traboccano")
+        << QStringList{"calcola", "--schema", "differenze-centrali", "--rigidezza", "1e8", "--csv", "-", "sisma.txt"}
+        << 0 << "l'energia non è più un numero finito";
+}
+
+// No output holds a value that is not a finite number with exit 0: an input out of
+// scale is refused, a computation that overflows stops and says where.
+void tst_riga_comando_schemi::nessun_valore_non_finito()
+{
+    QFETCH(QStringList, argomenti);
+    QFETCH(int, stato);
+    QFETCH(QString, parole);
+    QByteArray grande = file_registrazione(200, 0.8);
+    const qsizetype campo = grande.indexOf('\n', grande.indexOf('\n') + 1) + 1 + 5 * 73 + 6;
+    grande.replace(campo, 6, " 1e308");
+    scrivi(lavoro_->filePath("grande.txt"), grande);
+    const esito_processo e = esegui_qui(argomenti);
+    QCOMPARE(e.stato, stato);
+    QVERIFY2(e.errori.contains(parole), qPrintable(e.errori));
+    static const QRegularExpression non_finito("inf|nan", QRegularExpression::CaseInsensitiveOption);
+    QVERIFY2(!e.uscita.contains(non_finito), qPrintable(e.uscita.left(2000)));
 }
 
 void tst_riga_comando_schemi::formato_dato_come_quello_riconosciuto()

@@ -4,6 +4,7 @@
 
 #include "core/calcolo.h"
 #include "core/calcolo_anelastico.h"
+#include "core/resistenza_molla.h"
 #include "core/lettura_file.h"
 #include "core/spettro_anelastico.h"
 #include "core/testo_csv.h"

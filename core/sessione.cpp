@@ -1,0 +1,157 @@
+#include "core/sessione.h"
+
+#include "core/resistenza_molla.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+// Periods 0 and 300 from 0.02 s to the longest, evenly in logarithm.
+std::vector<double> periodi_fino_a(double periodo_massimo)
+{
+    if (periodo_massimo == 4.0)
+        return periodi_finestra();
+    std::vector<double> periodi = periodi_log(0.02, periodo_massimo, 300);
+    periodi.insert(periodi.begin(), 0.0);
+    return periodi;
+}
+
+bool stessi_parametri(const parametri& a, const parametri& b)
+{
+    return a.massa == b.massa && a.costante_elastica == b.costante_elastica &&
+           a.costante_viscosa == b.costante_viscosa && a.y0 == b.y0 && a.v0 == b.v0 && a.schema == b.schema;
+}
+
+} // namespace
+
+void sessione::dimentica_calcolo()
+{
+    risposta_.reset();
+    spettro_calcolato_.reset();
+    duttilita_calcolata_.reset();
+    parametri_.molla = {};
+}
+
+void sessione::carica(registrazione r, const opzioni_lettura& opzioni)
+{
+    registrazione_ = std::move(r);
+    opzioni_ = opzioni;
+    moto_libero_.reset();
+    dimentica_calcolo();
+}
+
+void sessione::scegli_moto_libero(const scelta_moto_libero& scelta)
+{
+    registrazione_ = moto_libero(scelta.durata, scelta.passo);
+    opzioni_ = {};
+    moto_libero_ = scelta;
+    dimentica_calcolo();
+}
+
+void sessione::imposta_parametri(const parametri& p)
+{
+    if (stessi_parametri(p, parametri_))
+        return;
+    parametri_ = p;
+    dimentica_calcolo();
+}
+
+void sessione::imposta_legame(const scelta_legame& l)
+{
+    if (l == legame_)
+        return;
+    legame_ = l;
+    dimentica_calcolo();
+}
+
+void sessione::imposta_duttilita(const scelte_duttilita& d)
+{
+    if (d.duttilita != duttilita_.duttilita)
+        duttilita_calcolata_.reset();
+    duttilita_ = d;
+}
+
+void sessione::imposta_spettro(const scelte_spettro& s)
+{
+    const bool stesse_curve = s.smorzamenti == spettro_.smorzamenti && s.periodo_massimo == spettro_.periodo_massimo;
+    spettro_ = s;
+    if (!stesse_curve) {
+        spettro_calcolato_.reset();
+        duttilita_calcolata_.reset();
+    }
+}
+
+const risposta& sessione::calcola()
+{
+    if (!registrazione_)
+        throw std::logic_error("sessione senza registrazione");
+    if (!risposta_) {
+        parametri p = parametri_;
+        p.molla = risolvi_legame(*registrazione_, p, legame_);
+        risposta_ = ::calcola(*registrazione_, p);
+        parametri_ = p;
+    }
+    return *risposta_;
+}
+
+bool sessione::grafici_possibili() const
+{
+    return risposta_ && (moto_libero_ || risposta_->lavoro > 0.0);
+}
+
+const spettro& sessione::calcola_spettro()
+{
+    if (!risposta_)
+        throw std::logic_error("sessione senza risposta");
+    if (!spettro_calcolato_)
+        spettro_calcolato_ = ::calcola_spettro(*registrazione_, periodi_fino_a(spettro_.periodo_massimo),
+                                               smorzamenti_spettro(spettro_, parametri_));
+    return *spettro_calcolato_;
+}
+
+const spettro_duttilita& sessione::calcola_spettro_duttilita()
+{
+    if (!risposta_)
+        throw std::logic_error("sessione senza risposta");
+    if (!duttilita_calcolata_) {
+        const legame_spettro legame = legame_.tipo == legame::elastico
+                                          ? legame_spettro{legame::elastoplastico, 0.0}
+                                          : legame_spettro{legame_.tipo, legame_.incrudimento};
+        // The first curve's damping; 5 % when the spectrum has none.
+        const std::vector<double> tutti = smorzamenti_spettro(spettro_, parametri_);
+        const std::vector<double> smorzamento{tutti.empty() ? 0.05 : tutti.front()};
+        duttilita_calcolata_ =
+            ::calcola_spettro_duttilita(*registrazione_, periodi_log(0.05, spettro_.periodo_massimo, 100),
+                                        smorzamento, duttilita_.duttilita, legame);
+    }
+    return *duttilita_calcolata_;
+}
+
+std::optional<double> smorzamento_proprio(const parametri& p)
+{
+    const double k = p.costante_elastica;
+    if (!(k > 0.0) || !(p.massa > 0.0))
+        return std::nullopt;
+    const double xi = p.costante_viscosa / (2.0 * std::sqrt(k * p.massa));
+    if (!(xi < 1.0))
+        return std::nullopt;
+    return xi;
+}
+
+std::vector<double> smorzamenti_spettro(const scelte_spettro& s, const parametri& p)
+{
+    std::vector<double> smorzamenti = s.smorzamenti;
+    const std::optional<double> proprio = smorzamento_proprio(p);
+    if (proprio && std::find(smorzamenti.begin(), smorzamenti.end(), *proprio) == smorzamenti.end())
+        smorzamenti.push_back(*proprio);
+    return smorzamenti;
+}
+
+verdetto verdetto_di(const registrazione& r, const parametri& p, schema_integrazione schema)
+{
+    return verdetto_stabilita(schema, p.costante_elastica / p.massa, p.costante_viscosa / p.massa,
+                              passo_registrazione(r));
+}

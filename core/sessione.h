@@ -1,0 +1,132 @@
+#pragma once
+// One session of the program, the same for the window and the command line:
+// what was read and chosen, and what was computed from it. A change of what
+// the response depends on drops the computed part, so nothing can show the
+// response of another record or of other settings.
+#include "core/calcolo.h"
+#include "core/registrazione.h"
+#include "core/scelta_norma.h"
+#include "core/schemi.h"
+#include "core/spettri_norma.h"
+#include "core/spettro.h"
+#include "core/spettro_anelastico.h"
+
+#include <optional>
+#include <utility>
+#include <string>
+#include <vector>
+
+// The free vibration chosen instead of a record: its duration and step in s.
+struct scelta_moto_libero {
+    double durata = 10.0;
+    double passo = 0.01;
+    bool operator==(const scelta_moto_libero&) const = default;
+};
+
+// What the response spectrum shows: its curves' damping ratios (the
+// oscillator's own is added to them), the end of its period axis in s, and
+// the code spectrum drawn over it with its site.
+struct scelte_spettro : scelta_norma {
+    std::vector<double> smorzamenti{0.05};
+    double periodo_massimo = 4.0;
+};
+
+// A code spectrum drawn over the response spectrum, with its caption's name.
+struct norma_disegnata {
+    spettro_norma valori;
+    std::string nome;  // "NTC 2018 orizzontale, suolo B, T1, ag 0.250 g"
+};
+
+// The constant-ductility spectrum: its target ductilities and the behaviour factor q
+// drawn beside it (0: none).
+struct scelte_duttilita {
+    std::vector<double> duttilita{1.5, 2.0, 4.0, 6.0};
+    double q = 0.0;
+    bool operator==(const scelte_duttilita&) const = default;
+};
+
+class sessione {
+public:
+    // The record as read, with the options it was read with; the computed part goes.
+    void carica(registrazione r, const opzioni_lettura& opzioni = {});
+    // The free vibration of `scelta` as the record. Throws std::invalid_argument
+    // (Italian text) for a duration or step it does not take: then nothing changes.
+    void scegli_moto_libero(const scelta_moto_libero& scelta);
+    // The oscillator, its initial state and scheme; the computed part goes when they change.
+    void imposta_parametri(const parametri& p);
+    // The spring; the computed part goes when it changes.
+    void imposta_legame(const scelta_legame& l);
+    // The constant-ductility spectrum's choices; that spectrum goes when its targets change.
+    void imposta_duttilita(const scelte_duttilita& d);
+    // The spectrum's choices; a spectrum computed before goes when its dampings
+    // or periods change.
+    void imposta_spettro(const scelte_spettro& s);
+    // The code spectrum of the spectrum's choices, as the face computed it with
+    // the national grid; none: not drawn.
+    void imposta_norma(std::optional<norma_disegnata> norma) { norma_ = std::move(norma); }
+
+    bool ha_registrazione() const { return registrazione_.has_value(); }
+    // The record; call only when ha_registrazione().
+    const registrazione& dati() const { return *registrazione_; }
+    const opzioni_lettura& opzioni() const { return opzioni_; }
+    const std::optional<scelta_moto_libero>& moto_libero_scelto() const { return moto_libero_; }
+    // With a response, its spring is the one the chosen law gave on the record (F_y known);
+    // without one, the elastic spring.
+    const parametri& oscillatore() const { return parametri_; }
+    const scelta_legame& legame_scelto() const { return legame_; }
+    const scelte_duttilita& duttilita_scelta() const { return duttilita_; }
+    const scelte_spettro& spettro_scelto() const { return spettro_; }
+    const std::optional<norma_disegnata>& norma() const { return norma_; }
+
+    // The response of the oscillator to the record, kept until an input changes.
+    // Throws std::logic_error without a record, std::invalid_argument (Italian text) for
+    // a spring whose strength cannot be had (risolvi_legame) or that the scheme refuses.
+    const risposta& calcola();
+    const std::optional<risposta>& risposta_calcolata() const { return risposta_; }
+    // Whether the graphs have something to show: a response, of the free
+    // vibration or with work done by the seismic force (the program's own rule:
+    // no work, no computation).
+    bool grafici_possibili() const;
+
+    // The response spectrum of the record at the chosen dampings and the
+    // oscillator's own, over 0 ... periodo_massimo; kept until an input
+    // changes. Throws errore_parametri for a record whose step is not uniform,
+    // std::logic_error without a response.
+    const spettro& calcola_spettro();
+    const std::optional<spettro>& spettro_calcolato() const { return spettro_calcolato_; }
+
+    // The constant-ductility spectrum of the record at the spectrum's first damping, over
+    // 100 periods from 0.05 s to periodo_massimo, for the chosen law (elastoplastico
+    // for the elastic spring) and hardening; kept until an input changes. Throws
+    // errore_parametri as calcola_spettro_duttilita, std::logic_error without a response.
+    const spettro_duttilita& calcola_spettro_duttilita();
+    const std::optional<spettro_duttilita>& spettro_duttilita_calcolato() const { return duttilita_calcolata_; }
+
+private:
+    void dimentica_calcolo();
+
+    std::optional<registrazione> registrazione_;
+    opzioni_lettura opzioni_;
+    std::optional<scelta_moto_libero> moto_libero_;
+    parametri parametri_;
+    scelte_spettro spettro_;
+    std::optional<norma_disegnata> norma_;
+    scelta_legame legame_;
+    scelte_duttilita duttilita_;
+
+    std::optional<risposta> risposta_;
+    std::optional<spettro> spettro_calcolato_;
+    std::optional<spettro_duttilita> duttilita_calcolata_;
+};
+
+// The damping ratio of the oscillator p, when the spectrum can have a curve
+// for it: a stiffness and less than critical damping.
+std::optional<double> smorzamento_proprio(const parametri& p);
+
+// The dampings of the spectrum's curves: those chosen, then the oscillator's
+// own when it is not among them.
+std::vector<double> smorzamenti_spettro(const scelte_spettro& s, const parametri& p);
+
+// The stability of the scheme for the oscillator p at the record's longest
+// step: what the captions, the tables and the warnings show of ω·Δt.
+verdetto verdetto_di(const registrazione& r, const parametri& p, schema_integrazione schema);

@@ -1,0 +1,100 @@
+#include "grafici/catalogo.h"
+
+#include "core/energia.h"
+#include "grafici/grafici.h"
+#include "grafici/grafico_schemi.h"
+#include "grafici/grafico_snervamento.h"
+#include "grafici/grafico_spettro.h"
+
+#include <array>
+#include <filesystem>
+
+namespace {
+
+std::size_t pagine_registrazione(const sessione& s) { return pagine_per(s.dati().num_punti()); }
+std::size_t pagine_dello_spettro(const sessione&) { return pagine_spettro; }
+
+template <routine_grafico routine>
+void nel_tempo(const sessione& s, std::size_t pagina)
+{
+    routine(s.dati(), *s.risposta_calcolata(), pagina);
+}
+
+std::string titolo_spettro(const registrazione& r)
+{
+    std::string titolo = "FILE:" + std::filesystem::path(r.origine.file).filename().string();
+    if (!r.origine.stazione.empty())
+        titolo += "  " + r.origine.stazione;
+    if (!r.origine.evento.empty())
+        titolo += "  " + r.origine.evento;
+    return titolo;
+}
+
+void spettro_di_risposta(const sessione& s, std::size_t pagina)
+{
+    dati_grafico_spettro d;
+    d.s = *s.spettro_calcolato();
+    d.titolo = titolo_spettro(s.dati());
+    d.oscillatore = oscillatore_da(s.oscillatore(), *s.risposta_calcolata());
+    d.periodo_massimo = s.spettro_scelto().periodo_massimo;
+    if (s.norma()) {
+        d.norma = s.norma()->valori;
+        d.nome_norma = s.norma()->nome;
+    }
+    grafico_spettro(d, pagina);
+}
+
+void schema_contro_esatta(const sessione& s, std::size_t pagina)
+{
+    parametri esatto = s.oscillatore();
+    esatto.schema = schema_integrazione::esatto;
+    const risposta esatta = calcola(s.dati(), esatto);
+    const parametri& p = s.oscillatore();
+    grafico_confronto(s.dati(), *s.risposta_calcolata(), esatta, nome_schema(p.schema),
+                      verdetto_di(s.dati(), p, p.schema).omega_dt, pagina);
+}
+
+void bilancio_energetico(const sessione& s, std::size_t pagina)
+{
+    const risposta& x = *s.risposta_calcolata();
+    grafico_energia(s.dati(), x, calcola_energia(s.dati(), x, s.oscillatore()), pagina);
+}
+
+std::size_t una_pagina(const sessione&) { return 1; }
+
+void ciclo_isteretico(const sessione& s, std::size_t) { grafico_ciclo_isteretico(*s.risposta_calcolata()); }
+
+constexpr std::string_view di_registrazione = "la registrazione";
+
+constexpr std::array<voce_grafico, 9> catalogo{{
+    {1, "accelerazione sismica", di_registrazione, false, pagine_registrazione, nel_tempo<grafico_accelerazione>},
+    {2, "forza elastica ed accelerazione sismica", di_registrazione, false, pagine_registrazione,
+     nel_tempo<grafico_elastica>},
+    {3, "tutte le forze", di_registrazione, false, pagine_registrazione, nel_tempo<grafico_forze>},
+    {4, "accelerazione spostamento", di_registrazione, false, pagine_registrazione, nel_tempo<grafico_spostamento>},
+    {5, "spettro di risposta", "lo spettro", true, pagine_dello_spettro, spettro_di_risposta},
+    {6, "schema contro soluzione esatta", di_registrazione, false, pagine_registrazione, schema_contro_esatta},
+    {7, "bilancio energetico", di_registrazione, false, pagine_registrazione, bilancio_energetico},
+    {8, "ciclo isteretico", "il ciclo", false, una_pagina, ciclo_isteretico, true},
+    {9, "spostamento e snervamento", di_registrazione, false, pagine_registrazione,
+     nel_tempo<grafico_spostamento_snervamento>, true},
+}};
+
+} // namespace
+
+std::span<const voce_grafico> catalogo_grafici() { return catalogo; }
+
+std::string perche_no(const voce_grafico& v, const sessione& s)
+{
+    if (v.usa_snervamento && !(s.risposta_calcolata() && s.risposta_calcolata()->snervamento))
+        return "il grafico " + std::to_string(v.numero) + " (" + std::string(v.nome) +
+               ") vale per un legame che snerva: elastoplastico, bilineare o clough";
+    return {};
+}
+
+const voce_grafico* grafico_numero(int n)
+{
+    if (n < 1 || static_cast<std::size_t>(n) > catalogo.size())
+        return nullptr;
+    return &catalogo[static_cast<std::size_t>(n - 1)];
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Every graph of the program, one row each: the window's choice list, the
+// graph window's pages and ondalia grafico N all read this table.
+#include "core/sessione.h"
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+struct voce_grafico {
+    int numero;                // from 1, in the order of the choice
+    std::string_view nome;     // the choice's item and the help's line
+    std::string_view di_cosa;  // what its pages divide, for a page that is not there: "la registrazione"
+    bool usa_spettro;          // draws the session's spectrum, which must be computed first
+    // Pages for a session holding a response.
+    std::size_t (*pagine)(const sessione& s);
+    // Page `pagina` (from 1) of a session holding a response (and the spectrum
+    // when usa_spettro), through the plotting library on the device already prepared.
+    void (*disegna)(const sessione& s, std::size_t pagina);
+    bool usa_snervamento = false;  // shows the yielding of the spring: a response with one
+};
+
+std::span<const voce_grafico> catalogo_grafici();
+
+// Why the session, holding a response, cannot have graph v: one Italian line; empty
+// when it can.
+std::string perche_no(const voce_grafico& v, const sessione& s);
+
+// The row of graph n; none outside 1 ... catalogo_grafici().size().
+const voce_grafico* grafico_numero(int n);

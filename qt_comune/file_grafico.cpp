@@ -1,0 +1,192 @@
+#include "qt_comune/file_grafico.h"
+
+#include "plot/WGEN.h"
+#include "plot/dispositivi_file.h"
+#include "plot/errori.h"
+#include "plot/qt/pagina_grafico.h"
+#include "qt_comune/stampa.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPrinter>
+#include <QSvgGenerator>
+
+#include <cstdint>
+
+std::string_view nome_formato(formato_grafico formato)
+{
+    switch (formato) {
+    case formato_grafico::pdf: return "pdf";
+    case formato_grafico::png: return "png";
+    case formato_grafico::svg: return "svg";
+    case formato_grafico::dxf: return "dxf";
+    case formato_grafico::plo: return "plo";
+    case formato_grafico::lst: return "lst";
+    }
+    return "pdf";
+}
+
+namespace {
+
+// Names of files are bytes, kept as the user gave them: a name that is not
+// valid UTF-8 would not survive a trip through QString.
+QString da_byte(const std::string& testo) { return QFile::decodeName(QByteArray::fromStdString(testo)); }
+
+// A white page of the given size; a failed allocation is an error rather
+// than an empty picture.
+QImage pagina_bianca(int larghezza, int altezza)
+{
+    QImage pagina(larghezza, altezza, QImage::Format_RGB32);
+    if (pagina.isNull())
+        throw errore_file("memoria insufficiente per un'immagine di " + std::to_string(larghezza) + "x" +
+                          std::to_string(altezza) + " pixel");
+    pagina.fill(Qt::white);
+    return pagina;
+}
+
+// The graph window's page, as large as the window: what a PNG shows.
+QImage pagina_finestra(const grafico_su_file& g) { return pagina_bianca(g.larghezza_finestra, g.altezza_finestra); }
+
+// The graph window while the page goes to another device: it only takes the
+// frame, which nobody sees, so one pixel does, with the resolution of a
+// whole page.
+QImage finestra_non_mostrata() { return pagina_bianca(1, 1); }
+
+void disegna(QPainter& pittore, const grafico_su_file& g, std::size_t pagina)
+{
+    disegna_pagina(pittore, [&] { g.disegno(pagina); });
+}
+
+void disegna_su(QPaintDevice& dispositivo, const grafico_su_file& g, std::size_t pagina)
+{
+    QPainter pittore(&dispositivo);
+    disegna(pittore, g, pagina);
+}
+
+std::string_view byte_di(const QBuffer& memoria)
+{
+    return {memoria.data().constData(), static_cast<std::size_t>(memoria.data().size())};
+}
+
+// Encoded in memory, then written whole: a write that fails is reported
+// once, with its reason, and libpng says nothing of its own.
+void scrivi_png(const grafico_su_file& g, std::size_t pagina, scrittura_sicura& scrittura, const std::string& percorso)
+{
+    QImage immagine = pagina_finestra(g);
+    disegna_su(immagine, g, pagina);
+    QBuffer memoria;
+    memoria.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&memoria, "png").write(immagine))
+        throw errore_file("la codifica PNG non è riuscita");
+    scrittura.scrivi(percorso, byte_di(memoria));
+}
+
+void scrivi_svg(const grafico_su_file& g, std::size_t pagina, scrittura_sicura& scrittura, const std::string& percorso)
+{
+    QBuffer memoria;
+    memoria.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&memoria);
+    svg.setSize({g.larghezza_finestra, g.altezza_finestra});
+    svg.setViewBox(QRect(0, 0, g.larghezza_finestra, g.altezza_finestra));
+    // Text as large as on the window's page.
+    svg.setResolution(finestra_non_mostrata().logicalDpiX());
+    svg.setTitle(QStringLiteral("ondalia"));
+    QPainter pittore;
+    if (!pittore.begin(&svg))
+        throw errore_file("il file SVG non si può creare");
+    pittore.fillRect(QRect(0, 0, g.larghezza_finestra, g.altezza_finestra), Qt::white);
+    disegna(pittore, g, pagina);
+    if (!pittore.end() || memoria.data().isEmpty())
+        throw errore_file("il file SVG non è stato scritto");
+    scrittura.scrivi(percorso, byte_di(memoria));
+}
+
+void scrivi_pdf(const grafico_su_file& g, const std::vector<std::size_t>& pagine, scrittura_sicura& scrittura,
+                const std::string& percorso)
+{
+    QPrinter stampante(QPrinter::HighResolution);
+    destinazione_stampa destinazione;
+    destinazione.file_pdf = da_byte(percorso);
+    prepara_stampante_grafico(stampante, destinazione);
+    // The graph window takes the frame of every printed page, as when printing.
+    QImage finestra = finestra_non_mostrata();
+    QPainter carta;
+    if (!carta.begin(&stampante))
+        throw errore_file("la stampa in PDF non si può iniziare");
+    for (std::size_t pagina : pagine) {
+        if (pagina != pagine.front() && !stampante.newPage())
+            throw errore_file("la pagina nuova del PDF non si può iniziare");
+        // A canvas a page, as when printing: all of it is on paper before the next page.
+        const stampante_grafico collegata(carta, stampante);
+        disegna_su(finestra, g, pagina);
+    }
+    if (!carta.end() || stampante.printerState() == QPrinter::Error) {
+        // The printer does not say why; a full disk shows in the file.
+        scrittura.verifica(percorso);
+        throw errore_file("la stampa in PDF non è stata completata");
+    }
+}
+
+std::uint8_t uscita_di(formato_grafico formato)
+{
+    switch (formato) {
+    case formato_grafico::dxf: return uscita_dxf;
+    case formato_grafico::plo: return uscita_plotter;
+    default: return uscita_lista;
+    }
+}
+
+// DXF, plotter and line list: the device writes the file itself, at percorso exactly.
+void scrivi_con_dispositivo(const grafico_su_file& g, std::size_t pagina, const std::string& percorso)
+{
+    uscita_su_file uscita(uscita_di(g.formato), percorso);
+    QImage finestra = finestra_non_mostrata();
+    uscita.scrivi([&] { disegna_su(finestra, g, pagina); });
+}
+
+} // namespace
+
+void scrivi_file_grafico(const grafico_su_file& g, const std::vector<std::size_t>& pagine,
+                         scrittura_sicura& scrittura, const std::string& percorso)
+{
+    plot_come_all_avvio(static_cast<std::uint16_t>(g.larghezza_finestra),
+                        static_cast<std::uint16_t>(g.altezza_finestra));
+    switch (g.formato) {
+    case formato_grafico::pdf: scrivi_pdf(g, pagine, scrittura, percorso); break;
+    case formato_grafico::png: scrivi_png(g, pagine.front(), scrittura, percorso); break;
+    case formato_grafico::svg: scrivi_svg(g, pagine.front(), scrittura, percorso); break;
+    default: scrivi_con_dispositivo(g, pagine.front(), percorso); break;
+    }
+}
+
+genere_file genere_di(formato_grafico formato)
+{
+    switch (formato) {
+    case formato_grafico::pdf: return genere_file::pdf;
+    case formato_grafico::png: return genere_file::png;
+    case formato_grafico::svg: return genere_file::svg;
+    default: return genere_file::libero;
+    }
+}
+
+std::string salva_pagina_grafico(const grafico_su_file& g, std::size_t pagina, const std::string& destinazione)
+{
+    try {
+        scrittura_sicura scrittura;
+        const std::string percorso = scrittura.prepara(destinazione, genere_di(g.formato), nome_formato(g.formato));
+        try {
+            scrivi_file_grafico(g, {pagina}, scrittura, percorso);
+        } catch (const errore_pagina& e) {
+            throw errore_scrittura("impossibile scrivere \"" + destinazione + "\": " + e.what());
+        }
+        scrittura.verifica(percorso);
+        scrittura.conferma();
+        return {};
+    } catch (const errore_scrittura& e) {
+        return e.what();
+    }
+}
