@@ -6,5 +6,7 @@ radice="$(cd "$(dirname "$0")" && pwd)"
 "$radice/tools/compila.sh"
 cd "$radice/build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
+# The Debian package, checked and run from where dpkg -x puts it.
+"$radice/tools/verifica_pacchetto.sh"
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets.
 "$radice/tools/verifica_sanitizzatori.sh"

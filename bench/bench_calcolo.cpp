@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -43,6 +44,41 @@ void calcola_5000_campioni(benchmark::State& stato)
     }
 }
 
+// The same computation repeated in one response, as a session does when the
+// oscillator changes: the series' storage stays.
+void calcola_di_nuovo_5000_campioni(benchmark::State& stato)
+{
+    const registrazione r = record_sintetico();
+    const parametri p = predefiniti();
+    risposta x;
+    for (auto _ : stato) {
+        calcola(r, p, x);
+        benchmark::DoNotOptimize(x);
+    }
+}
+
+// The bare recurrence of the program's scheme (semi-implicit Euler), the
+// displacement kept: what the computation cannot go below.
+void ricorrenza_nuda_5000_campioni(benchmark::State& stato)
+{
+    const registrazione r = record_sintetico();
+    const parametri p = predefiniti();
+    std::vector<double> y(r.acc_suolo.size());
+    const double dt = r.tempo[1] - r.tempo[0];
+    for (auto _ : stato) {
+        double s = 0.0, v = 0.0;
+        for (std::size_t i = 0; i < y.size(); ++i) {
+            const double a = (-p.costante_elastica * s) / p.massa - (p.costante_viscosa * v) / p.massa +
+                             9.81 * r.acc_suolo[i];
+            v += a * dt;
+            s += v * dt;
+            y[i] = s;
+        }
+        benchmark::DoNotOptimize(y.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 // The arithmetic with its time table and summary as text.
 void calcola_e_testi_5000_campioni(benchmark::State& stato)
 {
@@ -75,5 +111,7 @@ void calcolo_5000_campioni(benchmark::State& stato)
 } // namespace
 
 BENCHMARK(calcola_5000_campioni)->Unit(benchmark::kMicrosecond);
+BENCHMARK(calcola_di_nuovo_5000_campioni)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ricorrenza_nuda_5000_campioni)->Unit(benchmark::kMicrosecond);
 BENCHMARK(calcola_e_testi_5000_campioni)->Unit(benchmark::kMillisecond);
 BENCHMARK(calcolo_5000_campioni)->Unit(benchmark::kMillisecond);

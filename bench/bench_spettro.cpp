@@ -47,6 +47,25 @@ void spettro_1000_periodi_5_smorzamenti(benchmark::State& stato)
     }
 }
 
+// The same job with the vectors of each set the processor runs (0 SSE2, 1 AVX2,
+// 2 AVX-512), peaks between samples (0) or at the samples only (1), on one thread.
+void spettro_per_istruzioni(benchmark::State& stato)
+{
+    const auto insieme = static_cast<istruzioni>(stato.range(0));
+    if (!esegue(insieme)) {
+        stato.SkipWithError("istruzioni che questo processore non esegue");
+        return;
+    }
+    const picchi_spettro picchi = stato.range(1) == 1 ? picchi_spettro::solo_campioni : picchi_spettro::tra_i_campioni;
+    const registrazione r = record_sintetico(16392);
+    const std::vector<double> periodi = periodi_log(0.02, 10.0, 1000);
+    const std::vector<double> smorzamenti{0.0, 0.02, 0.05, 0.10, 0.20};
+    for (auto _ : stato) {
+        spettro s = calcola_spettro(r, periodi, smorzamenti, 1, picchi, insieme);
+        benchmark::DoNotOptimize(s.valori.data());
+    }
+}
+
 // What the graph window asks for: its periods at 5 %, a record of 5000 samples.
 void spettro_della_finestra(benchmark::State& stato)
 {
@@ -83,4 +102,9 @@ void spettro_duttilita_100_periodi_4_duttilita(benchmark::State& stato)
 
 BENCHMARK(spettro_duttilita_100_periodi_4_duttilita)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(spettro_1000_periodi_5_smorzamenti)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(spettro_per_istruzioni)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"istruzioni", "solo_campioni"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(spettro_della_finestra)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -68,10 +68,9 @@ bool fuori_limite(double y) { return std::fabs(y) > 1.0 || std::isnan(y); }
 
 // A sample after the first whose time is not positive is skipped; the step
 // is the difference of the times; the loop stops when |y| passes 1 m.
-risposta eulero_semi_implicito(const registrazione& r, const parametri& p)
+void eulero_semi_implicito(const registrazione& r, const parametri& p, risposta& x)
 {
     const std::size_t n = r.num_punti();
-    risposta x;
     dimensiona_risposta(x, n);
     stato_moto moto{p.y0, p.v0};
     double y_prec = moto.y;
@@ -92,7 +91,6 @@ risposta eulero_semi_implicito(const registrazione& r, const parametri& p)
         y_prec = moto.y;
     }
     fissa_intervallo_forze(x, p.massa);
-    return x;
 }
 
 } // namespace
@@ -132,9 +130,17 @@ lettura_parametri leggi_parametri(std::string_view cella_massa, std::string_view
 
 risposta calcola(const registrazione& r, const parametri& p)
 {
+    risposta x;
+    calcola(r, p, x);
+    return x;
+}
+
+void calcola(const registrazione& r, const parametri& p, risposta& x)
+{
     if (p.molla.tipo != legame::elastico)
-        return integra_anelastico(r, p);
-    if (p.schema != schema_integrazione::eulero_semi_implicito)
-        return integra_schema(r, p);
-    return eulero_semi_implicito(r, p);
+        x = integra_anelastico(r, p);
+    else if (p.schema != schema_integrazione::eulero_semi_implicito)
+        integra_schema(r, p, x);
+    else
+        eulero_semi_implicito(r, p, x);
 }

@@ -38,3 +38,8 @@ lettura_parametri leggi_parametri(std::string_view cella_massa, std::string_view
 
 // The response of the oscillator p to the record r, by the scheme p.schema.
 risposta calcola(const registrazione& r, const parametri& p);
+
+// The same into x, whatever it held: its series keep their storage, so a
+// session that computes again and again (a slider moved) touches no fresh
+// memory and the C library does not give it back to the system in between.
+void calcola(const registrazione& r, const parametri& p, risposta& x);

@@ -16,12 +16,22 @@ const std::array<std::string_view, 30> elenco_registrazioni = {
     "28_Rionero_In_Vulture", "29_Bisaccia",       "30_Bisaccia",
 };
 
+std::filesystem::path cartella_propria(const std::filesystem::path& cartella_programma)
+{
+    std::error_code errore;
+    const std::filesystem::path installata = cartella_programma.parent_path() / "share" / "ondalia";
+    if (!std::filesystem::exists(cartella_programma / "help.rtf", errore) &&
+        std::filesystem::is_directory(installata, errore))
+        return installata;
+    return cartella_programma;
+}
+
 std::filesystem::path cartella_dati(const std::filesystem::path& cartella_programma)
 {
     const char* dati = std::getenv("ONDALIA_DATI");
     if (dati && *dati)
         return dati;
-    return cartella_programma;
+    return cartella_propria(cartella_programma);
 }
 
 namespace {
@@ -63,7 +73,7 @@ std::optional<std::string_view> voce_elenco(std::string_view nome)
 std::string percorso_registrazione(const std::filesystem::path& cartella_programma,
                                    std::string_view voce)
 {
-    std::string percorso = cartella_programma.string();
+    std::string percorso = cartella_propria(cartella_programma).string();
     if (percorso.empty() || percorso.back() != '/')
         percorso += '/';
     return percorso + std::string(voce);

@@ -3,6 +3,7 @@
 #include "core/reticolo.h"
 
 #include "core/formato.h"
+#include "core/funzioni_fisse.h"
 #include "core/numeri.h"
 
 #include <algorithm>
@@ -160,10 +161,10 @@ std::array<const nodo_reticolo*, 4> angoli_del_sito(const reticolo& griglia, dou
 double angolo_al_centro(double lat1, double lon1, double lat2, double lon2)
 {
     constexpr double radianti = 3.14159265358979323846 / 180.0;
-    const double s_lat = std::sin((lat2 - lat1) * radianti / 2.0);
-    const double s_lon = std::sin((lon2 - lon1) * radianti / 2.0);
-    const double h = s_lat * s_lat + std::cos(lat1 * radianti) * std::cos(lat2 * radianti) * s_lon * s_lon;
-    return 2.0 * std::asin(std::min(1.0, std::sqrt(h)));
+    const double s_lat = seno((lat2 - lat1) * radianti / 2.0);
+    const double s_lon = seno((lon2 - lon1) * radianti / 2.0);
+    const double h = s_lat * s_lat + coseno(lat1 * radianti) * coseno(lat2 * radianti) * s_lon * s_lon;
+    return 2.0 * arcoseno(std::min(1.0, std::sqrt(h)));
 }
 
 parametri_sito al_periodo(const nodo_reticolo& n, double periodo_ritorno)
@@ -172,9 +173,9 @@ parametri_sito al_periodo(const nodo_reticolo& n, double periodo_ritorno)
     const std::size_t k = static_cast<std::size_t>(std::lower_bound(tr.begin(), tr.end(), periodo_ritorno) - tr.begin());
     if (tr[k] == periodo_ritorno)
         return n.parametri[k];
-    const double frazione = std::log(periodo_ritorno / tr[k - 1]) / std::log(tr[k] / tr[k - 1]);
+    const double frazione = logaritmo(periodo_ritorno / tr[k - 1]) / logaritmo(tr[k] / tr[k - 1]);
     const auto interpola = [frazione](double p1, double p2) {
-        return std::exp(std::log(p1) + std::log(p2 / p1) * frazione);
+        return esponenziale(logaritmo(p1) + logaritmo(p2 / p1) * frazione);
     };
     const parametri_sito& a = n.parametri[k - 1];
     const parametri_sito& b = n.parametri[k];

@@ -1,7 +1,9 @@
 #include "core/risultati.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 void fissa_intervallo_forze(risposta& r, double massa)
 {
@@ -11,10 +13,18 @@ void fissa_intervallo_forze(risposta& r, double massa)
 
 void dimensiona_risposta(risposta& x, std::size_t n)
 {
-    for (std::vector<double>* serie : {&x.y, &x.v, &x.spostamento, &x.forza_inerzia, &x.forza_elastica,
-                                       &x.forza_viscosa, &x.forza_sismica, &x.residuo})
-        serie->assign(n, 0.0);
-    x.calcolato.assign(n, 0);
+    risposta nuova;
+    const auto serie = [](risposta& r) {
+        return std::array{&r.y, &r.v, &r.spostamento, &r.forza_inerzia, &r.forza_elastica, &r.forza_viscosa,
+                          &r.forza_sismica, &r.residuo};
+    };
+    for (std::size_t i = 0; i < serie(x).size(); ++i) {
+        *serie(nuova)[i] = std::move(*serie(x)[i]);
+        serie(nuova)[i]->assign(n, 0.0);
+    }
+    nuova.calcolato = std::move(x.calcolato);
+    nuova.calcolato.assign(n, 0);
+    x = std::move(nuova);
 }
 
 void memorizza_riga(risposta& x, std::size_t i, const riga_risposta& r)

@@ -39,8 +39,10 @@ inline void accumula_risultati(risposta& r, double massa, const valori_campione&
     r.lavoro_meno -= discorde ? dw : 0.0;
 }
 
-// Every series of n samples, all 0 and none computed: samples skipped or not
-// reached stay so.
+// x as a fresh response whose series have n samples, all 0 and none
+// computed: samples skipped or not reached stay so. The series keep the
+// storage they had, so a computation repeated on the same response touches
+// no fresh page of memory.
 void dimensiona_risposta(risposta& x, std::size_t n);
 
 // What row i of a response shows: the state, the displacement drawn and the forces.

@@ -1,8 +1,42 @@
 #include "core/scelta_norma.h"
 
+#include "core/formato.h"
+
+#include <array>
+
 namespace {
 
 bool e_ec8(norma_spettro n) { return n == norma_spettro::ec8_tipo_1 || n == norma_spettro::ec8_tipo_2; }
+
+std::string lettera_sottosuolo(categoria_sottosuolo c)
+{
+    constexpr std::array<std::string_view, 5> lettere{"A", "B", "C", "D", "E"};
+    return std::string(lettere[static_cast<std::size_t>(c)]);
+}
+
+std::string nome_topografia(categoria_topografica c)
+{
+    constexpr std::array<std::string_view, 4> nomi{"T1", "T2", "T3", "T4"};
+    return std::string(nomi[static_cast<std::size_t>(c)]);
+}
+
+// The caption's name of the chosen code spectrum, before its ag.
+std::string nome_norma(const scelta_norma& s)
+{
+    switch (s.norma) {
+    case norma_spettro::ntc_orizzontale:
+        return "NTC 2018 orizzontale, suolo " + lettera_sottosuolo(s.sottosuolo) + ", " + nome_topografia(s.topografia);
+    case norma_spettro::ntc_verticale:
+        return "NTC 2018 verticale, " + nome_topografia(s.topografia);
+    case norma_spettro::ec8_tipo_1:
+        return "EC8 tipo 1, suolo " + lettera_sottosuolo(s.sottosuolo);
+    case norma_spettro::ec8_tipo_2:
+        return "EC8 tipo 2, suolo " + lettera_sottosuolo(s.sottosuolo);
+    case norma_spettro::nessuna:
+        break;
+    }
+    return {};
+}
 
 } // namespace
 
@@ -30,4 +64,15 @@ std::optional<spettro_norma> spettro_scelto(const scelta_norma& s, const paramet
         return spettro_ec8(sito.ag, tipo_spettro_ec8::tipo_2, s.sottosuolo, smorzamento);
     }
     return std::nullopt;
+}
+
+std::optional<norma_disegnata> norma_disegnata_di(const scelta_norma& s,
+                                                  const std::function<const reticolo&()>& griglia,
+                                                  double smorzamento)
+{
+    if (s.norma == norma_spettro::nessuna)
+        return std::nullopt;
+    const parametri_sito sito = sito_scelto(s, griglia);
+    return norma_disegnata{*spettro_scelto(s, sito, smorzamento),
+                           nome_norma(s) + ", ag " + fisso_senza_zeri(sito.ag, 3) + " g", sito};
 }

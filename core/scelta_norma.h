@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // The code spectrum drawn over a response spectrum.
@@ -35,3 +36,20 @@ parametri_sito sito_scelto(const scelta_norma& s, const std::function<const reti
 // (as sito_scelto gives it); none for `nessuna`. Throws errore_parametri for values
 // a code does not take.
 std::optional<spettro_norma> spettro_scelto(const scelta_norma& s, const parametri_sito& sito, double smorzamento);
+
+// The damping ratio of the code spectrum drawn over a response spectrum.
+inline constexpr double smorzamento_norma = 0.05;
+
+// A code spectrum as both faces draw it: its values, the caption's name and
+// the site's hazard it was computed from.
+struct norma_disegnata {
+    spettro_norma valori;
+    std::string nome;  // "NTC 2018 orizzontale, suolo B, T1, ag 0.25 g"
+    parametri_sito sito;
+};
+
+// The chosen code spectrum at `smorzamento`; none for `nessuna`. Throws as
+// sito_scelto and spettro_scelto do.
+std::optional<norma_disegnata> norma_disegnata_di(const scelta_norma& s,
+                                                  const std::function<const reticolo&()>& griglia,
+                                                  double smorzamento = smorzamento_norma);

@@ -1,6 +1,7 @@
 #include "core/schemi.h"
 
 #include "core/formato.h"
+#include "core/funzioni_fisse.h"
 #include "core/passo_esatto.h"
 #include "core/registrazione.h"
 #include "core/risultati.h"
@@ -308,8 +309,8 @@ std::optional<oscillazione> oscillazione_discreta(schema_integrazione s, double 
     const polinomio q = caratteristico(s, omega_dt * omega_dt, 2 * xi * omega_dt);
     if (!(q.discriminante > 0.0))
         return std::nullopt;
-    return oscillazione{std::atan2(std::sqrt(q.discriminante), -q.c1),
-                        0.5 * std::log1p(q.c0_meno_c2 / q.c2)};
+    return oscillazione{arcotangente2(std::sqrt(q.discriminante), -q.c1),
+                        0.5 * logaritmo_1_piu(q.c0_meno_c2 / q.c2)};
 }
 
 double passo_massimo(schema_integrazione s, double k_m, double c_m)
@@ -383,14 +384,20 @@ std::optional<schema_integrazione> schema_da_nome(std::string_view nome)
 
 risposta integra_schema(const registrazione& r, const parametri& p)
 {
-    controlla_parametri(p);
     risposta ris;
+    integra_schema(r, p, ris);
+    return ris;
+}
+
+void integra_schema(const registrazione& r, const parametri& p, risposta& ris)
+{
+    controlla_parametri(p);
     const std::size_t n = r.num_punti();
     dimensiona_risposta(ris, n);
     ris.esaminati = n;
     const std::vector<std::size_t> indici = campioni_raggiunti(r);
     if (indici.empty())
-        return ris;
+        return;
 
     integratore passo(r, p, indici);
     for (std::size_t k = 0; k < indici.size(); ++k) {
@@ -411,7 +418,6 @@ risposta integra_schema(const registrazione& r, const parametri& p)
         registra(ris, p, r, j, s, s.y - y_prima);
     }
     fissa_intervallo_forze(ris, p.massa);
-    return ris;
 }
 
 registrazione moto_libero(double durata, double passo)
@@ -466,7 +472,7 @@ double allungamento_periodo(schema_integrazione s, double omega_dt, double xi)
 double smorzamento_numerico(schema_integrazione s, double omega_dt, double xi)
 {
     const auto o = oscillazione_discreta(s, omega_dt, xi);
-    return o ? -o->log_modulo / std::hypot(o->log_modulo, o->fase) - xi : non_numero;
+    return o ? -o->log_modulo / ipotenusa(o->log_modulo, o->fase) - xi : non_numero;
 }
 
 verdetto verdetto_stabilita(schema_integrazione s, double k_m, double c_m, double dt)

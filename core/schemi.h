@@ -27,6 +27,8 @@ std::optional<schema_integrazione> schema_da_nome(std::string_view nome);
 // Throws std::invalid_argument (Italian text) for m <= 0, k < 0, c < 0, a value that
 // is not finite, or the program's own scheme.
 risposta integra_schema(const registrazione& r, const parametri& p);
+// The same into ris, whose series' storage is reused.
+void integra_schema(const registrazione& r, const parametri& p, risposta& ris);
 
 // The samples the schemes step to: the first, and each whose time is after the last one kept.
 std::vector<std::size_t> campioni_raggiunti(const registrazione& r);

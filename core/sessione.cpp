@@ -29,6 +29,8 @@ bool stessi_parametri(const parametri& a, const parametri& b)
 
 void sessione::dimentica_calcolo()
 {
+    if (risposta_)
+        riserva_ = std::move(*risposta_);
     risposta_.reset();
     spettro_calcolato_.reset();
     duttilita_calcolata_.reset();
@@ -76,7 +78,8 @@ void sessione::imposta_duttilita(const scelte_duttilita& d)
 
 void sessione::imposta_spettro(const scelte_spettro& s)
 {
-    const bool stesse_curve = s.smorzamenti == spettro_.smorzamenti && s.periodo_massimo == spettro_.periodo_massimo;
+    const bool stesse_curve = s.smorzamenti == spettro_.smorzamenti && s.periodo_massimo == spettro_.periodo_massimo &&
+                              s.solo_campioni == spettro_.solo_campioni;
     spettro_ = s;
     if (!stesse_curve) {
         spettro_calcolato_.reset();
@@ -91,8 +94,9 @@ const risposta& sessione::calcola()
     if (!risposta_) {
         parametri p = parametri_;
         p.molla = risolvi_legame(*registrazione_, p, legame_);
-        risposta_ = ::calcola(*registrazione_, p);
+        ::calcola(*registrazione_, p, riserva_);
         parametri_ = p;
+        risposta_ = std::move(riserva_);
     }
     return *risposta_;
 }
@@ -107,8 +111,9 @@ const spettro& sessione::calcola_spettro()
     if (!risposta_)
         throw std::logic_error("sessione senza risposta");
     if (!spettro_calcolato_)
-        spettro_calcolato_ = ::calcola_spettro(*registrazione_, periodi_fino_a(spettro_.periodo_massimo),
-                                               smorzamenti_spettro(spettro_, parametri_));
+        spettro_calcolato_ = ::calcola_spettro(
+            *registrazione_, periodi_fino_a(spettro_.periodo_massimo), smorzamenti_spettro(spettro_, parametri_), 0,
+            spettro_.solo_campioni ? picchi_spettro::solo_campioni : picchi_spettro::tra_i_campioni);
     return *spettro_calcolato_;
 }
 
@@ -154,4 +159,11 @@ verdetto verdetto_di(const registrazione& r, const parametri& p, schema_integraz
 {
     return verdetto_stabilita(schema, p.costante_elastica / p.massa, p.costante_viscosa / p.massa,
                               passo_registrazione(r));
+}
+
+std::string errore_periodo_massimo(double periodo_massimo)
+{
+    if (periodo_massimo >= 0.1 && periodo_massimo <= 10.0)
+        return {};
+    return "Il periodo massimo dell'asse va da 0.1 a 10 s.";
 }

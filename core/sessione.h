@@ -29,13 +29,12 @@ struct scelta_moto_libero {
 struct scelte_spettro : scelta_norma {
     std::vector<double> smorzamenti{0.05};
     double periodo_massimo = 4.0;
+    // Peaks at the record's samples only, to show what short periods lose.
+    bool solo_campioni = false;
 };
 
-// A code spectrum drawn over the response spectrum, with its caption's name.
-struct norma_disegnata {
-    spettro_norma valori;
-    std::string nome;  // "NTC 2018 orizzontale, suolo B, T1, ag 0.250 g"
-};
+// Why the spectrum's period axis cannot end at `periodo_massimo` s; empty when it can.
+std::string errore_periodo_massimo(double periodo_massimo);
 
 // The constant-ductility spectrum: its target ductilities and the behaviour factor q
 // drawn beside it (0: none).
@@ -115,6 +114,9 @@ private:
     scelte_duttilita duttilita_;
 
     std::optional<risposta> risposta_;
+    // The storage of the last response dropped, refilled by the next
+    // computation: a slider moved again and again touches no fresh memory.
+    risposta riserva_;
     std::optional<spettro> spettro_calcolato_;
     std::optional<spettro_duttilita> duttilita_calcolata_;
 };

@@ -3,6 +3,8 @@
 // eq. (3.2)-(3.6), Tables 3.2 and 3.3.
 #include "core/spettri_norma.h"
 
+#include "core/funzioni_fisse.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -106,7 +108,7 @@ coefficienti_sottosuolo coefficienti_ntc(categoria_sottosuolo categoria, const p
     controlla_sito(sito);
     const riga_sottosuolo& r = riga(tabella_sottosuolo, categoria);
     const double ss = std::clamp(r.a - r.b * sito.f0 * sito.ag, r.minimo, r.massimo);
-    return {ss, r.c * std::pow(sito.tc_stella, r.esponente)};
+    return {ss, r.c * potenza(sito.tc_stella, r.esponente)};
 }
 
 double coefficiente_topografico(categoria_topografica categoria, double quota_relativa)

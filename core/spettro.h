@@ -1,8 +1,11 @@
 #pragma once
 #include "core/registrazione.h"
 #include "core/spettri_norma.h"
+#include "core/versioni_processore.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -28,15 +31,32 @@ struct spettro {
     }
 };
 
+// Where an oscillator's peaks are looked for.
+enum class picchi_spettro : std::uint8_t {
+    tra_i_campioni,  // at the samples and, where T < 10·Δt, at the sub-steps of sottopassi_spettro
+    solo_campioni,   // at the samples only: short periods come out low
+};
+
+// Equal sub-steps of each interval at which a period's peaks are looked for:
+// n = ⌈10·Δt/T⌉ where T < 10·Δt, so that a period spans at least ten of them;
+// 1 elsewhere. The ground acceleration is linear between samples, as the exact
+// step assumes, so the response at the sub-steps is exact too.
+std::size_t sottopassi_spettro(double periodo, double passo, picchi_spettro picchi = picchi_spettro::tra_i_campioni);
+
 // The response spectrum of a record with a uniform step (its passo, or the
 // first interval when it states none): each oscillator is stepped exactly for
 // a ground acceleration linear between samples (Nigam-Jennings). At T = 0,
 // Sa = PSa = the peak ground acceleration and the rest is 0. Periods must be
 // 0 or from 0.001 s on, dampings in [0, 1). The periods are shared among `fili` threads
-// (0: one per core); the numbers do not depend on it. Bad input throws
-// errore_parametri.
+// (0: one per core), the oscillators stepped with the vectors of `insieme`;
+// the numbers depend on neither. `avanzamento` hears the part done, 0 to 1,
+// on the calling thread. Bad input, or a set this processor does not run,
+// throws errore_parametri.
 spettro calcola_spettro(const registrazione& r, std::span<const double> periodi,
-                        std::span<const double> smorzamenti, unsigned fili = 0);
+                        std::span<const double> smorzamenti, unsigned fili = 0,
+                        picchi_spettro picchi = picchi_spettro::tra_i_campioni,
+                        istruzioni insieme = istruzioni_migliori(),
+                        const std::function<void(double)>& avanzamento = {});
 
 // n periods from `da` to `a` (0 < da < a, n >= 2), evenly spaced in logarithm, ends included.
 std::vector<double> periodi_log(double da, double a, std::size_t n);

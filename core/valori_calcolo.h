@@ -46,6 +46,8 @@ struct estremi {
             t_minimo = t;
         }
     }
+
+    bool operator==(const estremi&) const = default;
 };
 
 // What a spring that yields leaves behind.
@@ -59,6 +61,7 @@ struct esito_snervamento {
     std::size_t escursioni = 0;           // times the spring went onto its yield line
     // Where the spring rests once the motion dies out: y − F_s/k at the last sample, m.
     double spostamento_residuo = 0.0;
+    bool operator==(const esito_snervamento&) const = default;
 };
 
 // The response of the oscillator to a record, sample by sample (0-based, as the record).
@@ -87,6 +90,8 @@ struct risposta {
     double forza_max = 0.0, forza_min = 0.0;
     // Only for a spring that yields; its force F_s is −forza_elastica.
     std::optional<esito_snervamento> snervamento;
+
+    bool operator==(const risposta&) const = default;
 };
 
 // Why constants are refused that no scheme can step with this mass.

@@ -4,6 +4,7 @@
 #include "core/schemi.h"
 #include "qt_comune/avvisi.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -163,6 +164,11 @@ QWidget* finestra_impostazioni::crea_scheda_spettro()
     riga_norma->setObjectName(QStringLiteral("riga_norma"));
     riga_norma->setTextInteractionFlags(Qt::TextSelectableByMouse);
     smorzamenti->setObjectName(QStringLiteral("smorzamenti"));
+    solo_campioni = new QCheckBox(QStringLiteral("picchi solo ai campioni della registrazione (i periodi brevi "
+                                                 "risultano più bassi)"),
+                                  scheda);
+    solo_campioni->setObjectName(QStringLiteral("solo_campioni"));
+    solo_campioni->setChecked(s.solo_campioni);
 
     auto* campi = new QFormLayout(scheda);
     campi->addRow(QStringLiteral("smorzamenti [%] (es. 2, 5, 10)"), smorzamenti);
@@ -175,6 +181,7 @@ QWidget* finestra_impostazioni::crea_scheda_spettro()
     campi->addRow(QStringLiteral("sottosuolo, topografia, z/H"),
                   in_riga({{"", sottosuolo}, {"", topografia}, {"", quota_relativa}}));
     campi->addRow(riga_norma);
+    campi->addRow(solo_campioni);
 
     for (QLineEdit* c : {smorzamenti, periodo_massimo, ag, f0, tc_stella, latitudine, longitudine, periodo_ritorno,
                          quota_relativa})
@@ -210,14 +217,15 @@ std::optional<impostazioni_spettro> finestra_impostazioni::leggi_scheda_spettro(
         }
         *numeri[i].second = *v;
     }
-    if (!(s.periodo_massimo >= 0.1 && s.periodo_massimo <= 10.0)) {
-        messaggio = QStringLiteral("Il periodo massimo dell'asse va da 0.1 a 10 s.");
+    if (const std::string errore = errore_periodo_massimo(s.periodo_massimo); !errore.empty()) {
+        messaggio = QString::fromStdString(errore);
         return std::nullopt;
     }
     s.norma = static_cast<norma_spettro>(norma->currentIndex());
     s.sito_da_coordinate = modo_sito->currentIndex() == 1;
     s.sottosuolo = static_cast<categoria_sottosuolo>(sottosuolo->currentIndex());
     s.topografia = static_cast<categoria_topografica>(topografia->currentIndex());
+    s.solo_campioni = solo_campioni->isChecked();
     return s;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -43,6 +44,7 @@ public:
     QComboBox* topografia;
     QLineEdit* quota_relativa;
     QLabel* riga_norma;
+    QCheckBox* solo_campioni;
 
     // The fields as accepted by the last accept(); the starting values until then.
     const impostazioni_calcolo& valori() const { return valori_; }

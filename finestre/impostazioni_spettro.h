@@ -29,17 +29,10 @@ std::string testo_smorzamenti(const std::vector<double>& smorzamenti);
 // only when asked for another folder. Throws errore_lettura.
 const reticolo& reticolo_nazionale(const std::filesystem::path& cartella);
 
-// A code spectrum at 5 % damping with its caption and the site's hazard.
-struct norma_scelta {
-    spettro_norma norma;
-    std::string nome;  // "NTC 2018 orizzontale, suolo B, T1"
-    parametri_sito sito;
-};
-
-// The code spectrum of the settings, none for "nessuno"; the grid is read from
+// The code spectrum of the settings at 5 % damping with its caption, none for "nessuno"; the grid is read from
 // `cartella` only for a site given by coordinates. Throws errore_parametri for a
 // site off the grid or values a code does not take, errore_lettura for the grid's file.
-std::optional<norma_scelta> norma_di(const impostazioni_spettro& s, const std::filesystem::path& cartella);
+std::optional<norma_disegnata> norma_di(const impostazioni_spettro& s, const std::filesystem::path& cartella);
 
 // One line for the dialog: the site's ag, F0, TC* and the spectrum's corners,
 // or why there is no code spectrum.

@@ -707,8 +707,7 @@ bool Tondalia::prepara_spettro()
     }
     std::optional<norma_disegnata> norma;
     try {
-        if (const std::optional<norma_scelta> n = norma_di(s, cartella_dati(cartella_programma)))
-            norma = norma_disegnata{n->norma, n->nome};
+        norma = norma_di(s, cartella_dati(cartella_programma));
     } catch (const errore_parametri& e) {
         mostra_avviso(this, QStringLiteral("Spettro di norma non disegnato: %1").arg(QString::fromUtf8(e.what())));
     } catch (const errore_lettura& e) {

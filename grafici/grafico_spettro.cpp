@@ -192,7 +192,9 @@ std::vector<std::string> didascalia_spettro(const dati_grafico_spettro& d, const
         righe.push_back("nero: " + d.nome_norma);
     if (d.oscillatore) {
         righe.push_back(testo_oscillatore(d, p, c.punto));
-        if (c.punto && !curva_propria(d.s, *d.oscillatore))
+        if (c.punto && !d.oscillatore->da_fermo)
+            righe.push_back("Calcola parte da y0 o v0 non nulli, lo spettro da fermo: la croce non sta sulla curva");
+        else if (c.punto && !curva_propria(d.s, *d.oscillatore))
             righe.push_back("nessuna curva allo smorzamento dell'oscillatore: la croce non sta su una curva");
         else if (c.punto && d.oscillatore->schema != schema_integrazione::esatto)
             righe.push_back("lo schema di Calcola non è esatto: la croce sta vicino alla sua curva, non sopra");
@@ -206,6 +208,7 @@ punto_oscillatore oscillatore_da(const parametri& p, const risposta& x)
 {
     punto_oscillatore o;
     o.schema = p.schema;
+    o.da_fermo = p.y0 == 0.0 && p.v0 == 0.0;
     const double m = p.massa, k = p.costante_elastica, c = p.costante_viscosa;
     o.periodo = k > 0.0 ? 2.0 * std::numbers::pi * std::sqrt(m / k) : std::numeric_limits<double>::infinity();
     o.smorzamento = k > 0.0 ? c / (2.0 * std::sqrt(k * m)) : 0.0;

@@ -15,6 +15,7 @@ struct punto_oscillatore {
     double smorzamento = 0.0;  // ξ = c / (2√(k·m)), a ratio; 0 when k = 0
     valori_spettro picchi;     // its peaks, in the units of valori_spettro
     schema_integrazione schema = schema_integrazione::eulero_semi_implicito;
+    bool da_fermo = true;      // y0 = v0 = 0, as every oscillator of the spectrum starts
 };
 
 // The peaks of the response x of the oscillator p over its computed samples:

@@ -313,21 +313,23 @@ std::span<const opzione> opzioni()
         {"--incrudimento", molla, true, [](richiesta& r, std::string_view v) { r.incrudimento = v; }},
         {"--duttilita", spettro, true, [](richiesta& r, std::string_view v) { r.duttilita = v; }},
         {"--q", spettro, true, [](richiesta& r, std::string_view v) { r.fattore_q = v; }},
-        {"--xi", spettro, true, [](richiesta& r, std::string_view v) { r.smorzamenti = v; }},
+        {"--xi", spettro | grafico, true, [](richiesta& r, std::string_view v) { r.smorzamenti = v; }},
+        {"--periodo-max", grafico, true, [](richiesta& r, std::string_view v) { r.periodo_massimo = v; }},
         {"--periodi", spettro, true, [](richiesta& r, std::string_view v) { r.periodi = v; }},
         {"--media", spettro, false, [](richiesta& r, std::string_view) { r.media = true; }},
+        {"--solo-campioni", spettro, false, [](richiesta& r, std::string_view) { r.solo_campioni = true; }},
         {"--verifica", spettro, true, [](richiesta& r, std::string_view v) { r.verifica = v; }},
-        {"--norma", spettro, true,
+        {"--norma", spettro | grafico, true,
          [](richiesta& r, std::string_view v) { r.norma = voce_di(norme, v, "norma"); }},
-        {"--ag", spettro, true, [](richiesta& r, std::string_view v) { r.ag = v; }},
-        {"--f0", spettro, true, [](richiesta& r, std::string_view v) { r.f0 = v; }},
-        {"--tc", spettro, true, [](richiesta& r, std::string_view v) { r.tc = v; }},
-        {"--sito", spettro, true, [](richiesta& r, std::string_view v) { r.sito = v; }},
-        {"--tr", spettro, true, [](richiesta& r, std::string_view v) { r.periodo_ritorno = v; }},
-        {"--quota", spettro, true, [](richiesta& r, std::string_view v) { r.quota = v; }},
-        {"--suolo", spettro, true,
+        {"--ag", spettro | grafico, true, [](richiesta& r, std::string_view v) { r.ag = v; }},
+        {"--f0", spettro | grafico, true, [](richiesta& r, std::string_view v) { r.f0 = v; }},
+        {"--tc", spettro | grafico, true, [](richiesta& r, std::string_view v) { r.tc = v; }},
+        {"--sito", spettro | grafico, true, [](richiesta& r, std::string_view v) { r.sito = v; }},
+        {"--tr", spettro | grafico, true, [](richiesta& r, std::string_view v) { r.periodo_ritorno = v; }},
+        {"--quota", spettro | grafico, true, [](richiesta& r, std::string_view v) { r.quota = v; }},
+        {"--suolo", spettro | grafico, true,
          [](richiesta& r, std::string_view v) { r.suolo = voce_di(sottosuoli, v, "categoria di sottosuolo"); }},
-        {"--topografia", spettro, true,
+        {"--topografia", spettro | grafico, true,
          [](richiesta& r, std::string_view v) { r.topografia = voce_di(topografie, v, "categoria topografica"); }},
     });
     return tabella;
@@ -359,6 +361,10 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
     richiesta r;
     if (argomenti.empty() || chiede_aiuto(argomenti))
         return r;
+    if (argomenti.size() == 1 && argomenti.front() == "--version") {
+        r.cosa = comando::versione;
+        return r;
+    }
     const std::string& nome_comando = argomenti.front();
     r.cosa = comando_da(nome_comando);
 
@@ -474,6 +480,7 @@ std::string testo_aiuto()
            "      lo spettro di risposta elastico di ogni registrazione, in CSV sullo\n"
            "      standard output o nei grafici (vedi \"Spettro\")\n"
            "  ondalia --help               mostra questo aiuto\n"
+           "  ondalia --version            il nome e la versione del programma\n"
            "\n"
            "Parametri, letti come le celle della griglia (punto decimale, esponente facoltativo):\n"
            "  --massa M          massa m [kg], maggiore di zero (predefinita 100)\n"
@@ -563,8 +570,10 @@ std::string testo_aiuto()
            "Grafici:\n" +
            grafici +
            "  Il 5 ha una pagina per grandezza (1 PSa, 2 Sa, 3 Sd, 4 Sv) e mostra lo\n"
-           "  spettro allo smorzamento dell'oscillatore (5 % senza rigidezza o oltre lo\n"
-           "  smorzamento critico), con una croce sul suo picco; il 6 mette lo spostamento\n"
+           "  spettro agli smorzamenti di --xi e a quello dell'oscillatore (se ha una\n"
+           "  rigidezza e non supera lo smorzamento critico), con una croce sul suo picco\n"
+           "  sulla curva del suo smorzamento, fino a --periodo-max, e lo spettro di norma\n"
+           "  di NORMA allo smorzamento del 5 %, come la finestra; il 6 mette lo spostamento\n"
            "  dello schema di --schema (predefinito quello del programma) accanto a quello\n"
            "  esatto, con la differenza; il 7 l'energia immessa dal suolo, cinetica,\n"
            "  elastica, dissipata e l'errore del bilancio (con un legame che snerva anche\n"
@@ -585,6 +594,12 @@ std::string testo_aiuto()
            "                     (REGISTRAZIONE_graficoN.pdf con --tutte)\n"
            "  --finestra LxA     larghezza e altezza in pixel della finestra del grafico,\n"
            "                     per png e svg (predefinita 1280x1024)\n"
+           "  --xi X[,X...]      per il grafico 5: gli smorzamenti in per cento delle\n"
+           "                     curve, oltre a quello dell'oscillatore (predefinito 5)\n"
+           "  --periodo-max S    per il grafico 5: la fine dell'asse dei periodi, da 0.1 a\n"
+           "                     10 s (predefinita 4)\n"
+           "  NORMA              per il grafico 5: lo spettro di norma (vedi \"Spettro di\n"
+           "                     norma\")\n"
            "\n"
            "CSV della risposta (calcola, una registrazione):\n"
            "  --csv FILE         la risposta in CSV nel FILE; con \"-\" sullo standard output,\n"
@@ -609,6 +624,9 @@ std::string testo_aiuto()
            "                     predefiniti: 0 e 300 periodi da 0.02 a 4 s, come nella\n"
            "                     finestra\n"
            "  --media            con più registrazioni, anche il loro spettro medio\n"
+           "  --solo-campioni    i picchi solo ai campioni della registrazione; senza,\n"
+           "                     dove T < 10·dt anche in n = ⌈10·dt/T⌉ passi uguali di\n"
+           "                     ogni intervallo (l'accelerazione lineare fra i campioni)\n"
            "  --verifica DA:A    i periodi [s] della verifica dello spettro medio\n"
            "                     (predefinita 0.15:2)\n"
            "  --formato F        csv, oppure le quattro pagine del grafico (PSa, Sa, Sd,\n"

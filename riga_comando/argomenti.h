@@ -12,7 +12,7 @@
 #include <vector>
 
 // What the command line asks for.
-enum class comando { aiuto, calcola, moto_libero, confronta, info, grafico, spettro };
+enum class comando { aiuto, versione, calcola, moto_libero, confronta, info, grafico, spettro };
 
 // The integration schemes in the order the command line lists them.
 inline constexpr std::array<schema_integrazione, 6> tutti_gli_schemi = {
@@ -56,6 +56,7 @@ struct richiesta {
     std::string smorzamenti = "5";
     std::string periodi;
     bool media = false;
+    bool solo_campioni = false;  // --solo-campioni: peaks at the samples only
     std::string verifica = "0.15:2";
     // The code spectrum: none unless --norma, --sito or --ag is given; then NTC 2018
     // unless --norma says otherwise. Empty texts and no values: not given.
@@ -65,6 +66,8 @@ struct richiesta {
     std::optional<categoria_topografica> topografia;
     // The spectrum as CSV rather than as graph pages.
     bool csv = false;
+    // grafico of the spectrum only: the end of its period axis in s as text; empty: 4 s.
+    std::string periodo_massimo;
 
     // The spring (calcola, moto-libero, grafico, spettro): none, the elastic one. For one
     // that yields, the strength as given in one of --snervamento [N],

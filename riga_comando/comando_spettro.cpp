@@ -8,6 +8,7 @@
 #include "core/testo_csv.h"
 #include "grafici/catalogo.h"
 #include "grafici/grafico_spettro.h"
+#include "riga_comando/avanzamento.h"
 #include "riga_comando/comune.h"
 #include "riga_comando/snervamento.h"
 #include "riga_comando/uscita_csv.h"
@@ -88,11 +89,6 @@ intervallo intervallo_verifica(const richiesta& r)
 
 // ---- The code spectrum ----
 
-struct norma_scelta {
-    spettro_norma valori;
-    std::string nome;  // for the graph's caption
-};
-
 void rifiuta(bool date, std::string_view opzioni, std::string_view perche)
 {
     if (date)
@@ -107,53 +103,50 @@ reticolo reticolo_nazionale()
     return leggi_reticolo(leggi_file((cartella / file_reticolo).string()));
 }
 
-parametri_sito sito_di(const richiesta& r)
+// The NTC 2018 site of r into s: typed, or at coordinates of the grid.
+void leggi_sito(const richiesta& r, scelta_norma& s)
 {
     if (r.sito.empty()) {
         rifiuta(!r.periodo_ritorno.empty(), "--tr", "vale solo con --sito");
         if (r.ag.empty() || r.f0.empty() || r.tc.empty())
             throw errore_comando("Per lo spettro delle NTC 2018 servono --ag, --f0 e --tc, oppure --sito.");
-        return {numero_di(r.ag, "di ag"), numero_di(r.f0, "di F0"), numero_di(r.tc, "di TC*")};
+        s.sito = {numero_di(r.ag, "di ag"), numero_di(r.f0, "di F0"), numero_di(r.tc, "di TC*")};
+        return;
     }
     rifiuta(!r.ag.empty() || !r.f0.empty() || !r.tc.empty(), "--ag, --f0 e --tc",
             "non vanno con --sito, che li prende dal reticolo");
     const std::vector<double> lat_lon = numeri_di(r.sito, ',', "del sito");
     if (lat_lon.size() != 2)
         throw errore_comando("Il sito va dato come LAT,LON in gradi (per esempio 45.07,7.69).");
-    const double tr = r.periodo_ritorno.empty() ? 475.0 : numero_di(r.periodo_ritorno, "del periodo di ritorno");
-    return parametri_al_sito(reticolo_nazionale(), lat_lon[0], lat_lon[1], tr);
+    s.sito_da_coordinate = true;
+    s.latitudine = lat_lon[0];
+    s.longitudine = lat_lon[1];
+    s.periodo_ritorno = r.periodo_ritorno.empty() ? 475.0 : numero_di(r.periodo_ritorno, "del periodo di ritorno");
 }
 
-std::string nome_suolo(categoria_sottosuolo c) { return {static_cast<char>('A' + static_cast<int>(c))}; }
-std::string nome_topografia(categoria_topografica c) { return {'T', static_cast<char>('1' + static_cast<int>(c))}; }
-
-// The code spectrum asked for, at the damping ratio `smorzamento`; none when none is.
-std::optional<norma_scelta> norma_di(const richiesta& r, double smorzamento)
+// The code spectrum asked for, as the session's choice; `nessuna` when none is.
+scelta_norma scelta_norma_di(const richiesta& r)
 {
     if (!r.norma && r.sito.empty() && r.ag.empty()) {
         rifiuta(!r.f0.empty() || !r.tc.empty() || !r.periodo_ritorno.empty() || !r.quota.empty() || r.suolo ||
                     r.topografia,
                 "--f0, --tc, --tr, --suolo, --topografia e --quota",
                 "valgono solo con uno spettro di norma (--norma, --sito o --ag)");
-        return std::nullopt;
+        return {};
     }
-    const categoria_sottosuolo suolo = r.suolo.value_or(categoria_sottosuolo::A);
-    const categoria_topografica topografia = r.topografia.value_or(categoria_topografica::T1);
-    const double quota = r.quota.empty() ? 1.0 : numero_di(r.quota, "della quota relativa");
-    scelta_norma scelta{.norma = r.norma.value_or(norma_spettro::ntc_orizzontale),
-                        .sottosuolo = suolo,
-                        .topografia = topografia,
-                        .quota_relativa = quota};
-    switch (scelta.norma) {
+    scelta_norma s{.norma = r.norma.value_or(norma_spettro::ntc_orizzontale),
+                   .sottosuolo = r.suolo.value_or(categoria_sottosuolo::A),
+                   .topografia = r.topografia.value_or(categoria_topografica::T1),
+                   .quota_relativa = r.quota.empty() ? 1.0 : numero_di(r.quota, "della quota relativa")};
+    switch (s.norma) {
     case norma_spettro::nessuna:
-        return std::nullopt;
-    case norma_spettro::ntc_orizzontale:
-        return norma_scelta{*spettro_scelto(scelta, sito_di(r), smorzamento),
-                            "NTC 2018 orizzontale, suolo " + nome_suolo(suolo) + ", " + nome_topografia(topografia)};
+        return s;
     case norma_spettro::ntc_verticale:
         rifiuta(r.suolo.has_value(), "--suolo", "non vale per lo spettro verticale, che non dipende dal sottosuolo");
-        return norma_scelta{*spettro_scelto(scelta, sito_di(r), smorzamento),
-                            "NTC 2018 verticale, " + nome_topografia(topografia)};
+        [[fallthrough]];
+    case norma_spettro::ntc_orizzontale:
+        leggi_sito(r, s);
+        return s;
     case norma_spettro::ec8_tipo_1:
     case norma_spettro::ec8_tipo_2:
         break;
@@ -163,9 +156,22 @@ std::optional<norma_scelta> norma_di(const richiesta& r, double smorzamento)
             "--sito, --tr, --f0, --tc, --topografia e --quota", "valgono per le NTC 2018, non per l'EN 1998-1");
     if (r.ag.empty())
         throw errore_comando("Per lo spettro dell'EN 1998-1 serve --ag, l'accelerazione di progetto su suolo A in g.");
-    const bool tipo_1 = scelta.norma == norma_spettro::ec8_tipo_1;
-    return norma_scelta{*spettro_scelto(scelta, {numero_di(r.ag, "di ag"), 0.0, 0.0}, smorzamento),
-                        std::string("EN 1998-1 tipo ") + (tipo_1 ? "1" : "2") + ", suolo " + nome_suolo(suolo)};
+    s.sito.ag = numero_di(r.ag, "di ag");
+    return s;
+}
+
+// The code spectrum of the choice s at the damping ratio `smorzamento`; none when none is chosen.
+std::optional<norma_disegnata> norma_di(const scelta_norma& s, double smorzamento)
+{
+    std::optional<reticolo> griglia;
+    return norma_disegnata_di(
+        s,
+        [&]() -> const reticolo& {
+            if (!griglia)
+                griglia = reticolo_nazionale();
+            return *griglia;
+        },
+        smorzamento);
 }
 
 // ---- The spectra ----
@@ -174,19 +180,30 @@ std::optional<norma_scelta> norma_di(const richiesta& r, double smorzamento)
 // those of a run of the record by itself. The first error in the order given
 // stops the command, naming its record when there are several.
 std::vector<spettro> calcola_spettri(const std::vector<registrazione>& dati, const std::vector<std::string>& nomi,
-                                     const std::vector<double>& periodi, const std::vector<double>& smorzamenti)
+                                     const std::vector<double>& periodi, const std::vector<double>& smorzamenti,
+                                     picchi_spettro picchi)
 {
     std::vector<spettro> spettri(dati.size());
     std::vector<std::string> errori(dati.size());
     const unsigned fili_per_registrazione = dati.size() == 1 ? 0 : 1;
-    std::atomic<std::size_t> prossimo{0};
+    std::atomic<std::size_t> prossimo{0}, finite{0};
+    const std::thread::id chiamante = std::this_thread::get_id();
+    avanzamento mostra("spettro");
+    // One record: its blocks of periods; several: the records done, told by this thread.
+    const auto mostra_registrazione = [&](double parte) {
+        if (std::this_thread::get_id() == chiamante)
+            mostra((static_cast<double>(finite) + parte) / static_cast<double>(dati.size()));
+    };
     const auto lavora = [&] {
         for (std::size_t i = prossimo++; i < dati.size(); i = prossimo++) {
             try {
-                spettri[i] = calcola_spettro(dati[i], periodi, smorzamenti, fili_per_registrazione);
+                spettri[i] = calcola_spettro(dati[i], periodi, smorzamenti, fili_per_registrazione, picchi,
+                                             istruzioni_migliori(), mostra_registrazione);
             } catch (const std::exception& e) {
                 errori[i] = (dati.size() > 1 ? nomi[i] + ": " : "") + e.what();
             }
+            ++finite;
+            mostra_registrazione(0.0);
         }
     };
     const std::size_t fili = std::min<std::size_t>(dati.size(), std::max(1u, std::thread::hardware_concurrency()));
@@ -209,7 +226,7 @@ struct spettro_con_nome {
 
 // For each spectrum, for each damping, for each period: a row.
 std::string testo_spettri(const std::vector<spettro_con_nome>& spettri, const std::vector<double>& percento,
-                          const std::optional<norma_scelta>& norma)
+                          const std::optional<norma_disegnata>& norma)
 {
     const bool con_nome = spettri.size() > 1;
     std::string testo = std::string(con_nome ? "registrazione," : "") + "T_s,xi_pct,Sd_m,Sv_m_s,Sa_g,PSv_m_s,PSa_g" +
@@ -245,7 +262,7 @@ std::string riga_verifica(const verifica_insieme& v, const intervallo& i)
 }
 
 void scrivi_grafico_spettro(const richiesta& r, const spettro_con_nome& s, const std::string& nome_file,
-                            const std::optional<norma_scelta>& norma, const std::optional<intervallo>& fascia)
+                            const std::optional<norma_disegnata>& norma, const std::optional<intervallo>& fascia)
 {
     dati_grafico_spettro d;
     d.s = s.valori;
@@ -269,12 +286,13 @@ void scrivi_grafico_spettro(const richiesta& r, const spettro_con_nome& s, const
 // The spectra of records already read, written as r asks.
 void spettri_e_scrivi(const richiesta& r, const std::vector<registrazione>& dati, const std::vector<std::string>& nomi,
                       const std::vector<double>& percento, const std::vector<double>& periodi,
-                      const std::optional<norma_scelta>& norma, const intervallo& verifica)
+                      const std::optional<norma_disegnata>& norma, const intervallo& verifica)
 {
     std::vector<double> smorzamenti;
     for (const double xi : percento)
         smorzamenti.push_back(xi / 100.0);
-    const std::vector<spettro> spettri = calcola_spettri(dati, nomi, periodi, smorzamenti);
+    const std::vector<spettro> spettri = calcola_spettri(
+        dati, nomi, periodi, smorzamenti, r.solo_campioni ? picchi_spettro::solo_campioni : picchi_spettro::tra_i_campioni);
     std::vector<spettro_con_nome> righe;
     for (std::size_t i = 0; i < spettri.size(); ++i)
         righe.push_back({nomi[i], spettri[i]});
@@ -305,17 +323,33 @@ void spettri_e_scrivi(const richiesta& r, const std::vector<registrazione>& dati
 
 } // namespace
 
+void scegli_spettro(const richiesta& r, sessione& s)
+{
+    scelte_spettro scelte;
+    static_cast<scelta_norma&>(scelte) = scelta_norma_di(r);
+    scelte.smorzamenti.clear();
+    for (const double xi : smorzamenti_di(r))
+        scelte.smorzamenti.push_back(xi / 100.0);
+    if (!r.periodo_massimo.empty()) {
+        scelte.periodo_massimo = numero_di(r.periodo_massimo, "del periodo massimo");
+        if (const std::string errore = errore_periodo_massimo(scelte.periodo_massimo); !errore.empty())
+            throw errore_comando(errore);
+    }
+    s.imposta_spettro(scelte);
+    s.imposta_norma(norma_di(scelte, smorzamento_norma));
+}
+
 int esegui_spettro(const richiesta& r)
 {
     std::vector<double> percento, periodi;
-    std::optional<norma_scelta> norma;
+    std::optional<norma_disegnata> norma;
     intervallo verifica;
     if (esito_di([&] {
             percento = smorzamenti_di(r);
             // The inelastic spectra start from 0.05 s: at T = 0 no strength below F_0 has a ductility.
             periodi = spettro_anelastico(r) && r.periodi.empty() ? periodi_log(0.05, 4.0, 100) : periodi_di(r);
             verifica = intervallo_verifica(r);
-            norma = norma_di(r, percento.front() / 100.0);
+            norma = norma_di(scelta_norma_di(r), percento.front() / 100.0);
         }) != 0)
         return 1;
 

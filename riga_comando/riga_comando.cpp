@@ -18,6 +18,7 @@
 #include "qt_comune/file_grafico.h"
 #include "qt_comune/scrittura_sicura.h"
 #include "riga_comando/argomenti.h"
+#include "riga_comando/avanzamento.h"
 #include "riga_comando/comando_spettro.h"
 #include "riga_comando/comune.h"
 #include "riga_comando/snervamento.h"
@@ -377,8 +378,14 @@ std::vector<file_grafico> file_da_scrivere(const grafico_da_disegnare& g)
 void scrivi_pagine(const richiesta& r, const std::string& nome, std::size_t pagine,
                    const std::function<void(std::size_t)>& disegno)
 {
+    // Pages are drawn in order, once each: the progress of --tutte on long records.
+    avanzamento mostra("grafico " + std::to_string(r.grafico));
+    const std::function<void(std::size_t)> disegno_e_avanzamento = [&disegno, &mostra, pagine](std::size_t pagina) {
+        disegno(pagina);
+        mostra(static_cast<double>(pagina) / static_cast<double>(pagine));
+    };
     const grafico_da_disegnare g{r, nome, disegno, pagine};
-    const grafico_su_file su_file{r.formato, r.larghezza_finestra, r.altezza_finestra, disegno};
+    const grafico_su_file su_file{r.formato, r.larghezza_finestra, r.altezza_finestra, disegno_e_avanzamento};
     // Every file is complete before any of them takes its name, and all of
     // them are in place before their names are printed.
     scrittura_sicura scrittura;
@@ -429,6 +436,8 @@ void disegna_grafico(const richiesta& r, sessione& s)
 
 void calcola_e_disegna(const richiesta& r, sessione& s)
 {
+    if (grafico_numero(r.grafico)->usa_spettro)
+        scegli_spettro(r, s);
     imposta_oscillatore(r, s);
     const risposta& x = calcola_con_avviso(s);
     disegna_grafico(r, s);
@@ -529,6 +538,8 @@ int esegui_riga_comando(int argc, char* argv[])
     }
     if (r.cosa == comando::aiuto)
         return esito_di([] { scrivi_su_uscita(testo_aiuto()); });
+    if (r.cosa == comando::versione)
+        return esito_di([] { scrivi_su_uscita("ondalia " ONDALIA_VERSIONE "\n"); });
     // Qt sees only the program's name: the arguments are ondalia's.
     int argc_qt = 1;
     const std::unique_ptr<QCoreApplication> applicazione = crea_applicazione(r, argc_qt, argv);

@@ -1,6 +1,7 @@
 #include "core/calcolo.h"
 #include "core/colonne_fisse.h"
 #include "core/registrazione.h"
+#include "core/sessione.h"
 #include "core/testi.h"
 
 #include <QTest>
@@ -8,7 +9,8 @@
 
 namespace {
 
-registrazione record_uniforme(std::size_t n, double passo, double (*acc)(std::size_t))
+template <typename F>
+registrazione record_uniforme(std::size_t n, double passo, F acc)
 {
     registrazione r;
     r.passo = passo;
@@ -38,6 +40,9 @@ class tst_calcolo_core : public QObject {
 private slots:
     void record_di_ventimila_campioni_calcolato_per_intero();
     void stesso_ingresso_stessa_risposta();
+    void risposta_riempita_di_nuovo_come_una_nuova_data();
+    void risposta_riempita_di_nuovo_come_una_nuova();
+    void sessione_ricalcola_nella_stessa_memoria();
     void massa_ferma_sotto_accelerazione_costante();
     void colonne_fisse_avvisano_solo_se_lasciano_campioni_data();
     void colonne_fisse_avvisano_solo_se_lasciano_campioni();
@@ -58,6 +63,65 @@ void tst_calcolo_core::record_di_ventimila_campioni_calcolato_per_intero()
     const std::string tabella = tabella_moto(r, x);
     QCOMPARE(std::count(tabella.begin(), tabella.end(), '\n') + 1, 2 + 20000 + 20000 / 36);
     QCOMPARE(QString::fromStdString(righe_riepilogo(r, x)[0]), QString("numero punti:20000 tempo max:   99.995"));
+}
+
+// A response computed again in place equals a fresh one, whatever it held
+// before (a longer record, a run that stopped, another scheme), and keeps its
+// storage when the new record is no longer.
+void tst_calcolo_core::risposta_riempita_di_nuovo_come_una_nuova_data()
+{
+    QTest::addColumn<int>("schema_prima");
+    QTest::addColumn<double>("rigidezza_prima");
+    QTest::addColumn<int>("campioni_prima");
+    QTest::addColumn<int>("schema_dopo");
+    QTest::addColumn<int>("campioni_dopo");
+    const int proprio = int(schema_integrazione::eulero_semi_implicito), esatto = int(schema_integrazione::esatto);
+    const int esplicito = int(schema_integrazione::eulero_esplicito);
+    QTest::newRow("lo stesso calcolo due volte") << proprio << 50000.0 << 3000 << proprio << 3000;
+    QTest::newRow("dopo una registrazione piu lunga") << proprio << 50000.0 << 5000 << proprio << 2000;
+    QTest::newRow("dopo una piu corta") << esatto << 50000.0 << 1000 << proprio << 3000;
+    QTest::newRow("dopo uno schema fermato") << esplicito << 5e8 << 3000 << esatto << 3000;
+    QTest::newRow("dopo il proprio fermato oltre 1 m") << proprio << 1.0 << 3000 << esplicito << 2500;
+}
+
+void tst_calcolo_core::risposta_riempita_di_nuovo_come_una_nuova()
+{
+    QFETCH(int, schema_prima);
+    QFETCH(double, rigidezza_prima);
+    QFETCH(int, campioni_prima);
+    QFETCH(int, schema_dopo);
+    QFETCH(int, campioni_dopo);
+    parametri prima = oscillatore(250.0, rigidezza_prima, 30.0), dopo = oscillatore(250.0, 50000.0, 30.0);
+    prima.schema = static_cast<schema_integrazione>(schema_prima);
+    dopo.schema = static_cast<schema_integrazione>(schema_dopo);
+    const auto forte = [](std::size_t i) { return 20.0 * due_toni(i); };
+    const registrazione r_prima = record_uniforme(std::size_t(campioni_prima), 0.01, forte);
+    const registrazione r_dopo = record_uniforme(std::size_t(campioni_dopo), 0.01, due_toni);
+    risposta x;
+    calcola(r_prima, prima, x);
+    QCOMPARE(x.instabile || !x.motivo_arresto.empty(), rigidezza_prima != 50000.0);
+    const double* serie = x.forza_viscosa.data();
+    calcola(r_dopo, dopo, x);
+    QVERIFY(x == calcola(r_dopo, dopo));
+    if (campioni_dopo <= campioni_prima)
+        QCOMPARE(x.forza_viscosa.data(), serie);
+}
+
+// A session computing again after its oscillator changed (a slider moved)
+// gives a fresh computation's response in the storage of the one it dropped.
+void tst_calcolo_core::sessione_ricalcola_nella_stessa_memoria()
+{
+    const registrazione r = record_uniforme(3000, 0.01, due_toni);
+    sessione s;
+    s.carica(r);
+    s.imposta_parametri(oscillatore(250.0, 50000.0, 30.0));
+    const double* serie = s.calcola().forza_viscosa.data();
+    const parametri dopo = oscillatore(250.0, 60000.0, 30.0);
+    s.imposta_parametri(dopo);
+    QVERIFY(!s.risposta_calcolata());
+    const risposta& x = s.calcola();
+    QVERIFY(x == calcola(r, dopo));
+    QCOMPARE(x.forza_viscosa.data(), serie);
 }
 
 void tst_calcolo_core::stesso_ingresso_stessa_risposta()

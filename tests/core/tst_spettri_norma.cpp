@@ -1,8 +1,11 @@
+#include "core/scelta_norma.h"
 #include "core/spettri_norma.h"
 
 #include <QTest>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <stdexcept>
 
 // L'Aquila at TR = 475 years, as the Ministry's grid gives it (rounded).
 namespace {
@@ -33,6 +36,8 @@ private slots:
     void topografia_cala_con_la_quota();
     void valori_non_ammessi_data();
     void valori_non_ammessi();
+    void norma_disegnata_con_il_suo_nome_data();
+    void norma_disegnata_con_il_suo_nome();
 };
 
 void tst_spettri_norma::sottosuolo_come_tab_3_2_iv_data()
@@ -273,6 +278,41 @@ void tst_spettri_norma::valori_non_ammessi()
                                                         categoria_topografica::T2, quota, smorzamento);
         ordinata(s, periodo);
     });
+}
+
+void tst_spettri_norma::norma_disegnata_con_il_suo_nome_data()
+{
+    QTest::addColumn<int>("norma");
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("nessuna") << int(norma_spettro::nessuna) << QString();
+    QTest::newRow("NTC orizzontale") << int(norma_spettro::ntc_orizzontale)
+                                     << "NTC 2018 orizzontale, suolo C, T3, ag 0.25 g";
+    QTest::newRow("NTC verticale") << int(norma_spettro::ntc_verticale) << "NTC 2018 verticale, T3, ag 0.25 g";
+    QTest::newRow("EC8 tipo 1") << int(norma_spettro::ec8_tipo_1) << "EC8 tipo 1, suolo C, ag 0.25 g";
+    QTest::newRow("EC8 tipo 2") << int(norma_spettro::ec8_tipo_2) << "EC8 tipo 2, suolo C, ag 0.25 g";
+}
+
+// The code spectrum both faces draw: the values of the choice at 5 %, its
+// caption, and no grid read for a site typed by hand.
+void tst_spettri_norma::norma_disegnata_con_il_suo_nome()
+{
+    QFETCH(int, norma);
+    QFETCH(QString, nome);
+    scelta_norma s;
+    s.norma = static_cast<norma_spettro>(norma);
+    s.sito = {0.25, 2.4, 0.3};
+    s.sottosuolo = categoria_sottosuolo::C;
+    s.topografia = categoria_topografica::T3;
+    const auto senza_griglia = []() -> const reticolo& { throw std::logic_error("griglia letta"); };
+    const std::optional<norma_disegnata> n = norma_disegnata_di(s, senza_griglia);
+    QCOMPARE(n.has_value(), !nome.isEmpty());
+    if (!n)
+        return;
+    QCOMPARE(QString::fromStdString(n->nome), nome);
+    const spettro_norma atteso = *spettro_scelto(s, sito_scelto(s, senza_griglia), 0.05);
+    QCOMPARE(n->valori.plateau, atteso.plateau);
+    QCOMPARE(n->valori.tc, atteso.tc);
+    QCOMPARE(n->sito.ag, 0.25);
 }
 
 QTEST_APPLESS_MAIN(tst_spettri_norma)

@@ -1,4 +1,5 @@
 #include "core/spettro.h"
+#include "core/sessione.h"
 
 #include <QTest>
 #include <cmath>
@@ -43,17 +44,21 @@ registrazione record(std::size_t n, double passo, const std::function<double(dou
     return r;
 }
 
-// Peaks over the samples of a closed-form motion.
-valori_spettro picchi(const registrazione& r, double periodo, double xi, const std::function<moto(double)>& m)
+// Peaks of a closed-form motion over the samples and, between each two, at
+// `sottopassi` - 1 evenly spaced times.
+valori_spettro picchi(const registrazione& r, double periodo, double xi, std::size_t sottopassi,
+                      const std::function<moto(double)>& m)
 {
     const double w = 2.0 * pi / periodo;
     valori_spettro p;
-    for (const double t : r.tempo) {
-        const moto x = m(t);
-        p.sd = std::max(p.sd, std::fabs(x.y));
-        p.sv = std::max(p.sv, std::fabs(x.v));
-        p.sa = std::max(p.sa, std::fabs(w * w * x.y + 2.0 * xi * w * x.v) / g);
-    }
+    for (std::size_t i = 0; i < r.tempo.size(); ++i)
+        for (std::size_t k = 0; k < (i == 0 ? 1 : sottopassi); ++k) {
+            const double t = r.tempo[i] - static_cast<double>(k) * r.passo / static_cast<double>(sottopassi);
+            const moto x = m(t);
+            p.sd = std::max(p.sd, std::fabs(x.y));
+            p.sv = std::max(p.sv, std::fabs(x.v));
+            p.sa = std::max(p.sa, std::fabs(w * w * x.y + 2.0 * xi * w * x.v) / g);
+        }
     p.psv = w * p.sd;
     p.psa = w * w * p.sd / g;
     return p;
@@ -78,10 +83,14 @@ void righe_periodi_smorzamenti()
     QTest::addColumn<bool>("rampa");
     QTest::addColumn<double>("periodo");
     QTest::addColumn<double>("xi");
-    for (const bool rampa : {false, true})
-        for (const double periodo : {0.03, 0.05, 0.2, 0.5, 1.0, 3.0})
-            for (const double xi : {0.0, 0.02, 0.05, 0.2, 0.7})
-                QTest::addRow("%s, T %g s, xi %g", rampa ? "rampa" : "gradino", periodo, xi) << rampa << periodo << xi;
+    QTest::addColumn<bool>("solo_campioni");
+    for (const bool solo_campioni : {false, true})
+        for (const bool rampa : {false, true})
+            for (const double periodo : {0.03, 0.05, 0.2, 0.5, 1.0, 3.0})
+                for (const double xi : {0.0, 0.02, 0.05, 0.2, 0.7})
+                    QTest::addRow("%s, T %g s, xi %g%s", rampa ? "rampa" : "gradino", periodo, xi,
+                                  solo_campioni ? ", solo ai campioni" : "")
+                        << rampa << periodo << xi << solo_campioni;
 }
 
 registrazione record_irregolare(std::size_t n)
@@ -91,11 +100,18 @@ registrazione record_irregolare(std::size_t n)
     });
 }
 
-valori_spettro uno(const registrazione& r, double periodo, double xi)
+bool stessi_byte(const spettro& a, const spettro& b)
+{
+    return a.valori.size() == b.valori.size() &&
+           std::memcmp(a.valori.data(), b.valori.data(), a.valori.size() * sizeof(valori_spettro)) == 0;
+}
+
+valori_spettro uno(const registrazione& r, double periodo, double xi,
+                   picchi_spettro dove = picchi_spettro::tra_i_campioni)
 {
     const double p[] = {periodo};
     const double s[] = {xi};
-    return calcola_spettro(r, p, s).valori.front();
+    return calcola_spettro(r, p, s, 0, dove).valori.front();
 }
 
 } // namespace
@@ -105,10 +121,16 @@ class tst_spettro : public QObject {
 private slots:
     void gradino_e_rampa_come_la_forma_chiusa_data();
     void gradino_e_rampa_come_la_forma_chiusa();
+    void sottopassi_dove_il_periodo_e_breve_data();
+    void sottopassi_dove_il_periodo_e_breve();
+    void gradino_a_periodo_breve_raddoppia_data();
+    void gradino_a_periodo_breve_raddoppia();
+    void sessione_sceglie_dove_cercare_i_picchi();
     void primo_picco_del_gradino_come_il_libro_data();
     void primo_picco_del_gradino_come_il_libro();
     void periodo_zero_da_la_pga();
     void stessi_numeri_con_1_2_3_fili();
+    void stessi_numeri_con_ogni_insieme_di_istruzioni();
     void registrazioni_rifiutate_data();
     void registrazioni_rifiutate();
     void periodi_e_smorzamenti_rifiutati();
@@ -127,13 +149,86 @@ void tst_spettro::gradino_e_rampa_come_la_forma_chiusa()
     QFETCH(bool, rampa);
     QFETCH(double, periodo);
     QFETCH(double, xi);
+    QFETCH(bool, solo_campioni);
+    const picchi_spettro dove = solo_campioni ? picchi_spettro::solo_campioni : picchi_spettro::tra_i_campioni;
     const double pendenza = rampa ? 0.05 : 0.0, costante = rampa ? 0.0 : 0.2;
     const registrazione r = record(2001, 0.01, [&](double t) { return costante + pendenza * t; });
-    const valori_spettro atteso = picchi(r, periodo, xi, [&](double t) {
+    const valori_spettro atteso = picchi(r, periodo, xi, sottopassi_spettro(periodo, r.passo, dove), [&](double t) {
         return rampa ? ::rampa(periodo, xi, g * pendenza, t) : gradino(periodo, xi, g * costante, t);
     });
-    const valori_spettro calcolato = uno(r, periodo, xi);
+    const valori_spettro calcolato = uno(r, periodo, xi, dove);
     QVERIFY2(vicini(calcolato, atteso, 1e-8), qPrintable(differenza(calcolato, atteso)));
+}
+
+void tst_spettro::sottopassi_dove_il_periodo_e_breve_data()
+{
+    QTest::addColumn<double>("periodo");
+    QTest::addColumn<double>("passo");
+    QTest::addColumn<int>("sottopassi");
+    QTest::newRow("T = 10 dt: ai campioni") << 0.1 << 0.01 << 1;
+    QTest::newRow("T > 10 dt") << 0.5 << 0.02 << 1;
+    QTest::newRow("10 dt / T intero") << 0.05 << 0.01 << 2;
+    QTest::newRow("10 dt / T = 2.5") << 0.02 << 0.005 << 3;
+    QTest::newRow("T = 0.08 s, dt = 0.02 s") << 0.08 << 0.02 << 3;
+    QTest::newRow("il periodo piu breve") << 0.001 << 0.02 << 200;
+}
+
+void tst_spettro::sottopassi_dove_il_periodo_e_breve()
+{
+    QFETCH(double, periodo);
+    QFETCH(double, passo);
+    QFETCH(int, sottopassi);
+    QCOMPARE(sottopassi_spettro(periodo, passo), static_cast<std::size_t>(sottopassi));
+    QCOMPARE(sottopassi_spettro(periodo, passo, picchi_spettro::solo_campioni), std::size_t{1});
+}
+
+// Undamped, a constant ground acceleration from rest gives y = (f/ω²)(1 − cos ωt):
+// Sd = 2f/ω² and PSa = Sa = 2·a_g, reached at T/2. In these rows T/2 falls on a
+// sub-step but between samples, where the samples see at most 1.5·a_g.
+void tst_spettro::gradino_a_periodo_breve_raddoppia_data()
+{
+    QTest::addColumn<double>("periodo");
+    QTest::addColumn<double>("passo");
+    QTest::newRow("T = 0.03 s, dt = 0.01 s") << 0.03 << 0.01;
+    QTest::newRow("T = 0.06 s, dt = 0.02 s") << 0.06 << 0.02;
+    QTest::newRow("T = 0.015 s, dt = 0.005 s") << 0.015 << 0.005;
+}
+
+void tst_spettro::gradino_a_periodo_breve_raddoppia()
+{
+    QFETCH(double, periodo);
+    QFETCH(double, passo);
+    const registrazione r = record(200, passo, [](double) { return 0.3; });
+    const valori_spettro s = uno(r, periodo, 0.0);
+    QVERIFY2(std::fabs(s.psa - 0.6) <= 1e-9, qPrintable(QString::number(s.psa, 'g', 17)));
+    QVERIFY2(std::fabs(s.sa - 0.6) <= 1e-9, qPrintable(QString::number(s.sa, 'g', 17)));
+    const valori_spettro ai_campioni = uno(r, periodo, 0.0, picchi_spettro::solo_campioni);
+    QVERIFY2(std::fabs(ai_campioni.psa - 0.45) <= 1e-9, qPrintable(QString::number(ai_campioni.psa, 'g', 17)));
+}
+
+// The session's choice reaches the kernel, and changing it drops the spectrum
+// computed before: at the window's shortest periods (0.02 s on a 0.01 s record)
+// the peaks between samples are higher than those at the samples.
+void tst_spettro::sessione_sceglie_dove_cercare_i_picchi()
+{
+    const registrazione r = record(400, 0.01, [](double t) { return 0.3 * std::sin(7.0 * t) + 0.2; });
+    parametri p;
+    p.costante_elastica = 4000.0;
+    sessione s;
+    s.carica(r);
+    s.imposta_parametri(p);
+    s.calcola();
+    const std::vector<double> smorzamenti = smorzamenti_spettro(s.spettro_scelto(), p);
+    const spettro tra = s.calcola_spettro();
+    QVERIFY(stessi_byte(tra, calcola_spettro(r, periodi_finestra(), smorzamenti)));
+
+    scelte_spettro solo = s.spettro_scelto();
+    solo.solo_campioni = true;
+    s.imposta_spettro(solo);
+    QVERIFY(!s.spettro_calcolato());
+    const spettro ai_campioni = s.calcola_spettro();
+    QVERIFY(stessi_byte(ai_campioni, calcola_spettro(r, periodi_finestra(), smorzamenti, 0, picchi_spettro::solo_campioni)));
+    QVERIFY(ai_campioni.valori[1].sa < tra.valori[1].sa);
 }
 
 // The first overshoot of a step, (1 + exp(-ξπ/√(1-ξ²)))·f/ω², is the largest
@@ -191,6 +286,25 @@ void tst_spettro::stessi_numeri_con_1_2_3_fili()
                  qPrintable(QString::number(fili)));
     }
     QVERIFY(uno_solo.valore(2, 156).sd > 0.0);
+}
+
+// Every vector width the processor runs, on periods that take sub-steps and
+// that do not, several blocks of them and a period 0.
+void tst_spettro::stessi_numeri_con_ogni_insieme_di_istruzioni()
+{
+    const registrazione r = record_irregolare(2000);
+    std::vector<double> periodi = periodi_log(0.004, 6.0, 203);
+    periodi.insert(periodi.begin() + 7, 0.0);
+    const std::vector<double> smorzamenti{0.0, 0.05, 0.3};
+    const spettro base = calcola_spettro(r, periodi, smorzamenti, 0, picchi_spettro::tra_i_campioni, istruzioni::base);
+    QVERIFY(base.valore(1, 0).sd > 0.0);
+    for (const istruzioni i : istruzioni_eseguibili()) {
+        const spettro s = calcola_spettro(r, periodi, smorzamenti, 0, picchi_spettro::tra_i_campioni, i);
+        QVERIFY2(std::memcmp(s.valori.data(), base.valori.data(), s.valori.size() * sizeof(valori_spettro)) == 0,
+                 nome_istruzioni(i).data());
+    }
+    for (const istruzioni i : istruzioni_eseguibili())
+        qInfo("provate le istruzioni %s", nome_istruzioni(i).data());
 }
 
 void tst_spettro::registrazioni_rifiutate_data()

@@ -149,6 +149,8 @@ private slots:
 
     void stessi_byte_della_riga_di_comando_data();
     void stessi_byte_della_riga_di_comando();
+    void stessa_pagina_dello_spettro_data();
+    void stessa_pagina_dello_spettro();
     void cambi_che_tolgono_il_calcolo_data();
     void cambi_che_tolgono_il_calcolo();
     void moto_libero_apre_tutti_i_grafici();
@@ -1075,6 +1077,49 @@ void tst_finestra::stessi_byte_della_riga_di_comando()
         QVERIFY(!pagina.isEmpty());
         QCOMPARE(contenuto_di(lst_finestra), pagina);
     }
+}
+
+void tst_finestra::stessa_pagina_dello_spettro_data()
+{
+    QTest::addColumn<int>("norma");
+    QTest::addColumn<QStringList>("opzioni");
+    QTest::newRow("solo smorzamenti e asse") << int(norma_spettro::nessuna)
+                                             << QStringList{"--xi", "2,10", "--periodo-max", "6"};
+    QTest::newRow("NTC 2018, suolo B") << int(norma_spettro::ntc_orizzontale)
+                                       << QStringList{"--xi", "2,10", "--periodo-max", "6", "--norma", "ntc2018",
+                                                      "--ag", "0.25", "--f0", "2.4", "--tc", "0.3", "--suolo", "B"};
+    QTest::newRow("EC8 tipo 2, suolo B") << int(norma_spettro::ec8_tipo_2)
+                                         << QStringList{"--xi", "2,10", "--periodo-max", "6", "--norma", "ec8-2",
+                                                        "--ag", "0.25", "--suolo", "B"};
+}
+
+// The spectrum page of the same settings from both faces: curves, cross, code
+// spectrum and captions byte for byte.
+void tst_finestra::stessa_pagina_dello_spettro()
+{
+    QFETCH(int, norma);
+    QFETCH(QStringList, opzioni);
+    apri_con_dati();
+    const QString registrazione = QStringLiteral(DATI_REGISTRAZIONI "/RSN_1691_PASSO_0005.AT2");
+    impostazioni_spettro& spettro = finestra_->impostazioni.spettro;
+    spettro.smorzamenti = {0.02, 0.10};
+    spettro.periodo_massimo = 6.0;
+    spettro.norma = static_cast<norma_spettro>(norma);
+    spettro.sito = {0.25, 2.4, 0.3};
+    spettro.sottosuolo = categoria_sottosuolo::B;
+    trascina(finestra_.get(), registrazione);
+    finestra_->BitBtn1Click();
+    const QString lst_finestra = dati_->filePath("finestra_5.lst");
+    salva_dalla_finestra(5, lst_finestra);
+    const QString lst_riga = dati_->filePath("riga_5.lst");
+    const QByteArray pagina = da_riga_di_comando(
+        QStringList{"grafico", "5", registrazione, "--formato", "lst", "--finestra", "1920x1080", "-o", lst_riga} +
+            opzioni,
+        lst_riga);
+    QVERIFY(!pagina.isEmpty());
+    QCOMPARE(contenuto_di(lst_finestra), pagina);
+    if (norma != int(norma_spettro::nessuna))
+        QVERIFY(pagina.contains("suolo B"));
 }
 
 void tst_finestra::cambi_che_tolgono_il_calcolo_data()

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -102,6 +103,7 @@ private slots:
     void impostazioni_arrivano_allo_spettro();
     void sito_in_sardegna_spettro_senza_norma();
     void grafico_nuovo_rifiutato_dopo_un_altra_registrazione();
+    void solo_campioni_dalla_scheda();
     void smorzamenti_rifiutati_nominando_il_valore();
     void leggi_smorzamenti_data();
     void leggi_smorzamenti();
@@ -311,6 +313,20 @@ void tst_grafici_finestra::grafico_nuovo_rifiutato_dopo_un_altra_registrazione()
     QVERIFY(finestra_->RadioGroup1->isVisible());
     QCOMPARE(scegli(4), QString());
     QCOMPARE(avvisi_, QStringList{"non hai eseguito il calcolo!"});
+}
+
+// The box starts as the settings say and its state comes back with the rest.
+void tst_grafici_finestra::solo_campioni_dalla_scheda()
+{
+    impostazioni_calcolo attuali;
+    finestra_impostazioni dialogo(attuali);
+    QVERIFY(!dialogo.solo_campioni->isChecked());
+    dialogo.solo_campioni->setChecked(true);
+    dialogo.accept();
+    QCOMPARE(dialogo.result(), int(QDialog::Accepted));
+    QVERIFY(dialogo.valori().spettro.solo_campioni);
+    attuali.spettro.solo_campioni = true;
+    QVERIFY(finestra_impostazioni(attuali).solo_campioni->isChecked());
 }
 
 void tst_grafici_finestra::smorzamenti_rifiutati_nominando_il_valore()

@@ -106,6 +106,8 @@ private slots:
     void oscillatore_esatto_sul_suo_spettro_data();
     void oscillatore_esatto_sul_suo_spettro();
     void oscillatore_senza_molla_senza_periodo();
+    void oscillatore_non_da_fermo_data();
+    void oscillatore_non_da_fermo();
 
 private:
     void disegna(const dati_grafico_spettro& d, std::size_t pagina);
@@ -358,6 +360,39 @@ void tst_grafico_spettro::oscillatore_senza_molla_senza_periodo()
     disegna(d, 1);
     QVERIFY(segmenti_in(tela_.righe, penna_fucsia).empty());
     QVERIFY(contiene_testo(tela_.righe, "T = infinito (k = 0)"));
+}
+
+void tst_grafico_spettro::oscillatore_non_da_fermo_data()
+{
+    QTest::addColumn<double>("y0");
+    QTest::addColumn<double>("v0");
+    QTest::addColumn<bool>("detto");
+    QTest::newRow("da fermo") << 0.0 << 0.0 << false;
+    QTest::newRow("spostato") << 0.01 << 0.0 << true;
+    QTest::newRow("lanciato") << 0.0 << 0.1 << true;
+}
+
+// The spectrum's oscillators start at rest: one that does not is said to be
+// off the curve, whatever its scheme.
+void tst_grafico_spettro::oscillatore_non_da_fermo()
+{
+    QFETCH(double, y0);
+    QFETCH(double, v0);
+    QFETCH(bool, detto);
+    parametri p;
+    p.massa = 100.0;
+    p.costante_elastica = 100000.0;
+    p.costante_viscosa = 2 * 0.05 * std::sqrt(p.costante_elastica * p.massa);
+    p.y0 = y0;
+    p.v0 = v0;
+    p.schema = schema_integrazione::esatto;
+    dati_grafico_spettro d;
+    d.s = spettro_di_prova({0.05});
+    d.oscillatore = oscillatore_da(p, calcola(registrazione_di_prova(), p));
+    disegna(d, 1);
+    QCOMPARE(contiene_testo(tela_.righe, "Calcola parte da y0 o v0 non nulli, lo spettro da fermo: la croce non sta "
+                                         "sulla curva"),
+             detto);
 }
 
 QTEST_GUILESS_MAIN(tst_grafico_spettro)

@@ -71,6 +71,7 @@ class tst_riga_comando_schemi : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void versione_del_progetto();
     void ogni_schema_parte_dallo_stato_iniziale_data();
     void ogni_schema_parte_dallo_stato_iniziale();
     void esatto_segue_il_moto_libero_analitico_data();
@@ -503,6 +504,15 @@ void tst_riga_comando_schemi::grafico_della_risposta_dello_schema()
     QVERIFY(!proprio.isNull());
     QVERIFY(QImage(lavoro_->filePath("esatto.png")) != proprio);
     QVERIFY(QImage(lavoro_->filePath("eulero-semi-implicito.png")) == proprio);
+}
+
+// The version the build was configured with, and nothing else.
+void tst_riga_comando_schemi::versione_del_progetto()
+{
+    const esito_processo e = esegui_qui({"--version"});
+    QCOMPARE(e.stato, 0);
+    QCOMPARE(e.uscita, QString("ondalia " ONDALIA_VERSIONE "\n"));
+    QCOMPARE(esegui_qui({"--version", "altro"}).stato, 1);
 }
 
 QTEST_MAIN(tst_riga_comando_schemi)

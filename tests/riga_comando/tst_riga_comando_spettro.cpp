@@ -87,6 +87,8 @@ private slots:
     void intestazione_del_csv_data();
     void intestazione_del_csv();
     void riga_uguale_allo_spettro_calcolato_qui();
+    void solo_campioni_come_lo_spettro_ai_campioni_data();
+    void solo_campioni_come_lo_spettro_ai_campioni();
     void ordinata_di_norma_in_forma_chiusa_data();
     void ordinata_di_norma_in_forma_chiusa();
     void periodi_da_a_n_equidistanti_in_logaritmo();
@@ -176,6 +178,36 @@ void tst_riga_comando_spettro::riga_uguale_allo_spettro_calcolato_qui()
         QCOMPARE(bit_di(numero(righe[0][c])), bit_di(attesi[c]));
     // Near resonance the oscillator moves well beyond the ground: not a row of zeros.
     QVERIFY(v.psa > 0.8);
+}
+
+void tst_riga_comando_spettro::solo_campioni_come_lo_spettro_ai_campioni_data()
+{
+    QTest::addColumn<bool>("solo_campioni");
+    QTest::newRow("tra i campioni") << false;
+    QTest::newRow("--solo-campioni") << true;
+}
+
+// A period of two steps, where the sub-steps matter, and a long one, where they do not.
+void tst_riga_comando_spettro::solo_campioni_come_lo_spettro_ai_campioni()
+{
+    QFETCH(bool, solo_campioni);
+    const registrazione r = letta("forte.txt");
+    const double breve = 2.0 * (r.tempo[1] - r.tempo[0]);
+    QStringList argomenti{"spettro", "--periodi", QString::number(breve, 'g', 17) + ",0.45", "forte.txt"};
+    if (solo_campioni)
+        argomenti.insert(1, "--solo-campioni");
+    const esito_processo e = esegui_qui(argomenti);
+    QCOMPARE(e.stato, 0);
+    const QList<QStringList> righe = campi_righe(e.uscita);
+    QCOMPARE(righe.size(), 2);
+    const auto dove = solo_campioni ? picchi_spettro::solo_campioni : picchi_spettro::tra_i_campioni;
+    const spettro s = calcola_spettro(r, std::vector{breve, 0.45}, std::vector{0.05}, 0, dove);
+    const spettro altro = calcola_spettro(r, std::vector{breve, 0.45}, std::vector{0.05}, 0,
+                                          solo_campioni ? picchi_spettro::tra_i_campioni : picchi_spettro::solo_campioni);
+    for (std::size_t p = 0; p < 2; ++p)
+        QCOMPARE(bit_di(numero(righe[static_cast<int>(p)][6])), bit_di(s.valore(0, p).psa));
+    QVERIFY(s.valore(0, 0).psa != altro.valore(0, 0).psa);
+    QCOMPARE(bit_di(s.valore(0, 1).psa), bit_di(altro.valore(0, 1).psa));
 }
 
 void tst_riga_comando_spettro::ordinata_di_norma_in_forma_chiusa_data()
@@ -377,6 +409,14 @@ void tst_riga_comando_spettro::errori_dello_spettro_data()
            "di 0.010000 s.";
     QTest::newRow("quinta pagina del grafico 5") << QStringList{"grafico", "5", "--pagina", "5", "forte.txt"}
                                                  << "la pagina 5 non c'è: lo spettro ha 4 pagine";
+    QTest::newRow("asse del grafico 5 oltre 10 s")
+        << QStringList{"grafico", "5", "--periodo-max", "12", "forte.txt"}
+        << "Il periodo massimo dell'asse va da 0.1 a 10 s.";
+    QTest::newRow("EC8 senza ag al grafico 5") << QStringList{"grafico", "5", "--norma", "ec8-1", "forte.txt"}
+                                               << "Per lo spettro dell'EN 1998-1 serve --ag, l'accelerazione di "
+                                                  "progetto su suolo A in g.";
+    QTest::newRow("periodo massimo a spettro") << QStringList{"spettro", "--periodo-max", "6"}
+                                               << "opzione sconosciuta per spettro: --periodo-max" + aiuto;
     QTest::newRow("csv di due registrazioni")
         << QStringList{"calcola", "--csv", "-", "forte.txt", "debole.txt"}
         << "con --csv una registrazione per volta: \"debole.txt\" è di troppo" + aiuto;

@@ -1,0 +1,61 @@
+#include "programma.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+// A long spectrum: 120 000 samples, 400 periods, 60 dampings, some seconds of work.
+class tst_avanzamento : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void percentuale_su_un_terminale();
+    void niente_su_una_pipe();
+
+private:
+    QStringList argomenti_lunghi() const
+    {
+        QStringList smorzamenti;
+        for (int i = 1; i <= 60; ++i)
+            smorzamenti << QString::number(i * 0.5);
+        return {"spettro", "--periodi", "0.02:4:400", "--xi", smorzamenti.join(','), "-o",
+                lavoro_->filePath("spettro.csv"), lavoro_->filePath("lunga.txt")};
+    }
+
+    std::unique_ptr<QTemporaryDir> lavoro_;
+};
+
+void tst_avanzamento::initTestCase()
+{
+    lavoro_ = std::make_unique<QTemporaryDir>();
+    // Two columns, time and acceleration: the fixed columns keep 5000 samples.
+    QByteArray testo;
+    for (int i = 0; i < 120000; ++i)
+        testo += QByteArray::number(i * 0.01, 'f', 2) + ' ' + QByteArray::number(0.3 * std::sin(i * 0.07), 'f', 6) + '\n';
+    scrivi(lavoro_->filePath("lunga.txt"), testo);
+}
+
+// `script` gives the program a pseudo-terminal and copies what it shows.
+void tst_avanzamento::percentuale_su_un_terminale()
+{
+    QStringList comando{programma};
+    comando += argomenti_lunghi();
+    const esito_processo e =
+        esegui("script", {"-q", "-e", "-c", comando.join(' '), "/dev/null"}, lavoro_->path(), senza_display());
+    QCOMPARE(e.stato, 0);
+    QVERIFY2(e.uscita.contains("\rspettro: ") && e.uscita.contains(" %, restano circa "), qPrintable(e.uscita.left(300)));
+    // The last thing on the line is its clearing.
+    QVERIFY(e.uscita.trimmed().endsWith("\r\033[K"));
+}
+
+void tst_avanzamento::niente_su_una_pipe()
+{
+    const esito_processo e = esegui(programma, argomenti_lunghi(), lavoro_->path(), senza_display());
+    QCOMPARE(e.stato, 0);
+    QCOMPARE(e.errori, QString());
+}
+
+QTEST_APPLESS_MAIN(tst_avanzamento)
+#include "tst_avanzamento.moc"
