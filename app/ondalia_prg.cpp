@@ -1,50 +1,44 @@
-#include "finestre/Grafaria.h"
-#include "qt_comune/avvisi.h"
-#include "plot/errori.h"
+// ondalia: the commands that draw nothing run here, without loading Qt; the
+// window and the commands that draw are handed to the program that draws,
+// which takes this process's place.
+#include "core/lettura_file.h"
+#include "riga_comando/comune.h"
 #include "riga_comando/riga_comando.h"
-#include "finestre/unit_ondalia.h"
 
-#include <QApplication>
-
-#include <cstdio>
-#include <cstdlib>
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 
-bool impostata(const char* variabile)
-{
-    const char* valore = std::getenv(variabile);
-    return valore != nullptr && *valore != '\0';
-}
+constexpr const char* nome_programma_grafico = "ondalia-grafica";
 
-// Without a display and without a platform chosen, Qt would abort in English.
-bool senza_schermo()
+// Beside this program (the build folder), else in libexec/ beside its bin/ (an
+// installation).
+std::filesystem::path programma_grafico()
 {
-    return !impostata("DISPLAY") && !impostata("WAYLAND_DISPLAY") && !impostata("QT_QPA_PLATFORM");
+    const std::filesystem::path cartella = cartella_programma();
+    const std::filesystem::path accanto = cartella / nome_programma_grafico;
+    if (access(accanto.c_str(), X_OK) == 0)
+        return accanto;
+    return cartella.parent_path() / "libexec" / nome_programma_grafico;
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc > 1)
-        return esegui_riga_comando(argc, argv);
-    if (senza_schermo()) {
-        std::fputs("ondalia: nessuno schermo (DISPLAY e WAYLAND_DISPLAY non sono impostate), la finestra non "
-                   "si può aprire: usa \"ondalia calcola\" o \"ondalia grafico\" (ondalia --help), oppure "
-                   "./avvia.sh, che calcola la registrazione predefinita e ne scrive i grafici in PDF\n",
-                   stderr);
-        return 1;
+    if (!apre_la_finestra(argc, argv)) {
+        const std::optional<richiesta> r = leggi_riga_comando(argc, argv);
+        if (!r)
+            return 1;
+        if (!disegna_grafici(*r))
+            return esegui_comando_testo(*r);
     }
-    QApplication applicazione(argc, argv);
-    applicazione.setApplicationName(QStringLiteral("ondalia"));
-    ::mostra_messaggio = [](const std::string& testo) { mostra_avviso(nullptr, QString::fromStdString(testo)); };
-    // Created first, the main window is the one whose closing ends the program.
-    ondalia = new Tondalia;
-    Form8 = new TForm8(ondalia);
-    ondalia->show();
-    ondalia->activateWindow();
-    const int esito = applicazione.exec();
-    delete ondalia;
-    return esito;
+    const std::filesystem::path grafico = programma_grafico();
+    execv(grafico.c_str(), argv);
+    scrivi_su_errore("impossibile avviare \"" + grafico.string() + "\", la parte del programma che disegna: " +
+                     testo_errore_sistema(errno));
+    return 1;
 }

@@ -1,6 +1,10 @@
-// The window side of the user's two waits: "Calcola" with both panes filled,
-// and one page of the graph of all forces, on the screen and printed to PDF.
+// The window side of the user's waits: "Calcola" with both panes filled, one
+// page of the graph of all forces, on the screen and printed to PDF, and one
+// move of the graph window's T slider on a 5000-sample record (k into the grid,
+// the response and the page on view computed again), which at 60 moves a second
+// must stay under 16 ms.
 #include "finestre/Grafaria.h"
+#include "finestre/stato_grafaria.h"
 #include "qt_comune/avvisi.h"
 #include "finestre/stato_ondalia.h"
 #include "grafici/catalogo.h"
@@ -77,6 +81,35 @@ void stampa_pagina_forze_in_pdf(benchmark::State& stato)
         grafico.finestra.stampagrafico();
 }
 BENCHMARK(stampa_pagina_forze_in_pdf)->Unit(benchmark::kMillisecond);
+
+// Graph range(0) (from 1) on view; each iteration a slider step of k, as dragging gives.
+void un_passo_del_cursore(benchmark::State& stato)
+{
+    Tondalia finestra;
+    finestra.show();
+    QApplication::processEvents();
+    registrazione r = record(5000);
+    r.passo = 0.01;  // uniform, as the spectrum wants it stated
+    finestra.carica(r);
+    finestra.calcola_moto();
+    const sessione& s = finestra.sessione_finestra();
+    // Shown on a graph without a spectrum; the spectrum's page gets its own at the first move.
+    scegli_grafico(s, *grafico_numero(4));
+    Form8 = new TForm8(&finestra);
+    Form8->show();
+    QApplication::processEvents();
+    scegli_grafico(s, *grafico_numero(static_cast<int>(stato.range(0))));
+    finestra.parametri_dai_cursori(100000.0, 100.0);
+    int passo = 0;
+    for (auto _ : stato) {
+        const double k = 100000.0 * (1.0 + 0.01 * (++passo % 50));
+        finestra.parametri_dai_cursori(k, 100.0);
+    }
+    delete Form8;
+    Form8 = nullptr;
+    Grafaria = {};
+}
+BENCHMARK(un_passo_del_cursore)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

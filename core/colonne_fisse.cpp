@@ -1,5 +1,6 @@
 #include "core/colonne_fisse.h"
 
+#include "core/lettura_testo.h"
 #include "core/numeri.h"
 
 #include <string_view>
@@ -8,24 +9,12 @@ namespace {
 
 constexpr int campi_per_riga = 6;
 constexpr std::size_t larghezza_campo = 6;
+constexpr std::size_t larghezza_dati = 2 * campi_per_riga * larghezza_campo;
 
-// The field of six characters at 0-based offset, cut short by the line's end.
-double leggi_campo(std::string_view riga, std::size_t inizio)
+// The field of six characters at 0-based offset, cut short by the line's end; blank is 0.
+std::string_view campo(std::string_view riga, std::size_t inizio)
 {
-    if (inizio >= riga.size())
-        return 0.0;
-    return converti_numero(riga.substr(inizio, larghezza_campo)).value_or(0.0);
-}
-
-// The next line without its LF or CR LF; `resto` moves past it.
-std::string_view prossima_riga(std::string_view& resto)
-{
-    const std::size_t fine = resto.find('\n');
-    std::string_view riga = resto.substr(0, fine);
-    resto.remove_prefix(fine == std::string_view::npos ? resto.size() : fine + 1);
-    if (!riga.empty() && riga.back() == '\r')
-        riga.remove_suffix(1);
-    return riga;
+    return inizio < riga.size() ? riga.substr(inizio, larghezza_campo) : std::string_view{};
 }
 
 bool riga_vuota(std::string_view riga) { return riga.find_first_not_of(" \t") == std::string_view::npos; }
@@ -36,18 +25,29 @@ std::string_view campioni_da(std::string_view riga, int k)
     const std::size_t inizio = static_cast<std::size_t>(k) * 2 * larghezza_campo;
     if (inizio >= riga.size())
         return {};
-    return riga.substr(inizio, 2 * campi_per_riga * larghezza_campo - inizio);
+    return riga.substr(inizio, larghezza_dati - inizio);
 }
 
 // Blank fields and blank lines past the last sample kept are no samples left out.
-bool solo_spazi(std::string_view resto_della_riga, std::string_view righe_dopo)
+bool solo_spazi(std::string_view resto_della_riga, righe_testo righe_dopo)
 {
     if (!riga_vuota(resto_della_riga))
         return false;
-    while (!righe_dopo.empty())
-        if (!riga_vuota(campioni_da(prossima_riga(righe_dopo), 0)))
+    while (const auto riga = righe_dopo.prossima())
+        if (!riga_vuota(campioni_da(*riga, 0)))
             return false;
     return true;
+}
+
+// Every field of a data line is blank or wholly a number: a table or a list of another
+// kind is not read as samples.
+void controlla_campi(const std::string& percorso, std::string_view riga, std::size_t numero_riga)
+{
+    for (std::size_t inizio = 0; inizio < larghezza_dati && inizio < riga.size(); inizio += larghezza_campo)
+        if (!converti_numero(campo(riga, inizio)))
+            rifiuta_riga(percorso, numero_riga,
+                         "colonna " + std::to_string(inizio + 1) + ": \"" + citazione(senza_spazi(campo(riga, inizio))) +
+                             "\" non è un numero, e il file non è una registrazione a colonne fisse.");
 }
 
 // Stores the six samples of one data line; the index of the first sample
@@ -58,8 +58,8 @@ int memorizza_riga(registrazione& r, std::string_view riga)
         if (r.num_punti() >= capacita_colonne_fisse)
             return k;
         const std::size_t inizio = static_cast<std::size_t>(k) * 2 * larghezza_campo;
-        r.tempo.push_back(leggi_campo(riga, inizio));
-        r.acc_suolo.push_back(leggi_campo(riga, inizio + larghezza_campo));
+        r.tempo.push_back(*converti_numero(campo(riga, inizio)));
+        r.acc_suolo.push_back(*converti_numero(campo(riga, inizio + larghezza_campo)));
     }
     return campi_per_riga;
 }
@@ -69,9 +69,8 @@ bool riga_di_dati(std::string_view riga)
 {
     if (riga_vuota(riga))
         return true;
-    for (std::size_t inizio = 0; inizio < 2 * campi_per_riga * larghezza_campo && inizio < riga.size();
-         inizio += larghezza_campo)
-        if (converti_numero(riga.substr(inizio, larghezza_campo)))
+    for (std::size_t inizio = 0; inizio < larghezza_dati && inizio < riga.size(); inizio += larghezza_campo)
+        if (converti_numero(campo(riga, inizio)))
             return true;
     return false;
 }
@@ -80,10 +79,9 @@ bool riga_di_dati(std::string_view riga)
 // binary file is not taken for a record of zeros.
 bool riconosce(std::string_view contenuto)
 {
-    int righe = 0;
-    while (!contenuto.empty()) {
-        const std::string_view riga = prossima_riga(contenuto);
-        const bool valida = ++righe <= 2 ? riga.find('\0') == std::string_view::npos : riga_di_dati(riga);
+    righe_testo righe(contenuto);
+    while (const auto riga = righe.prossima()) {
+        const bool valida = righe.numero() <= 2 ? riga->find('\0') == std::string_view::npos : riga_di_dati(*riga);
         if (!valida)
             return false;
     }
@@ -108,14 +106,14 @@ registrazione leggi(const std::string& percorso, std::string_view contenuto, con
 {
     registrazione r;
     r.origine.unita = "g";
-    int righe = 0;
-    while (!contenuto.empty()) {
-        const std::string_view riga = prossima_riga(contenuto);
-        if (++righe <= 2)
+    righe_testo righe(contenuto);
+    while (const auto riga = righe.prossima()) {
+        if (righe.numero() <= 2)
             continue;
-        const int lasciato = memorizza_riga(r, riga);
+        controlla_campi(percorso, *riga, righe.numero());
+        const int lasciato = memorizza_riga(r, *riga);
         if (lasciato < campi_per_riga) {
-            if (!solo_spazi(campioni_da(riga, lasciato), contenuto))
+            if (!solo_spazi(campioni_da(*riga, lasciato), righe))
                 r.avviso = avviso_troncato(percorso);
             break;
         }

@@ -6,7 +6,8 @@
 
 // The program's own record format: two header lines, then lines of six
 // samples, each a time and an acceleration in fields of six characters.
-// A field that is not a number reads as 0; a file holds at most
+// A blank field reads as 0, one that is not wholly a number is refused
+// with its line and column; a file holds at most
 // capacita_colonne_fisse samples, the rest is left out with a warning. The
 // samples of time 0 that pad the end, after a later time, are left out.
 inline constexpr std::size_t capacita_colonne_fisse = 5000;

@@ -68,6 +68,11 @@ registrazione leggi_contenuto(const std::string& percorso, std::string_view cont
 {
     const formato_registrazione& formato = opzioni.formato.empty() ? formato_riconosciuto(percorso, contenuto)
                                                                    : formato_chiesto(percorso, opzioni.formato);
+    // A format asked for is checked as one recognised would be: nothing else is read as it.
+    if (!opzioni.formato.empty() && !formato.riconosce(contenuto))
+        rifiuta(percorso, "non è nel formato " + std::string(formato.nome) + " che è stato chiesto.");
+    if (opzioni.canale > 1 && formato.nome != formato_csmip.nome)
+        rifiuta(percorso, "ha un solo canale: il canale " + std::to_string(opzioni.canale) + " non c'è.");
     registrazione r = formato.leggi(percorso, contenuto, opzioni);
     r.origine.file = percorso;
     r.origine.formato = formato.nome;

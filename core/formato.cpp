@@ -74,6 +74,15 @@ std::string testo_numero(double v)
     return std::string(buffer, esito.ptr);
 }
 
+std::string testo_numero_in_cella(double v)
+{
+    if (!(std::fabs(v) >= 1e-6 && std::fabs(v) < 1e15))
+        return testo_numero(v);
+    char buffer[48];
+    const auto esito = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
+    return std::string(buffer, esito.ptr);
+}
+
 std::string cifre_significative(double v, int n)
 {
     char cifre[64];

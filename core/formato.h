@@ -16,6 +16,10 @@ std::string formato_intero(long long v, int w);
 // The shortest text that reads back as v ("0.1", "1e-05"), whatever the locale.
 std::string testo_numero(double v);
 
+// The same without a power of ten from a millionth up to a thousand million
+// million ("100000", "0.000015"), as people type a value in a cell.
+std::string testo_numero_in_cella(double v);
+
 // v with n significant digits, in the shorter of the fixed and the exponent form
 // (as printf's %g): cifre_significative(0.0123456, 3) is "0.0123".
 std::string cifre_significative(double v, int n);

@@ -22,20 +22,24 @@ struct blocco {
     campi_fortran campi;
 };
 
+// Lines of the header read by number: the title, the event (2), the station (5) and the channel (9).
+constexpr std::size_t righe_lette = 9;
+
 std::string_view riga_o_vuota(const std::vector<std::string_view>& righe, std::size_t k)
 {
     return k < righe.size() ? righe[k] : std::string_view{};
 }
 
-// "100 Real-header values follow on  17 lines, Format= (6F13.6)"
-blocco leggi_blocco(const std::string& percorso, const std::vector<std::string_view>& righe, std::size_t k)
+// "100 Real-header values follow on  17 lines, Format= (6F13.6)", the next line of `righe`.
+blocco leggi_blocco(const std::string& percorso, righe_testo& righe)
 {
-    const std::string_view riga = riga_o_vuota(righe, k);
+    const std::size_t numero_riga = righe.numero() + 1;
+    const std::string_view riga = righe.prossima().value_or(std::string_view{});
     const auto valori = conteggio(numero_in_testa(riga));
     const auto linee = conteggio(numero_in_testa(dopo(riga, " on ")));
     const auto campi = formato_fortran(dopo(riga, "Format"));
     if (!valori || !linee || !campi)
-        rifiuta_riga(percorso, k + 1, "manca l'intestazione di un blocco COSMOS (valori, righe e formato).");
+        rifiuta_riga(percorso, numero_riga, "manca l'intestazione di un blocco COSMOS (valori, righe e formato).");
     return {*valori, *linee, *campi};
 }
 
@@ -56,12 +60,7 @@ double divisore_di(const std::string& percorso, std::string_view unita, std::opt
     return divisore_o_rifiuta(percorso, unita);
 }
 
-std::size_t fine_dati(const std::vector<std::string_view>& righe, std::size_t k)
-{
-    while (k < righe.size() && !inizia_con(senza_spazi(righe[k]), "End-of-data"))
-        ++k;
-    return k;
-}
+bool fine_dati(std::string_view riga) { return inizia_con(senza_spazi(riga), "End-of-data"); }
 
 bool riconosce(std::string_view contenuto)
 {
@@ -71,47 +70,50 @@ bool riconosce(std::string_view contenuto)
 
 registrazione leggi(const std::string& percorso, std::string_view contenuto, const opzioni_lettura&)
 {
-    const auto righe = righe_di(contenuto);
-    const std::string_view titolo = riga_o_vuota(righe, 0);
+    const auto testa = righe_di(contenuto, righe_lette);
+    const std::string_view titolo = riga_o_vuota(testa, 0);
     controlla_accelerazione(percorso, titolo.substr(0, trova(titolo, "(Format")));
-    const auto righe_testo = conteggio(numero_in_testa(dopo(titolo, " with ")));
-    if (!righe_testo)
+    const auto righe_testo_intestazione = conteggio(numero_in_testa(dopo(titolo, " with ")));
+    if (!righe_testo_intestazione)
         rifiuta_riga(percorso, 1, "manca il numero delle righe di testo dell'intestazione.");
 
-    std::size_t k = *righe_testo;
-    k += 1 + leggi_blocco(percorso, righe, k).righe;
-    const blocco intestazione_reale = leggi_blocco(percorso, righe, k);
-    const auto reali = numeri_a_campi(percorso, righe, k + 1, k + 1 + intestazione_reale.righe,
-                                      intestazione_reale.campi, intestazione_reale.valori);
-    k += 1 + intestazione_reale.righe;
-    if (contiene(riga_o_vuota(righe, k), "Comment"))
-        k += 1 + conteggio(numero_in_testa(righe[k])).value_or(0);
+    righe_testo righe = righe_dopo(contenuto, *righe_testo_intestazione);
+    righe.prime(leggi_blocco(percorso, righe).righe);
+    const blocco intestazione_reale = leggi_blocco(percorso, righe);
+    const auto reali = numeri_a_campi(percorso, righe.prime(intestazione_reale.righe), intestazione_reale.campi,
+                                      intestazione_reale.valori, esponente::e_o_d);
+    std::size_t riga_dati = righe.numero() + 1;
+    std::string_view dati = righe.prossima().value_or(std::string_view{});
+    if (contiene(dati, "Comment")) {
+        righe.prime(conteggio(numero_in_testa(dati)).value_or(0));
+        riga_dati = righe.numero() + 1;
+        dati = righe.prossima().value_or(std::string_view{});
+    }
 
     // "7000  acceleration pts, approx   70 secs, units=cm/sec2(04),Format=(8F10.5)"
-    const std::string_view dati = riga_o_vuota(righe, k);
-    const auto pezzi = parole(dati);
+    const auto pezzi = parole(dati, 2);
     const std::string_view grandezza = pezzi.size() > 1 ? pezzi[1] : std::string_view{};
     controlla_accelerazione(percorso, grandezza);
     const auto dichiarati = conteggio(numero_in_testa(dati));
     const auto campi = formato_fortran(dopo(dati, "Format"));
     if (!inizia_con(grandezza, "acc") || !dichiarati || !campi)
-        rifiuta_riga(percorso, k + 1, "manca l'intestazione del blocco delle accelerazioni.");
+        rifiuta_riga(percorso, riga_dati, "manca l'intestazione del blocco delle accelerazioni.");
     const std::string_view unita_codice = dopo(dati, "units=");
     const std::string_view unita = senza_spazi(unita_codice.substr(0, unita_codice.find_first_of("(,")));
     const std::string_view codice = dopo(unita_codice, "(");
     const double divisore = divisore_di(percorso, unita, numero_in_testa(codice));
 
-    auto valori = numeri_a_campi(percorso, righe, k + 1, fine_dati(righe, k + 1), *campi, *dichiarati);
+    auto valori = numeri_a_campi(percorso, righe.fino_a(fine_dati), *campi, *dichiarati, esponente::e_o_d);
     const double passo_ms = reale(reali, reale_passo_ms);
     registrazione r = registrazione_da(percorso, std::move(valori), passo_ms == ignoto ? 0.0 : passo_ms / 1000.0,
                                        divisore);
 
-    const std::string_view evento = riga_o_vuota(righe, 1);
+    const std::string_view evento = riga_o_vuota(testa, 1);
     r.origine.evento = senza_spazi(evento.substr(0, 40));
     r.origine.data = senza_spazi(evento.substr(std::min<std::size_t>(40, evento.size())));
-    r.origine.stazione = dopo(riga_o_vuota(righe, 4), "Code:");
+    r.origine.stazione = dopo(riga_o_vuota(testa, 4), "Code:");
     // "Sta Cha:  1: 340 deg (Rcrdr Chan  1) Location: ..."
-    const std::string_view direzione = dopo(dopo(dopo(riga_o_vuota(righe, 8), "Sta Cha"), ":"), ":");
+    const std::string_view direzione = dopo(dopo(dopo(riga_o_vuota(testa, 8), "Sta Cha"), ":"), ":");
     r.origine.componente = senza_spazi(direzione.substr(0, direzione.find('(')));
     r.origine.unita = unita;
     const double massimo = reale(reali, reale_massimo);

@@ -11,8 +11,7 @@
 namespace {
 
 struct canale {
-    std::size_t prima = 0;  // first line of the block
-    std::size_t fine = 0;   // first line after it
+    righe_testo righe;  // the lines of the block
     std::string_view componente;
 };
 
@@ -27,17 +26,18 @@ bool verticale(std::string_view componente)
     return inizia_con(componente, "up") || inizia_con(componente, "down") || inizia_con(componente, "vert");
 }
 
-std::vector<canale> canali_di(const std::vector<std::string_view>& righe)
+bool chiude_canale(std::string_view riga) { return inizia_con(riga, "/&"); }
+
+std::vector<canale> canali_di(std::string_view contenuto)
 {
     std::vector<canale> canali;
-    std::size_t prima = 0;
-    for (std::size_t k = 0; k <= righe.size(); ++k) {
-        if (k < righe.size() && !inizia_con(righe[k], "/&"))
-            continue;
-        if (k > prima && !senza_spazi(righe[prima]).empty())
-            canali.push_back({prima, k, componente_di(righe[prima])});
-        prima = k + 1;
-    }
+    righe_testo righe(contenuto);
+    do {
+        const righe_testo blocco = righe.fino_a(chiude_canale);
+        righe_testo titolo = blocco;
+        if (const auto riga = titolo.prossima(); riga && !senza_spazi(*riga).empty())
+            canali.push_back({blocco, componente_di(*riga)});
+    } while (righe.prossima());
     return canali;
 }
 
@@ -51,43 +51,39 @@ const canale& scelto(const std::string& percorso, const std::vector<canale>& can
         return orizzontale == canali.end() ? canali.front() : *orizzontale;
     }
     if (richiesto < 0 || static_cast<std::size_t>(richiesto) > canali.size())
-        rifiuta(percorso, "ha " + std::to_string(canali.size()) + " canali: il canale " + std::to_string(richiesto) +
-                              " non c'è.");
+        rifiuta(percorso, (canali.size() == 1 ? std::string("ha un solo canale")
+                                               : "ha " + std::to_string(canali.size()) + " canali") +
+                              ": il canale " + std::to_string(richiesto) + " non c'è.");
     return canali[static_cast<std::size_t>(richiesto) - 1];
 }
 
-// The first line of the channel that starts with `inizio`, or the channel's end.
-std::size_t riga_che_inizia(const std::vector<std::string_view>& righe, const canale& c, std::string_view inizio)
+// The first of the lines that starts with `inizio`, blanks aside; righe moves past it.
+std::optional<std::string_view> riga_che_inizia(righe_testo& righe, std::string_view inizio)
 {
-    for (std::size_t k = c.prima; k < c.fine; ++k)
-        if (inizia_con(senza_spazi(righe[k]), inizio))
-            return k;
-    return c.fine;
+    while (const auto riga = righe.prossima())
+        if (inizia_con(senza_spazi(*riga), inizio))
+            return riga;
+    return std::nullopt;
 }
 
-std::size_t riga_che_contiene(const std::vector<std::string_view>& righe, std::size_t da, std::size_t fine,
-                              std::string_view testo)
-{
-    for (std::size_t k = da; k < fine; ++k)
-        if (contiene(righe[k], testo))
-            return k;
-    return fine;
-}
+bool dice_punti_di(std::string_view riga) { return contiene(riga, "points of"); }
+bool dice_accelerazioni(std::string_view riga) { return contiene(riga, "points of accel data"); }
 
-void leggi_origine(const std::vector<std::string_view>& righe, const canale& c, origine_registrazione& origine)
+void leggi_origine(const canale& c, origine_registrazione& origine)
 {
     origine.componente = c.componente;
-    const std::size_t data = riga_che_inizia(righe, c, "Rcrd of");
-    if (data < c.fine)
-        origine.data = fino_a_due_spazi(dopo(righe[data], "Rcrd of"));
+    righe_testo righe = c.righe;
+    if (const auto data = riga_che_inizia(righe, "Rcrd of"))
+        origine.data = fino_a_due_spazi(dopo(*data, "Rcrd of"));
     // The line after the station's number and coordinates holds its name.
-    const std::size_t stazione = riga_che_inizia(righe, c, "Station");
-    if (stazione + 1 < c.fine)
-        origine.stazione = fino_a_due_spazi(righe[stazione + 1]);
-    const std::size_t picco = riga_che_inizia(righe, c, "Peak acceleration");
-    if (picco < c.fine)
+    righe = c.righe;
+    if (riga_che_inizia(righe, "Station"))
+        if (const auto nome = righe.prossima())
+            origine.stazione = fino_a_due_spazi(*nome);
+    righe = c.righe;
+    if (const auto picco = riga_che_inizia(righe, "Peak acceleration"))
         origine.pga_dichiarata =
-            numero_in_testa(dopo(righe[picco], "=")).value_or(std::numeric_limits<double>::quiet_NaN());
+            numero_in_testa(dopo(*picco, "=")).value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
 bool riconosce(std::string_view contenuto)
@@ -101,28 +97,28 @@ bool riconosce(std::string_view contenuto)
 
 registrazione leggi(const std::string& percorso, std::string_view contenuto, const opzioni_lettura& opzioni)
 {
-    const auto righe = righe_di(contenuto);
-    if (!righe.empty() && inizia_con(righe[0], "Response"))
+    const auto testa = righe_di(contenuto, 1);
+    if (!testa.empty() && inizia_con(testa[0], "Response"))
         rifiuta_spettro(percorso);
-    const auto canali = canali_di(righe);
+    const auto canali = canali_di(contenuto);
     const canale& c = scelto(percorso, canali, opzioni.canale);
 
-    const std::size_t k = riga_che_contiene(righe, c.prima, c.fine, "points of accel data");
-    if (k == c.fine)
-        rifiuta(percorso, "non contiene accelerazioni nel canale " + std::string(c.componente) + ".");
-    const std::string_view dati = righe[k];
-    const auto dichiarati = conteggio(numero_in_testa(dati));
-    const auto campi = formato_fortran(dati);
-    const std::string_view unita = prima_parola(dopo(dati, ", in "));
+    righe_testo righe = c.righe;
+    righe.fino_a(dice_accelerazioni);
+    const auto dati = righe.prossima();
+    if (!dati)
+        rifiuta(percorso, "non contiene accelerazioni nel canale " + citazione(c.componente) + ".");
+    const auto dichiarati = conteggio(numero_in_testa(*dati));
+    const auto campi = formato_fortran(*dati);
+    const std::string_view unita = prima_parola(dopo(*dati, ", in "));
     if (!dichiarati || !campi)
-        rifiuta_riga(percorso, k + 1, "manca il numero o il formato delle accelerazioni.");
+        rifiuta_riga(percorso, righe.numero(), "manca il numero o il formato delle accelerazioni.");
     const double divisore = divisore_o_rifiuta(percorso, unita);
 
-    const std::size_t fine = riga_che_contiene(righe, k + 1, c.fine, "points of");
-    auto valori = numeri_a_campi(percorso, righe, k + 1, fine, *campi, *dichiarati);
-    const double passo = numero_in_testa(dopo(dati, "spaced at")).value_or(0.0);
+    auto valori = numeri_a_campi(percorso, righe.fino_a(dice_punti_di), *campi, *dichiarati, esponente::e_o_d);
+    const double passo = numero_in_testa(dopo(*dati, "spaced at")).value_or(0.0);
     registrazione r = registrazione_da(percorso, std::move(valori), passo, divisore);
-    leggi_origine(righe, c, r.origine);
+    leggi_origine(c, r.origine);
     r.origine.unita = unita;
     return r;
 }
@@ -132,7 +128,7 @@ registrazione leggi(const std::string& percorso, std::string_view contenuto, con
 std::vector<std::string> componenti_csmip(std::string_view contenuto)
 {
     std::vector<std::string> componenti;
-    for (const canale& c : canali_di(righe_di(contenuto)))
+    for (const canale& c : canali_di(contenuto))
         componenti.emplace_back(c.componente);
     return componenti;
 }

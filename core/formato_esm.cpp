@@ -51,8 +51,22 @@ void aggiungi_voci(std::string_view riga, std::vector<voce>& voci)
 
 bool riga_di_numeri(std::string_view riga)
 {
-    const auto pezzi = parole(riga);
-    return !pezzi.empty() && std::ranges::all_of(pezzi, [](std::string_view p) { return numero(p).has_value(); });
+    std::string_view pezzo = prossima_parola(riga);
+    if (pezzo.empty())
+        return false;
+    for (; !pezzo.empty(); pezzo = prossima_parola(riga))
+        if (!numero(pezzo))
+            return false;
+    return true;
+}
+
+// Every line of the header is "KEY: value"; a blank line is let pass.
+void controlla_intestazione(const std::string& percorso, std::string_view riga, std::size_t numero_riga)
+{
+    if (riga.find(':') == std::string_view::npos && !senza_spazi(riga).empty())
+        rifiuta_riga(percorso, numero_riga, "\"" + citazione(senza_spazi(riga)) +
+                                                "\" non è né una voce dell'intestazione (CHIAVE: valore) né un "
+                                                "campione.");
 }
 
 std::string_view valore(const std::vector<voce>& voci, std::string_view chiave)
@@ -69,11 +83,13 @@ bool riconosce(std::string_view contenuto)
 
 registrazione leggi(const std::string& percorso, std::string_view contenuto, const opzioni_lettura&)
 {
-    const auto righe = righe_di(contenuto);
+    righe_testo righe(contenuto);
     std::vector<voce> voci;
-    std::size_t prima = 0;
-    for (; prima < righe.size() && !riga_di_numeri(righe[prima]); ++prima)
-        aggiungi_voci(righe[prima], voci);
+    const righe_testo intestazione = righe.fino_a(riga_di_numeri);
+    for (righe_testo scorse = intestazione; const auto riga = scorse.prossima();) {
+        controlla_intestazione(percorso, *riga, scorse.numero());
+        aggiungi_voci(*riga, voci);
+    }
 
     controlla_accelerazione(percorso, valore(voci, "DATA_TYPE"));
     const std::string_view unita = valore(voci, "UNITS");
@@ -81,10 +97,11 @@ registrazione leggi(const std::string& percorso, std::string_view contenuto, con
     const std::string_view ndata = valore(voci, "NDATA");
     const auto dichiarati = conteggio(numero(ndata));
     if (!ndata.empty() && !dichiarati)
-        rifiuta(percorso, "dichiara NDATA \"" + std::string(ndata) + "\", che non è un numero di campioni.");
+        rifiuta(percorso, "dichiara NDATA \"" + citazione(ndata) + "\", che non è un numero di campioni.");
     if (dichiarati)
         controlla_dichiarati(percorso, *dichiarati);
-    auto valori = numeri_liberi(percorso, righe, prima);
+    // One sample a line: a line of two numbers is not one of them.
+    auto valori = numeri_liberi(percorso, righe, esponente::e, 1);
     if (dichiarati)
         controlla_conteggio(percorso, *dichiarati, valori.size());
 
@@ -99,6 +116,10 @@ registrazione leggi(const std::string& percorso, std::string_view contenuto, con
     r.origine.unita = unita;
     r.origine.pga_dichiarata =
         numero(valore(voci, "PGA_CM/S^2")).value_or(std::numeric_limits<double>::quiet_NaN());
+    r.origine.taglio_basso_dichiarato =
+        numero(valore(voci, "LOW_CUT_FREQUENCY_HZ")).value_or(std::numeric_limits<double>::quiet_NaN());
+    r.origine.taglio_alto_dichiarato =
+        numero(valore(voci, "HIGH_CUT_FREQUENCY_HZ")).value_or(std::numeric_limits<double>::quiet_NaN());
     return r;
 }
 

@@ -5,6 +5,7 @@
 #include "core/lettura_testo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -22,14 +23,17 @@ std::string_view voce(const std::vector<std::string_view>& righe, std::string_vi
     return {};
 }
 
-// "3920(gal)/6182761": gal a count.
+// "3920(gal)/6182761": gal a count, finite and above 0 (a logger's gain is).
 std::optional<double> fattore_di_scala(std::string_view testo)
 {
     const auto gal = numero_in_testa(testo);
     const auto conteggi = numero_in_testa(dopo(testo, "/"));
-    if (!gal || !conteggi || *conteggi == 0.0)
+    if (!gal || !conteggi)
         return std::nullopt;
-    return *gal / *conteggi;
+    const double fattore = *gal / *conteggi;
+    if (!(fattore > 0.0) || !std::isfinite(fattore))
+        return std::nullopt;
+    return fattore;
 }
 
 bool riconosce(std::string_view contenuto)
@@ -41,15 +45,16 @@ bool riconosce(std::string_view contenuto)
 
 registrazione leggi(const std::string& percorso, std::string_view contenuto, const opzioni_lettura&)
 {
-    const auto righe = righe_di(contenuto);
+    const auto righe = righe_di(contenuto, righe_intestazione);
     const std::string_view scala = voce(righe, "Scale Factor");
     const auto fattore = fattore_di_scala(scala);
     if (!fattore)
-        rifiuta(percorso, "ha un fattore di scala illeggibile (\"" + std::string(scala) + "\").");
+        rifiuta(percorso, "ha un fattore di scala illeggibile, nullo, negativo o fuori scala (\"" + citazione(scala) +
+                              "\").");
     const auto frequenza = numero_in_testa(voce(righe, "Sampling Freq(Hz)"));
     const double passo = frequenza && *frequenza > 0.0 ? 1.0 / *frequenza : 0.0;
 
-    auto valori = numeri_liberi(percorso, righe, righe_intestazione);
+    auto valori = numeri_liberi(percorso, righe_dopo(contenuto, righe_intestazione));
     double somma = 0.0;
     for (double& v : valori) {
         v *= *fattore;

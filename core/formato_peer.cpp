@@ -42,7 +42,7 @@ npts_dt leggi_npts_dt(std::string_view riga)
     if (letti.npts || letti.dt)
         return letti;
     // The older layout: both values first, in the order of the labels.
-    const auto valori = parole(riga.substr(0, std::min(n, d)));
+    const auto valori = parole(riga.substr(0, std::min(n, d)), 3);
     if (valori.size() != 2)
         return {};
     const auto primo = numero(valori[0]);
@@ -99,7 +99,7 @@ bool riconosce(std::string_view contenuto)
 
 registrazione leggi(const std::string& percorso, std::string_view contenuto, const opzioni_lettura&)
 {
-    const auto righe = righe_di(contenuto);
+    const auto righe = righe_di(contenuto, righe_intestazione);
     if (righe.size() < righe_intestazione)
         rifiuta(percorso, "ha meno delle quattro righe di intestazione dei file PEER.");
     controlla_accelerazione(percorso, righe[0]);
@@ -112,7 +112,7 @@ registrazione leggi(const std::string& percorso, std::string_view contenuto, con
     if (!dichiarati)
         rifiuta_riga(percorso, 4, "mancano il numero di campioni NPTS e il passo DT.");
     controlla_dichiarati(percorso, *dichiarati);
-    auto valori = numeri_liberi(percorso, righe, righe_intestazione);
+    auto valori = numeri_liberi(percorso, righe_dopo(contenuto, righe_intestazione), esponente::e_o_d);
     controlla_conteggio(percorso, *dichiarati, valori.size());
 
     registrazione r = registrazione_da(percorso, std::move(valori), letti.dt.value_or(0.0), divisore);

@@ -32,11 +32,13 @@ std::optional<double> valore(std::string_view pezzo, decimale segno)
     return numero(copia);
 }
 
-// The numbers of a line, or nothing when a piece of it is not a number.
+// The numbers of a line, up to three (a line of samples holds one or two), or nothing when
+// a piece among them is not a number.
 std::optional<std::vector<double>> numeri_riga(std::string_view riga, decimale segno)
 {
     std::vector<double> numeri;
-    for (std::string_view pezzo : parole(riga, separatori(segno))) {
+    for (std::string_view pezzo = prossima_parola(riga, separatori(segno)); !pezzo.empty() && numeri.size() < 3;
+         pezzo = prossima_parola(riga, separatori(segno))) {
         const auto v = valore(pezzo, segno);
         if (!v)
             return std::nullopt;
@@ -45,15 +47,21 @@ std::optional<std::vector<double>> numeri_riga(std::string_view riga, decimale s
     return numeri;
 }
 
-std::size_t prossima_piena(const std::vector<std::string_view>& righe, std::size_t k)
+bool piena(std::string_view riga) { return !senza_spazi(riga).empty(); }
+
+// The next line that is not blank; righe moves past it.
+std::optional<std::string_view> prossima_piena(righe_testo& righe)
 {
-    while (k < righe.size() && senza_spazi(righe[k]).empty())
-        ++k;
-    return k;
+    while (const auto riga = righe.prossima())
+        if (piena(*riga))
+            return riga;
+    return std::nullopt;
 }
 
 struct disposizione {
-    std::size_t prima = 0;  // index of the first line of numbers
+    std::string_view prima;  // the first line of numbers
+    std::size_t numero_prima = 0;
+    righe_testo campioni;  // the lines of samples: from the first line of numbers, or the one after "npts dt"
     decimale segno = decimale::punto;
     std::size_t colonne = 0;  // numbers a line of samples: 1 or 2
     bool npts_dt = false;     // one column after a first line "npts dt"
@@ -61,33 +69,33 @@ struct disposizione {
 
 // Where the numbers start and how they are written: the first line that holds one or
 // two numbers, after at most a few lines of text.
-std::optional<disposizione> disposizione_di(const std::vector<std::string_view>& righe)
+std::optional<disposizione> disposizione_di(std::string_view contenuto)
 {
-    std::size_t testo = 0;
-    for (std::size_t k = prossima_piena(righe, 0); k < righe.size() && testo <= massimo_righe_di_testo;
-         k = prossima_piena(righe, k + 1), ++testo) {
+    righe_testo righe(contenuto);
+    for (std::size_t testo = 0; testo <= massimo_righe_di_testo; ++testo) {
+        const righe_testo da_qui = righe;
+        const auto riga = prossima_piena(righe);
+        if (!riga)
+            return std::nullopt;
         for (decimale segno : {decimale::punto, decimale::virgola}) {
-            const auto numeri = numeri_riga(righe[k], segno);
+            const auto numeri = numeri_riga(*riga, segno);
             if (!numeri || numeri->empty() || numeri->size() > 2)
                 continue;
-            disposizione d{k, segno, numeri->size(), false};
-            const std::size_t seconda = prossima_piena(righe, k + 1);
-            if (d.colonne == 2 && seconda < righe.size()) {
-                const auto seguenti = numeri_riga(righe[seconda], segno);
+            disposizione d{*riga, righe.numero(), da_qui, segno, numeri->size(), false};
+            righe_testo dopo_la_prima = righe;
+            const auto seconda = prossima_piena(dopo_la_prima);
+            if (d.colonne == 2 && seconda) {
+                const auto seguenti = numeri_riga(*seconda, segno);
                 if (seguenti && seguenti->size() == 1) {
                     d.colonne = 1;
                     d.npts_dt = true;
+                    d.campioni = righe;
                 }
             }
             return d;
         }
     }
     return std::nullopt;
-}
-
-std::size_t prima_riga_di_campioni(const std::vector<std::string_view>& righe, const disposizione& d)
-{
-    return prossima_piena(righe, d.npts_dt ? d.prima + 1 : d.prima);
 }
 
 // Half a unit of the last digit printed in a number, exponent included.
@@ -103,37 +111,46 @@ double mezza_unita(std::string_view testo)
     return 0.5 * std::pow(10.0, -std::clamp(cifre, -30.0, 30.0));
 }
 
+// A time of the file and its line.
+struct tempo_letto {
+    double t;
+    std::size_t riga;
+};
+
 // The uniform step of a column of times. Time i may differ from t0 + i * dt by 1e-6 of
-// the step plus half a unit of the last digit printed in it and in t0; each time narrows
-// the range of the steps that fit them all, and the step kept is the shortest decimal in
-// it. When the range empties, the two lines that bound it from either side are named.
+// the step plus a unit of the last digit of the most precise time of the file (half for
+// it, half for t0): a time printed with fewer digits ("0" for 0.00) was rounded no
+// more than the others. Each time narrows the range of the steps that fit them all, and
+// the step kept is the shortest decimal in it. Times must increase; when the range
+// empties, the two lines that bound it from either side are named.
 class passo_dei_tempi {
 public:
-    void aggiungi(const std::string& percorso, double t, std::string_view testo, std::size_t riga)
+    explicit passo_dei_tempi(double mezza_unita) : mezza_(mezza_unita) {}
+
+    void aggiungi(const std::string& percorso, const tempo_letto& letto)
     {
-        const double mezza = mezza_unita(testo);
+        const double t = letto.t;
         if (n_ == 0) {
             primo_ = t;
-            mezza_primo_ = mezza;
         } else {
+            if (!(t > ultimo_.t))
+                rifiuta_non_crescenti(percorso, ultimo_, letto);
             if (n_ == 1)
                 relativo_ = scarto_relativo * std::fabs(t - primo_);
-            const double tolleranza = mezza_primo_ + mezza + relativo_;
+            const double tolleranza = 2 * mezza_ + relativo_;
             const double i = static_cast<double>(n_);
-            const limite basso{(t - primo_ - tolleranza) / i, riga, t};
-            const limite alto{(t - primo_ + tolleranza) / i, riga, t};
-            if (alto.passo <= 0.0)
-                rifiuta_riga(percorso, riga, "i tempi non crescono (t = " + testo_numero(t) + " s).");
+            const limite basso{(t - primo_ - tolleranza) / i, letto};
+            const limite alto{(t - primo_ + tolleranza) / i, letto};
             if (basso.passo > massimo_.passo)
-                rifiuta_non_uniforme(percorso, massimo_, basso);
+                rifiuta_non_uniforme(percorso, massimo_.tempo, letto);
             if (alto.passo < minimo_.passo)
-                rifiuta_non_uniforme(percorso, minimo_, alto);
+                rifiuta_non_uniforme(percorso, minimo_.tempo, letto);
             if (basso.passo > minimo_.passo)
                 minimo_ = basso;
             if (alto.passo < massimo_.passo)
                 massimo_ = alto;
         }
-        ultimo_ = t;
+        ultimo_ = letto;
         ++n_;
     }
 
@@ -142,7 +159,7 @@ public:
         if (n_ < 2)
             return 0.0;
         const double stima =
-            std::clamp((ultimo_ - primo_) / static_cast<double>(n_ - 1), minimo_.passo, massimo_.passo);
+            std::clamp((ultimo_.t - primo_) / static_cast<double>(n_ - 1), minimo_.passo, massimo_.passo);
         double scala = 1.0;
         for (int cifre = 0; cifre <= 17; ++cifre, scala *= 10.0) {
             const double decimale_corto = std::round(stima * scala) / scala;
@@ -155,7 +172,7 @@ public:
     // The first time, when it is not 0 within the digits printed.
     std::optional<double> inizio() const
     {
-        if (n_ == 0 || std::fabs(primo_) <= mezza_primo_)
+        if (n_ == 0 || std::fabs(primo_) <= mezza_)
             return std::nullopt;
         return primo_;
     }
@@ -164,55 +181,76 @@ private:
     // A bound of the steps that fit, and the time that set it.
     struct limite {
         double passo;
-        std::size_t riga;
-        double t;
+        tempo_letto tempo;
     };
 
-    [[noreturn]] static void rifiuta_non_uniforme(const std::string& percorso, const limite& prima,
-                                                  const limite& dopo)
+    static std::string riga_e_tempo(const tempo_letto& letto)
     {
-        rifiuta(percorso, "ha i tempi a passo non uniforme tra la riga " + std::to_string(prima.riga) + " (t = " +
-                              testo_numero(prima.t) + " s) e la riga " + std::to_string(dopo.riga) + " (t = " +
-                              testo_numero(dopo.t) + " s).");
+        return "la riga " + std::to_string(letto.riga) + " (t = " + testo_numero(letto.t) + " s)";
     }
 
+    [[noreturn]] static void rifiuta_non_uniforme(const std::string& percorso, const tempo_letto& prima,
+                                                  const tempo_letto& dopo)
+    {
+        rifiuta(percorso, "ha i tempi a passo non uniforme tra " + riga_e_tempo(prima) + " e " + riga_e_tempo(dopo) +
+                              ".");
+    }
+
+    [[noreturn]] static void rifiuta_non_crescenti(const std::string& percorso, const tempo_letto& prima,
+                                                   const tempo_letto& dopo)
+    {
+        rifiuta(percorso, "ha tempi che non crescono: " + riga_e_tempo(prima) + " e poi " + riga_e_tempo(dopo) + ".");
+    }
+
+    double mezza_;
     std::size_t n_ = 0;
-    double primo_ = 0.0, mezza_primo_ = 0.0, ultimo_ = 0.0, relativo_ = 0.0;
-    limite minimo_{-std::numeric_limits<double>::infinity(), 0, 0.0};
-    limite massimo_{std::numeric_limits<double>::infinity(), 0, 0.0};
+    double primo_ = 0.0, relativo_ = 0.0;
+    tempo_letto ultimo_{0.0, 0};
+    limite minimo_{-std::numeric_limits<double>::infinity(), {0.0, 0}};
+    limite massimo_{std::numeric_limits<double>::infinity(), {0.0, 0}};
 };
 
 bool riconosce(std::string_view contenuto)
 {
-    const auto righe = righe_di(contenuto, 2 * massimo_righe_di_testo + campioni_per_riconoscere);
-    const auto d = disposizione_di(righe);
+    const auto d = disposizione_di(contenuto);
     if (!d)
         return false;
+    righe_testo righe = d->campioni;
     std::size_t campioni = 0;
-    for (std::size_t k = prima_riga_di_campioni(righe, *d); k < righe.size() && campioni < campioni_per_riconoscere;
-         k = prossima_piena(righe, k + 1), ++campioni) {
-        const auto numeri = numeri_riga(righe[k], d->segno);
+    for (; campioni < campioni_per_riconoscere; ++campioni) {
+        const auto riga = prossima_piena(righe);
+        if (!riga)
+            break;
+        const auto numeri = numeri_riga(*riga, d->segno);
         if (!numeri || numeri->size() != d->colonne)
             return false;
     }
     return campioni >= 2;
 }
 
+// The step of the times read, judged on the most precise of them.
+passo_dei_tempi passo_di(const std::string& percorso, const std::vector<tempo_letto>& tempi, double mezza_unita)
+{
+    passo_dei_tempi passo(mezza_unita);
+    for (const tempo_letto& letto : tempi)
+        passo.aggiungi(percorso, letto);
+    return passo;
+}
+
 registrazione leggi(const std::string& percorso, std::string_view contenuto, const opzioni_lettura& opzioni)
 {
     const double divisore = divisore_o_rifiuta(percorso, opzioni.unita);
-    const auto righe = righe_di(contenuto);
-    const auto d = disposizione_di(righe);
+    const auto d = disposizione_di(contenuto);
     if (!d)
         rifiuta(percorso, "non contiene colonne di numeri.");
 
     double passo = opzioni.passo;
     std::optional<std::size_t> dichiarati;
     if (d->npts_dt) {
-        const auto testa = *numeri_riga(righe[d->prima], d->segno);
+        const auto testa = *numeri_riga(d->prima, d->segno);
         dichiarati = conteggio(testa[0]);
         if (!dichiarati)
-            rifiuta_riga(percorso, d->prima + 1, "il primo numero non è un numero di campioni.");
+            rifiuta_riga(percorso, d->numero_prima, "il primo numero non è un numero di campioni.");
         controlla_dichiarati(percorso, *dichiarati);
         if (passo == 0.0)
             passo = testa[1];
@@ -221,33 +259,41 @@ registrazione leggi(const std::string& percorso, std::string_view contenuto, con
         rifiuta(percorso, "ha una sola colonna e non dice il passo: va indicato il passo di campionamento.");
 
     std::vector<double> valori;
-    passo_dei_tempi tempi;
-    for (std::size_t k = prima_riga_di_campioni(righe, *d); k < righe.size(); k = prossima_piena(righe, k + 1)) {
-        const auto pezzi = parole(righe[k], separatori(d->segno));
+    std::vector<tempo_letto> tempi;
+    double mezza_minima = std::numeric_limits<double>::infinity();
+    righe_testo righe = d->campioni;
+    while (auto riga = prossima_piena(righe)) {
+        std::string_view pezzi[2];
         double numeri[2] = {0.0, 0.0};
-        for (std::size_t j = 0; j < pezzi.size(); ++j) {
-            const auto v = valore(pezzi[j], d->segno);
+        std::size_t quanti = 0;
+        for (std::string_view pezzo = prossima_parola(*riga, separatori(d->segno)); !pezzo.empty();
+             pezzo = prossima_parola(*riga, separatori(d->segno)), ++quanti) {
+            const auto v = valore(pezzo, d->segno);
             if (!v)
-                rifiuta_non_numero(percorso, k + 1, pezzi[j]);
-            numeri[std::min<std::size_t>(j, 1)] = *v;
+                rifiuta_non_numero(percorso, righe.numero(), pezzo);
+            pezzi[std::min<std::size_t>(quanti, 1)] = pezzo;
+            numeri[std::min<std::size_t>(quanti, 1)] = *v;
         }
-        if (pezzi.size() != d->colonne)
-            rifiuta_riga(percorso, k + 1, "attesi " + std::to_string(d->colonne) + " numeri, trovati " +
-                                              std::to_string(pezzi.size()) + ".");
+        if (quanti != d->colonne)
+            rifiuta_riga(percorso, righe.numero(), "attesi " + std::to_string(d->colonne) + " numeri, trovati " +
+                                                       std::to_string(quanti) + ".");
         if (valori.size() == massimo_campioni)
             rifiuta_troppi(percorso);
-        if (d->colonne == 2)
-            tempi.aggiungi(percorso, numeri[0], pezzi[0], k + 1);
+        if (d->colonne == 2) {
+            tempi.push_back({numeri[0], righe.numero()});
+            mezza_minima = std::min(mezza_minima, mezza_unita(pezzi[0]));
+        }
         valori.push_back(numeri[d->colonne - 1]);
     }
     if (dichiarati)
         controlla_conteggio(percorso, *dichiarati, valori.size());
+    const passo_dei_tempi tempi_letti = passo_di(percorso, tempi, mezza_minima);
     if (d->colonne == 2)
-        passo = tempi.passo();
+        passo = tempi_letti.passo();
 
     registrazione r = registrazione_da(percorso, std::move(valori), passo, divisore);
     r.origine.unita = opzioni.unita;
-    if (const auto inizio = tempi.inizio())
+    if (const auto inizio = tempi_letti.inizio())
         r.avviso = "I tempi del file \"" + percorso + "\" partono da " + testo_numero(*inizio) +
                    " s: la registrazione è letta a partire da 0 s.";
     return r;
@@ -257,7 +303,7 @@ registrazione leggi(const std::string& percorso, std::string_view contenuto, con
 
 bool testo_senza_passo(std::string_view contenuto)
 {
-    const auto d = disposizione_di(righe_di(contenuto, 2 * massimo_righe_di_testo + campioni_per_riconoscere));
+    const auto d = disposizione_di(contenuto);
     return d && d->colonne == 1 && !d->npts_dt;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/errore_lettura.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -69,6 +70,10 @@ std::string leggi_file(const std::string& percorso)
     char blocco[65536];
     std::size_t letti = 0;
     try {
+        // Room for the whole file at once: grown by doubling, a string of 255 MB would hold 512.
+        struct stat dati {};
+        if (fstat(fileno(file.get()), &dati) == 0 && dati.st_size > 0)
+            contenuto.reserve(std::min(static_cast<std::size_t>(dati.st_size), massimo_byte));
         while ((letti = std::fread(blocco, 1, sizeof blocco, file.get())) > 0) {
             if (contenuto.size() + letti > massimo_byte)
                 throw errore_lettura(troppo_grande(percorso));

@@ -35,20 +35,47 @@ std::string citato(const std::string& percorso) { return "Il file \"" + percorso
 
 } // namespace
 
+righe_testo::righe_testo(std::string_view contenuto) : resto_(contenuto)
+{
+    if (resto_.starts_with(bom))
+        resto_.remove_prefix(bom.size());
+}
+
+std::optional<std::string_view> righe_testo::prossima()
+{
+    if (resto_.empty())
+        return std::nullopt;
+    const std::size_t fine = std::min(resto_.find_first_of("\r\n"), resto_.size());
+    const std::string_view riga = resto_.substr(0, fine);
+    const bool cr_lf = resto_.substr(fine).starts_with("\r\n");
+    resto_.remove_prefix(std::min(resto_.size(), fine + (cr_lf ? 2 : 1)));
+    ++numero_;
+    return riga;
+}
+
+righe_testo righe_testo::prime(std::size_t quante)
+{
+    std::size_t contate = 0;
+    return fino_a([&](std::string_view) { return contate++ == quante; });
+}
+
 std::vector<std::string_view> righe_di(std::string_view contenuto, std::size_t massimo)
 {
-    if (contenuto.starts_with(bom))
-        contenuto.remove_prefix(bom.size());
     std::vector<std::string_view> righe;
-    while (!contenuto.empty() && righe.size() < massimo) {
-        const std::size_t fine = contenuto.find('\n');
-        std::string_view riga = contenuto.substr(0, fine);
-        if (riga.ends_with('\r'))
-            riga.remove_suffix(1);
-        righe.push_back(riga);
-        contenuto.remove_prefix(fine == std::string_view::npos ? contenuto.size() : fine + 1);
-    }
+    righe_testo cursore(contenuto);
+    while (righe.size() < massimo)
+        if (const auto riga = cursore.prossima())
+            righe.push_back(*riga);
+        else
+            break;
     return righe;
+}
+
+righe_testo righe_dopo(std::string_view contenuto, std::size_t quante)
+{
+    righe_testo cursore(contenuto);
+    cursore.prime(quante);
+    return cursore;
 }
 
 std::string_view senza_spazi(std::string_view testo)
@@ -88,21 +115,39 @@ std::string_view dopo(std::string_view testo, std::string_view cercato)
     return senza_spazi(testo.substr(dove + cercato.size()));
 }
 
-std::vector<std::string_view> parole(std::string_view riga, std::string_view separatori)
+std::string_view prossima_parola(std::string_view& resto, std::string_view separatori)
+{
+    const std::size_t inizio = std::min(resto.find_first_not_of(separatori), resto.size());
+    const std::size_t fine = std::min(resto.find_first_of(separatori, inizio), resto.size());
+    const std::string_view parola = resto.substr(inizio, fine - inizio);
+    resto.remove_prefix(fine);
+    return parola;
+}
+
+std::vector<std::string_view> parole(std::string_view riga, std::size_t massimo, std::string_view separatori)
 {
     std::vector<std::string_view> risultato;
-    for (std::size_t inizio = riga.find_first_not_of(separatori); inizio != std::string_view::npos;) {
-        const std::size_t fine = std::min(riga.find_first_of(separatori, inizio), riga.size());
-        risultato.push_back(riga.substr(inizio, fine - inizio));
-        inizio = riga.find_first_not_of(separatori, fine);
-    }
+    for (std::string_view parola = prossima_parola(riga, separatori); !parola.empty() && risultato.size() < massimo;
+         parola = prossima_parola(riga, separatori))
+        risultato.push_back(parola);
     return risultato;
+}
+
+std::string citazione(std::string_view testo)
+{
+    // A file can hold a "word" of a hundred megabytes; the message shows its start.
+    constexpr std::size_t massimo = 40;
+    if (testo.size() <= massimo)
+        return std::string(testo);
+    std::size_t taglio = massimo;
+    while (taglio > 0 && (static_cast<unsigned char>(testo[taglio]) & 0xC0) == 0x80)
+        --taglio;
+    return std::string(testo.substr(0, taglio)) + "…";
 }
 
 std::string_view prima_parola(std::string_view testo)
 {
-    const auto pezzi = parole(testo);
-    std::string_view parola = pezzi.empty() ? std::string_view{} : pezzi.front();
+    std::string_view parola = prossima_parola(testo);
     while (!parola.empty() && (parola.back() == '.' || parola.back() == ','))
         parola.remove_suffix(1);
     return parola;
@@ -114,12 +159,12 @@ std::string_view fino_a_due_spazi(std::string_view testo)
     return senza_spazi(testo.substr(0, testo.find("  ")));
 }
 
-std::optional<double> numero(std::string_view testo)
+std::optional<double> numero(std::string_view testo, esponente lettere)
 {
     testo = senza_spazi(testo);
     if (testo.empty())
         return std::nullopt;
-    return converti_numero(testo);
+    return converti_numero(testo, lettere);
 }
 
 std::optional<double> numero_in_testa(std::string_view testo)
@@ -169,9 +214,7 @@ void rifiuta_riga(const std::string& percorso, std::size_t riga, std::string_vie
 
 void rifiuta_non_numero(const std::string& percorso, std::size_t riga, std::string_view pezzo)
 {
-    std::string motivo = "\"";
-    motivo.append(pezzo).append("\" non è un numero.");
-    rifiuta_riga(percorso, riga, motivo);
+    rifiuta_riga(percorso, riga, "\"" + citazione(pezzo) + "\" non è un numero.");
 }
 
 void controlla_conteggio(const std::string& percorso, std::size_t dichiarati, std::size_t letti)
@@ -219,19 +262,23 @@ double divisore_o_rifiuta(const std::string& percorso, std::string_view unita)
     const auto divisore = unita_per_g(unita);
     if (!divisore)
         rifiuta(percorso, "ha le accelerazioni in un'unità che il programma non conosce (\"" +
-                              std::string(unita) + "\"; conosce " + nomi_unita_note() + ").");
+                              citazione(unita) + "\"; conosce " + nomi_unita_note() + ").");
     return *divisore;
 }
 
-std::vector<double> numeri_liberi(const std::string& percorso,
-                                  const std::vector<std::string_view>& righe, std::size_t prima)
+std::vector<double> numeri_liberi(const std::string& percorso, righe_testo righe, esponente lettere,
+                                  std::size_t per_riga)
 {
     std::vector<double> valori;
-    for (std::size_t r = prima; r < righe.size(); ++r) {
-        for (std::string_view pezzo : parole(righe[r])) {
-            const auto valore = numero(pezzo);
+    while (auto riga = righe.prossima()) {
+        std::size_t sulla_riga = 0;
+        for (std::string_view pezzo = prossima_parola(*riga); !pezzo.empty(); pezzo = prossima_parola(*riga)) {
+            const auto valore = numero(pezzo, lettere);
             if (!valore)
-                rifiuta_non_numero(percorso, r + 1, pezzo);
+                rifiuta_non_numero(percorso, righe.numero(), pezzo);
+            if (++sulla_riga > per_riga)
+                rifiuta_riga(percorso, righe.numero(), "più di " + std::to_string(per_riga) +
+                                                           (per_riga == 1 ? " numero" : " numeri") + " sulla riga.");
             if (valori.size() == massimo_campioni)
                 rifiuta_troppi(percorso);
             valori.push_back(*valore);
@@ -240,28 +287,53 @@ std::vector<double> numeri_liberi(const std::string& percorso,
     return valori;
 }
 
-std::vector<double> numeri_a_campi(const std::string& percorso, const std::vector<std::string_view>& righe,
-                                   std::size_t prima, std::size_t fine, campi_fortran campi, std::size_t quanti)
+namespace {
+
+[[noreturn]] void rifiuta_campi(const std::string& percorso, std::size_t numero_riga, campi_fortran campi)
+{
+    rifiuta_riga(percorso, numero_riga, "la riga non è fatta dei campi che il formato dichiara (" +
+                                            std::to_string(campi.per_riga) + " di " + std::to_string(campi.larghezza) +
+                                            " caratteri).");
+}
+
+[[noreturn]] void rifiuta_in_piu(const std::string& percorso, std::size_t numero_riga, std::size_t quanti)
+{
+    rifiuta_riga(percorso, numero_riga, "dichiara " + std::to_string(quanti) + " campioni ma ne contiene di più.");
+}
+
+// The values of the fields of one line, added to `valori`; one past `quanti` is refused. A
+// line with text beyond its fields, or that ends within a field, is not written in them.
+void leggi_campi(const std::string& percorso, std::string_view riga, std::size_t numero_riga, campi_fortran campi,
+                 std::size_t quanti, esponente lettere, std::vector<double>& valori)
+{
+    const std::size_t larghezza_riga = campi.per_riga * campi.larghezza;
+    if (riga.size() > larghezza_riga && !senza_spazi(riga.substr(larghezza_riga)).empty())
+        rifiuta_campi(percorso, numero_riga, campi);
+    for (std::size_t inizio = 0; inizio < riga.size() && inizio < larghezza_riga; inizio += campi.larghezza) {
+        const std::string_view campo = riga.substr(inizio, campi.larghezza);
+        if (senza_spazi(campo).empty())
+            continue;
+        if (campo.size() < campi.larghezza)
+            rifiuta_campi(percorso, numero_riga, campi);
+        const auto valore = numero(campo, lettere);
+        if (!valore)
+            rifiuta_non_numero(percorso, numero_riga, senza_spazi(campo));
+        if (valori.size() == quanti)
+            rifiuta_in_piu(percorso, numero_riga, quanti);
+        valori.push_back(*valore);
+    }
+}
+
+} // namespace
+
+std::vector<double> numeri_a_campi(const std::string& percorso, righe_testo righe, campi_fortran campi,
+                                   std::size_t quanti, esponente lettere)
 {
     controlla_dichiarati(percorso, quanti);
     std::vector<double> valori;
     valori.reserve(quanti);
-    fine = std::min(fine, righe.size());
-    for (std::size_t r = prima; r < fine && valori.size() < quanti; ++r) {
-        const std::string_view riga = righe[r];
-        for (std::size_t k = 0; k < campi.per_riga && valori.size() < quanti; ++k) {
-            const std::size_t inizio = k * campi.larghezza;
-            if (inizio >= riga.size())
-                break;
-            const std::string_view campo = riga.substr(inizio, campi.larghezza);
-            if (senza_spazi(campo).empty())
-                continue;
-            const auto valore = numero(campo);
-            if (!valore)
-                rifiuta_non_numero(percorso, r + 1, senza_spazi(campo));
-            valori.push_back(*valore);
-        }
-    }
+    while (const auto riga = righe.prossima())
+        leggi_campi(percorso, *riga, righe.numero(), campi, quanti, lettere, valori);
     controlla_conteggio(percorso, quanti, valori.size());
     return valori;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the readers of the text formats share: lines, words, numbers read with the
 // C locale's rules, Fortran fields and the refusals.
+#include "core/numeri.h"
 #include "core/registrazione.h"
 
 #include <cstddef>
@@ -10,10 +11,46 @@
 #include <string_view>
 #include <vector>
 
-// The lines of a file without their ends (LF or CR LF), a UTF-8 BOM left out and the
-// last line kept whether or not it ends; at most `massimo` lines. Line k is number k + 1.
-std::vector<std::string_view> righe_di(std::string_view contenuto,
-                                       std::size_t massimo = std::numeric_limits<std::size_t>::max());
+// The lines of a text one at a time, without their ends (LF, CR LF, or CR alone as old
+// Mac files end them), a UTF-8 BOM left out and the last line kept whether or not it ends.
+// Nothing is copied: a file of many lines costs no more than one of few.
+class righe_testo {
+public:
+    explicit righe_testo(std::string_view contenuto);
+
+    // The next line; nothing after the last.
+    std::optional<std::string_view> prossima();
+    // The 1-based number of the line prossima gave last; 0 before the first.
+    std::size_t numero() const { return numero_; }
+
+    // The lines from here up to the first one for which `fine` holds (excluded), numbered
+    // as in the file; this cursor moves to that line, so that prossima gives it next.
+    template <typename condizione>
+    righe_testo fino_a(condizione fine)
+    {
+        const righe_testo inizio = *this;
+        for (righe_testo prima = *this; const auto riga = prossima(); prima = *this)
+            if (fine(*riga)) {
+                *this = prima;
+                break;
+            }
+        return {inizio.resto_.substr(0, inizio.resto_.size() - resto_.size()), inizio.numero_};
+    }
+
+    // The next `quante` lines (fewer at the end), as fino_a gives them.
+    righe_testo prime(std::size_t quante);
+
+private:
+    righe_testo(std::string_view resto, std::size_t numero) : resto_(resto), numero_(numero) {}
+    std::string_view resto_;
+    std::size_t numero_ = 0;
+};
+
+// The first `massimo` lines of a text, as righe_testo gives them: for a header.
+std::vector<std::string_view> righe_di(std::string_view contenuto, std::size_t massimo);
+
+// The lines of a text after its first `quante`.
+righe_testo righe_dopo(std::string_view contenuto, std::size_t quante);
 
 // The text without blanks, tabs and carriage returns at either end.
 std::string_view senza_spazi(std::string_view testo);
@@ -26,8 +63,17 @@ bool contiene(std::string_view testo, std::string_view cercato);
 // The text after the first `cercato` (any case), without blanks; empty when absent.
 std::string_view dopo(std::string_view testo, std::string_view cercato);
 
-// The pieces of a line between runs of separators (blanks and tabs unless told).
-std::vector<std::string_view> parole(std::string_view riga, std::string_view separatori = " \t\r");
+inline constexpr std::string_view spazi = " \t\r";
+
+// The next piece of `resto` between runs of separators, which resto moves past; empty
+// when there is none.
+std::string_view prossima_parola(std::string_view& resto, std::string_view separatori = spazi);
+
+// The first `massimo` pieces of a line between runs of separators.
+std::vector<std::string_view> parole(std::string_view riga, std::size_t massimo, std::string_view separatori = spazi);
+
+// A piece of a file as a message quotes it: its first few tens of characters.
+std::string citazione(std::string_view testo);
 
 // The first word of the text without the point or comma closing it: "cm/sec2. (8f10.6)"
 // gives "cm/sec2".
@@ -37,7 +83,7 @@ std::string_view prima_parola(std::string_view testo);
 std::string_view fino_a_due_spazi(std::string_view testo);
 
 // The whole text as one number (blanks around it allowed); nothing for blanks alone.
-std::optional<double> numero(std::string_view testo);
+std::optional<double> numero(std::string_view testo, esponente lettere = esponente::e);
 
 // The number the text starts with, after blanks: "100Hz" gives 100, ".0200 SEC" 0.02.
 std::optional<double> numero_in_testa(std::string_view testo);
@@ -70,15 +116,17 @@ void controlla_accelerazione(const std::string& percorso, std::string_view descr
 // The divisor into g of the unit the file states (unita_per_g); an unknown unit is refused.
 double divisore_o_rifiuta(const std::string& percorso, std::string_view unita);
 
-// Every number on the lines from `prima` on, between blanks; a piece that is not a
-// number is refused with its line.
-std::vector<double> numeri_liberi(const std::string& percorso,
-                                  const std::vector<std::string_view>& righe, std::size_t prima);
+// Every number of the lines, between blanks, at most `per_riga` a line; a piece that is not
+// a number is refused with its line.
+std::vector<double> numeri_liberi(const std::string& percorso, righe_testo righe, esponente lettere = esponente::e,
+                                  std::size_t per_riga = std::numeric_limits<std::size_t>::max());
 
-// `quanti` numbers in fixed-width fields on the lines from `prima` up to `fine` (excluded);
-// blank fields are skipped. Refused when the lines end first, with both counts.
-std::vector<double> numeri_a_campi(const std::string& percorso, const std::vector<std::string_view>& righe,
-                            std::size_t prima, std::size_t fine, campi_fortran campi, std::size_t quanti);
+// `quanti` numbers in fixed-width fields of the lines; blank fields are skipped. Refused
+// when the lines end first, with both counts, when a line holds text beyond its fields
+// (the fields are not those the format states) and when a non-blank line follows the last
+// number (the file holds more than it states).
+std::vector<double> numeri_a_campi(const std::string& percorso, righe_testo righe, campi_fortran campi,
+                                   std::size_t quanti, esponente lettere = esponente::e);
 
 // The record of the samples `valori` (in the unit that `divisore` turns into g) at step
 // `passo` seconds: sample i at i * passo. Refused without samples, with too many, or

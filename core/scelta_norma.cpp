@@ -8,12 +8,6 @@ namespace {
 
 bool e_ec8(norma_spettro n) { return n == norma_spettro::ec8_tipo_1 || n == norma_spettro::ec8_tipo_2; }
 
-std::string lettera_sottosuolo(categoria_sottosuolo c)
-{
-    constexpr std::array<std::string_view, 5> lettere{"A", "B", "C", "D", "E"};
-    return std::string(lettere[static_cast<std::size_t>(c)]);
-}
-
 std::string nome_topografia(categoria_topografica c)
 {
     constexpr std::array<std::string_view, 4> nomi{"T1", "T2", "T3", "T4"};
@@ -39,6 +33,12 @@ std::string nome_norma(const scelta_norma& s)
 }
 
 } // namespace
+
+std::string lettera_sottosuolo(categoria_sottosuolo c)
+{
+    constexpr std::array<std::string_view, 5> lettere{"A", "B", "C", "D", "E"};
+    return std::string(lettere[static_cast<std::size_t>(c)]);
+}
 
 parametri_sito sito_scelto(const scelta_norma& s, const std::function<const reticolo&()>& griglia)
 {

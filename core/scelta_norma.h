@@ -27,6 +27,9 @@ struct scelta_norma {
     double quota_relativa = 1.0;  // z/H
 };
 
+// The ground type's letter, "A" to "E".
+std::string lettera_sottosuolo(categoria_sottosuolo c);
+
 // The hazard at the chosen site: for EN 1998-1 its ag alone; `griglia` is asked for
 // the national grid only when the site is given by coordinates. Throws errore_parametri
 // for a site off the grid, and whatever `griglia` throws.

@@ -21,15 +21,19 @@ struct voce_schema {
     schema_integrazione schema;
     std::string_view nome;         // command line and files
     std::string_view descrizione;  // in a sentence for the user
+    std::string_view in_parole;    // alone, as a choice shown to people
 };
 
 constexpr std::array<voce_schema, 6> schemi{{
-    {schema_integrazione::eulero_semi_implicito, "eulero-semi-implicito", "Eulero semi-implicito"},
-    {schema_integrazione::eulero_esplicito, "eulero-esplicito", "Eulero esplicito"},
-    {schema_integrazione::differenze_centrali, "differenze-centrali", "differenze centrali"},
-    {schema_integrazione::newmark_media, "newmark-media", "Newmark accelerazione media"},
-    {schema_integrazione::newmark_lineare, "newmark-lineare", "Newmark accelerazione lineare"},
-    {schema_integrazione::esatto, "esatto", "esatto"},
+    {schema_integrazione::eulero_semi_implicito, "eulero-semi-implicito", "Eulero semi-implicito",
+     "Eulero semi-implicito, il passo del programma"},
+    {schema_integrazione::eulero_esplicito, "eulero-esplicito", "Eulero esplicito", "Eulero esplicito"},
+    {schema_integrazione::differenze_centrali, "differenze-centrali", "differenze centrali", "Differenze centrali"},
+    {schema_integrazione::newmark_media, "newmark-media", "Newmark accelerazione media",
+     "Newmark, accelerazione media"},
+    {schema_integrazione::newmark_lineare, "newmark-lineare", "Newmark accelerazione lineare",
+     "Newmark, accelerazione lineare"},
+    {schema_integrazione::esatto, "esatto", "esatto", "Esatto, forzante lineare nel passo"},
 }};
 
 const voce_schema& voce(schema_integrazione s)
@@ -367,6 +371,12 @@ std::vector<std::size_t> campioni_raggiunti(const registrazione& r)
         if (std::isfinite(r.tempo[j]) && r.tempo[j] > r.tempo[indici.back()])
             indici.push_back(j);
     return indici;
+}
+
+std::string schema_in_parole(schema_integrazione s)
+{
+    const voce_schema& v = voce(s);
+    return std::string(v.in_parole) + " (" + std::string(v.nome) + ")";
 }
 
 double passo_tra(const registrazione& r, std::size_t i, std::size_t j)

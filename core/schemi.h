@@ -11,6 +11,9 @@
 std::string_view nome_schema(schema_integrazione s);
 // The scheme in a sentence for the user ("Newmark accelerazione media").
 std::string_view descrizione_schema(schema_integrazione s);
+// The scheme as people read it, the command-line name beside it:
+// "Newmark, accelerazione media (newmark-media)".
+std::string schema_in_parole(schema_integrazione s);
 // The scheme of that name; none for any other text.
 std::optional<schema_integrazione> schema_da_nome(std::string_view nome);
 

@@ -39,15 +39,29 @@ void sessione::dimentica_calcolo()
 
 void sessione::carica(registrazione r, const opzioni_lettura& opzioni)
 {
-    registrazione_ = std::move(r);
+    registrazione elaborata = elabora(r, opzioni_per(elaborazione_, r));
+    letta_ = std::move(r);
+    registrazione_ = std::move(elaborata);
     opzioni_ = opzioni;
     moto_libero_.reset();
     dimentica_calcolo();
 }
 
+void sessione::imposta_elaborazione(const scelte_elaborazione& e)
+{
+    if (e == elaborazione_)
+        return;
+    if (letta_ && !moto_libero_) {
+        registrazione_ = elabora(*letta_, opzioni_per(e, *letta_));
+        dimentica_calcolo();
+    }
+    elaborazione_ = e;
+}
+
 void sessione::scegli_moto_libero(const scelta_moto_libero& scelta)
 {
-    registrazione_ = moto_libero(scelta.durata, scelta.passo);
+    letta_ = moto_libero(scelta.durata, scelta.passo);
+    registrazione_ = letta_;
     opzioni_ = {};
     moto_libero_ = scelta;
     dimentica_calcolo();
@@ -106,14 +120,15 @@ bool sessione::grafici_possibili() const
     return risposta_ && (moto_libero_ || risposta_->lavoro > 0.0);
 }
 
-const spettro& sessione::calcola_spettro()
+const spettro& sessione::calcola_spettro(const std::function<bool(double)>& avanzamento)
 {
     if (!risposta_)
         throw std::logic_error("sessione senza risposta");
     if (!spettro_calcolato_)
         spettro_calcolato_ = ::calcola_spettro(
             *registrazione_, periodi_fino_a(spettro_.periodo_massimo), smorzamenti_spettro(spettro_, parametri_), 0,
-            spettro_.solo_campioni ? picchi_spettro::solo_campioni : picchi_spettro::tra_i_campioni);
+            spettro_.solo_campioni ? picchi_spettro::solo_campioni : picchi_spettro::tra_i_campioni,
+            istruzioni_migliori(), avanzamento);
     return *spettro_calcolato_;
 }
 

@@ -4,6 +4,7 @@
 // the response depends on drops the computed part, so nothing can show the
 // response of another record or of other settings.
 #include "core/calcolo.h"
+#include "core/elaborazione.h"
 #include "core/registrazione.h"
 #include "core/scelta_norma.h"
 #include "core/schemi.h"
@@ -11,6 +12,7 @@
 #include "core/spettro.h"
 #include "core/spettro_anelastico.h"
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <string>
@@ -46,8 +48,14 @@ struct scelte_duttilita {
 
 class sessione {
 public:
-    // The record as read, with the options it was read with; the computed part goes.
+    // The record as read, with the options it was read with, processed as chosen; the
+    // computed part goes. Throws errore_elaborazione (Italian text) when the chosen
+    // processing cannot be done on it: then nothing changes.
     void carica(registrazione r, const opzioni_lettura& opzioni = {});
+    // What is done to every record before it is used (a free vibration is used as it is);
+    // the record held is processed again and the computed part goes. Throws
+    // errore_elaborazione when the record cannot be processed so: then nothing changes.
+    void imposta_elaborazione(const scelte_elaborazione& e);
     // The free vibration of `scelta` as the record. Throws std::invalid_argument
     // (Italian text) for a duration or step it does not take: then nothing changes.
     void scegli_moto_libero(const scelta_moto_libero& scelta);
@@ -65,8 +73,11 @@ public:
     void imposta_norma(std::optional<norma_disegnata> norma) { norma_ = std::move(norma); }
 
     bool ha_registrazione() const { return registrazione_.has_value(); }
-    // The record; call only when ha_registrazione().
+    // The record as processed, the one everything uses; call only when ha_registrazione().
     const registrazione& dati() const { return *registrazione_; }
+    // The record as read, before processing; call only when ha_registrazione().
+    const registrazione& dati_letti() const { return *letta_; }
+    const scelte_elaborazione& elaborazione() const { return elaborazione_; }
     const opzioni_lettura& opzioni() const { return opzioni_; }
     const std::optional<scelta_moto_libero>& moto_libero_scelto() const { return moto_libero_; }
     // With a response, its spring is the one the chosen law gave on the record (F_y known);
@@ -90,8 +101,9 @@ public:
     // The response spectrum of the record at the chosen dampings and the
     // oscillator's own, over 0 ... periodo_massimo; kept until an input
     // changes. Throws errore_parametri for a record whose step is not uniform,
-    // std::logic_error without a response.
-    const spettro& calcola_spettro();
+    // std::logic_error without a response. `avanzamento` as calcola_spettro
+    // (core/spettro.h) hears it: given up, it leaves no spectrum computed.
+    const spettro& calcola_spettro(const std::function<bool(double)>& avanzamento = {});
     const std::optional<spettro>& spettro_calcolato() const { return spettro_calcolato_; }
 
     // The constant-ductility spectrum of the record at the spectrum's first damping, over
@@ -104,6 +116,8 @@ public:
 private:
     void dimentica_calcolo();
 
+    std::optional<registrazione> letta_;
+    scelte_elaborazione elaborazione_;
     std::optional<registrazione> registrazione_;
     opzioni_lettura opzioni_;
     std::optional<scelta_moto_libero> moto_libero_;

@@ -225,7 +225,7 @@ std::size_t sottopassi_spettro(double periodo, double passo, picchi_spettro picc
 
 spettro calcola_spettro(const registrazione& r, std::span<const double> periodi,
                         std::span<const double> smorzamenti, unsigned fili, picchi_spettro picchi,
-                        istruzioni insieme, const std::function<void(double)>& avanzamento)
+                        istruzioni insieme, const std::function<bool(double)>& avanzamento)
 {
     controlla_elenchi(periodi, smorzamenti);
     if (!esegue(insieme))
@@ -242,10 +242,14 @@ spettro calcola_spettro(const registrazione& r, std::span<const double> periodi,
     s.smorzamenti.assign(smorzamenti.begin(), smorzamenti.end());
     s.valori.resize(periodi.size() * smorzamenti.size());
 
+    // Asked first, so that a listener that already gave up is heard whoever does the work.
+    if (avanzamento && !avanzamento(0.0))
+        throw spettro_annullato();
     // Tasks are fixed blocks of periods, whatever the number of threads.
     const std::size_t blocchi_per_smorzamento = (periodi.size() + blocco - 1) / blocco;
     const std::size_t compiti = blocchi_per_smorzamento * smorzamenti.size();
     std::atomic<std::size_t> prossimo{0}, finiti{0};
+    std::atomic<bool> annullato{false};
     const std::thread::id chiamante = std::this_thread::get_id();
     const auto lavora = [&] {
         for (std::size_t t = prossimo++; t < compiti; t = prossimo++) {
@@ -254,8 +258,11 @@ spettro calcola_spettro(const registrazione& r, std::span<const double> periodi,
             const std::span<const double> parte = periodi.subspan(inizio, std::min(blocco, periodi.size() - inizio));
             calcola_blocco(forza, passo, parte, smorzamenti[d], pga, {picchi, insieme}, &s.valori[d * periodi.size() + inizio]);
             const std::size_t fatti = ++finiti;
-            if (avanzamento && std::this_thread::get_id() == chiamante)
-                avanzamento(static_cast<double>(fatti) / static_cast<double>(compiti));
+            if (avanzamento && std::this_thread::get_id() == chiamante &&
+                !avanzamento(static_cast<double>(fatti) / static_cast<double>(compiti))) {
+                annullato = true;
+                prossimo = compiti;  // no thread takes another task
+            }
         }
     };
     if (fili == 0)
@@ -266,6 +273,8 @@ spettro calcola_spettro(const registrazione& r, std::span<const double> periodi,
             altri.emplace_back(lavora);
         lavora();
     }  // the other threads are joined here, before s is handed back
+    if (annullato)
+        throw spettro_annullato();
     richiedi_finiti(s);
     return s;
 }

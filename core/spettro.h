@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <stdexcept>
 #include <vector>
 
 // The peaks of one oscillator (unit mass, period T, damping ξ) over the
@@ -49,14 +50,21 @@ std::size_t sottopassi_spettro(double periodo, double passo, picchi_spettro picc
 // Sa = PSa = the peak ground acceleration and the rest is 0. Periods must be
 // 0 or from 0.001 s on, dampings in [0, 1). The periods are shared among `fili` threads
 // (0: one per core), the oscillators stepped with the vectors of `insieme`;
-// the numbers depend on neither. `avanzamento` hears the part done, 0 to 1,
-// on the calling thread. Bad input, or a set this processor does not run,
-// throws errore_parametri.
+// the numbers depend on neither. `avanzamento` hears the part done, 0 to 1
+// (0 before any work), on the calling thread, and answers whether to go on: when it says no, the
+// threads stop and spettro_annullato is thrown. Bad input, or a set this
+// processor does not run, throws errore_parametri.
 spettro calcola_spettro(const registrazione& r, std::span<const double> periodi,
                         std::span<const double> smorzamenti, unsigned fili = 0,
                         picchi_spettro picchi = picchi_spettro::tra_i_campioni,
                         istruzioni insieme = istruzioni_migliori(),
-                        const std::function<void(double)>& avanzamento = {});
+                        const std::function<bool(double)>& avanzamento = {});
+
+// A spectrum given up half way, as its progress's listener asked.
+class spettro_annullato : public std::runtime_error {
+public:
+    spettro_annullato() : std::runtime_error("calcolo dello spettro annullato") {}
+};
 
 // n periods from `da` to `a` (0 < da < a, n >= 2), evenly spaced in logarithm, ends included.
 std::vector<double> periodi_log(double da, double a, std::size_t n);

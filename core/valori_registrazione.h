@@ -18,6 +18,11 @@ struct origine_registrazione {
     std::string unita;       // unit of the accelerations as written in the file
     // Peak ground acceleration as the header states it, in the file's unit (NaN: not stated).
     double pga_dichiarata = std::numeric_limits<double>::quiet_NaN();
+    // The corners of the filter of a processed file, Hz, as its header states them (NaN: not stated).
+    double taglio_basso_dichiarato = std::numeric_limits<double>::quiet_NaN();
+    double taglio_alto_dichiarato = std::numeric_limits<double>::quiet_NaN();
+    // What ondalia did to the record after reading it; empty: nothing.
+    std::string elaborazione;
 };
 
 // An accelerogram by value: sample i at tempo[i] seconds with ground

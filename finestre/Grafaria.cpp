@@ -1,4 +1,5 @@
 #include "finestre/Grafaria.h"
+#include "finestre/cursori_parametri.h"
 
 #include "plot/WGEN.h"
 #include "plot/dispositivi_file.h"
@@ -10,12 +11,16 @@
 #include "qt_comune/file_grafico.h"
 #include "qt_comune/stampa.h"
 
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
+
+#include <algorithm>
 
 TForm8* Form8 = nullptr;
 
@@ -60,12 +65,34 @@ TForm8::TForm8(QWidget* padre) : QDialog(padre)
     pulsante_salva = crea_pulsante(this, "salva grafico…", font_pulsante(16, true), Qt::black);
     pulsante_salva->setText(QStringLiteral("salva grafico…"));
     pulsante_salva->setObjectName(QStringLiteral("pulsante_salva"));
+    cursori = new cursori_parametri(this);
+    cursori->setObjectName(QStringLiteral("cursori"));
+    cursori->setFont(font_pulsante(14, false));
 
     connect(Button1, &QPushButton::clicked, this, &TForm8::termina);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm8::stampagrafico);
     connect(BitBtn3, &QPushButton::clicked, this, &TForm8::BitBtn3Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm8::vai_indietro);
     connect(pulsante_salva, &QPushButton::clicked, this, &TForm8::salva_grafico);
+    // The pages from the keyboard, whichever control has the focus.
+    const auto tasto = [this](QKeySequence sequenza, auto azione) {
+        connect(new QShortcut(sequenza, this), &QShortcut::activated, this, azione);
+    };
+    tasto(Qt::Key_PageDown, &TForm8::BitBtn3Click);
+    tasto(Qt::Key_Right, &TForm8::BitBtn3Click);
+    tasto(Qt::Key_PageUp, &TForm8::vai_indietro);
+    tasto(Qt::Key_Left, &TForm8::vai_indietro);
+    tasto(Qt::Key_Home, [this] { vai_a_pagina(1); });
+    tasto(Qt::Key_End, [this] { vai_a_pagina(pagine_grafico()); });
+}
+
+// A window manager frames the window after it is shown: by the time it is active its
+// title bar is known, and the window is fitted again so that none of it is off screen.
+bool TForm8::event(QEvent* evento)
+{
+    if (evento->type() == QEvent::WindowActivate && frameGeometry().size() - geometry().size() != cornice_)
+        inizia();
+    return QDialog::event(evento);
 }
 
 void TForm8::showEvent(QShowEvent* evento)
@@ -79,9 +106,9 @@ void TForm8::inizia()
     Button1->show();
     BitBtn2->show();
     const QSize schermo = screen()->geometry().size();
-    const QSize cornice_finestra = frameGeometry().size() - geometry().size();
+    cornice_ = frameGeometry().size() - geometry().size();
     move(0, 0);
-    setFixedSize(schermo - cornice_finestra);
+    setFixedSize(schermo - cornice_);
 
     imposta_finestra(static_cast<std::uint16_t>(schermo.width()), static_cast<std::uint16_t>(schermo.height()));
     pagina_schermo_ = QImage(size(), QImage::Format_RGB32);
@@ -95,6 +122,7 @@ void TForm8::inizia()
         pulsante->setGeometry(sinistra, alto, larghezza, altezza);
         sinistra += larghezza + 5;
     }
+    cursori->setGeometry(5, alto + altezza + 2, width() - 10, std::max(0, height() - alto - altezza - 4));
     aggiorna_pulsanti_pagina();
     titolo_pagina();
     Grafaria.pagina = 1;
@@ -143,6 +171,12 @@ void TForm8::vai_indietro()
 {
     if (Grafaria.pagina > 1)
         --Grafaria.pagina;
+    mostra_pagina_corrente();
+}
+
+void TForm8::vai_a_pagina(std::size_t pagina)
+{
+    Grafaria.pagina = std::clamp<std::size_t>(pagina, 1, std::max<std::size_t>(1, pagine_grafico()));
     mostra_pagina_corrente();
 }
 

@@ -4,7 +4,10 @@
 #include <QDialog>
 #include <QImage>
 
+#include <cstddef>
+
 class QPushButton;
+class cursori_parametri;
 
 // The graph window: one page of the chosen graph over the whole screen, the
 // page buttons and the print command. The page is drawn into an image that
@@ -19,6 +22,7 @@ public:
     QPushButton* BitBtn3;  // "avanti"
     QPushButton* BitBtn1;  // "indietro"
     QPushButton* pulsante_salva;  // "salva grafico…"
+    cursori_parametri* cursori;   // T and ξ, under the buttons
 
     const QImage& pagina_schermo() const { return pagina_schermo_; }
 
@@ -32,6 +36,8 @@ public slots:
     void BitBtn3Click();
     void vai_indietro();
     void salva_grafico();
+    // Page `pagina` of the graph, kept within its pages.
+    void vai_a_pagina(std::size_t pagina);
 
 public:
     // The page on view in `file`, in the format its extension names (PNG, SVG,
@@ -40,6 +46,7 @@ public:
     std::string salva_pagina(const std::string& file);
 
 protected:
+    bool event(QEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
     void paintEvent(QPaintEvent* evento) override;
 
@@ -48,6 +55,7 @@ private:
     void mostra_pagina_corrente();
 
     QImage pagina_schermo_;
+    QSize cornice_;  // the frame the window was fitted with
 };
 
 extern TForm8* Form8;

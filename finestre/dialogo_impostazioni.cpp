@@ -112,8 +112,7 @@ QWidget* finestra_impostazioni::crea_scheda_calcolo()
     auto* scheda = new QWidget;
     schema = new QComboBox(scheda);
     for (schema_integrazione s : schemi_in_ordine) {
-        const std::string_view nome = nome_schema(s);
-        schema->addItem(QString::fromLatin1(nome.data(), static_cast<qsizetype>(nome.size())));
+        schema->addItem(QString::fromStdString(schema_in_parole(s)));
         if (s == valori_.schema)
             schema->setCurrentIndex(schema->count() - 1);
     }

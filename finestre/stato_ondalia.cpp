@@ -77,8 +77,8 @@ void metti_registrazione(const registrazione& r)
 
 void carica_registrazione(sessione& s, registrazione r, const opzioni_lettura& opzioni)
 {
-    metti_registrazione(r);
     s.carica(std::move(r), opzioni);
+    metti_registrazione(s.dati());
 }
 
 std::string leggi_accelerogramma(sessione& s, const std::string& percorso, const opzioni_lettura& opzioni)

@@ -97,8 +97,9 @@ extern stato_unit_ondalia unit_ondalia;
 // lavoro goes back to 0.
 void metti_registrazione(const registrazione& r);
 
-// Makes r the record of the session s (its computed part goes) and writes it
-// into unit_ondalia.
+// Makes r the record of the session s (its computed part goes) and writes it,
+// processed as the session's choice says, into unit_ondalia. Throws
+// errore_elaborazione when it cannot be processed so: then nothing changes.
 void carica_registrazione(sessione& s, registrazione r, const opzioni_lettura& opzioni = {});
 
 // Reads the record at `percorso` and loads it as carica_registrazione does;

@@ -1,15 +1,18 @@
 #include "finestre/unit_ondalia.h"
 
 #include "core/elenco.h"
+#include "core/formato.h"
 #include "core/lettura_file.h"
 #include "core/schemi.h"
 #include "core/testo_csv.h"
 #include "grafici/catalogo.h"
 #include "finestre/Grafaria.h"
+#include "finestre/cursori_parametri.h"
 #include "finestre/descrizione_registrazione.h"
 #include "finestre/dialogo_impostazioni.h"
 #include "finestre/dialogo_lettura.h"
 #include "finestre/esporta_csv.h"
+#include "finestre/pannello_animazione.h"
 #include "finestre/pannello_stabilita.h"
 #include "finestre/stato_grafaria.h"
 #include "finestre/stato_ondalia.h"
@@ -32,9 +35,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSettings>
 #include <QStyle>
 #include <QTableWidget>
@@ -137,7 +142,7 @@ void Tondalia::crea_controlli()
 {
     // Created in the order of their stacking: the picture lies beneath everything.
     Image1 = new QLabel(this);
-    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Image1->setPixmap(QPixmap::fromImage(disegna_oscillatore()));
     Image1->setGeometry(128, -40, 1357, 601);
 
@@ -214,9 +219,15 @@ void Tondalia::crea_controlli_aggiunti()
     pulsante_apri->setObjectName(QStringLiteral("pulsante_apri"));
     pulsante_csv->setObjectName(QStringLiteral("pulsante_csv"));
     pulsante_impostazioni->setObjectName(QStringLiteral("pulsante_impostazioni"));
+    pulsante_anima = crea_pulsante(this, style()->standardIcon(QStyle::SP_MediaPlay), "anima", {});
+    pulsante_anima->setObjectName(QStringLiteral("pulsante_anima"));
+    pulsante_anima->setToolTip(QStringLiteral("anima: l'oscillatore in movimento, con il grafico dello spostamento"));
+    crea_menu_sessione();
     etichetta_registrazione = new QLabel(this);
     etichetta_registrazione->setObjectName(QStringLiteral("etichetta_registrazione"));
     etichetta_registrazione->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A long station or event goes on to the next line of the strip instead of being cut.
+    etichetta_registrazione->setWordWrap(true);
     pannello_stabilita = new QLabel(this);
     pannello_stabilita->setObjectName(QStringLiteral("pannello_stabilita"));
     pannello_stabilita->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -228,6 +239,7 @@ void Tondalia::crea_controlli_aggiunti()
     connect(pulsante_apri, &QPushButton::clicked, this, &Tondalia::apri_file);
     connect(pulsante_csv, &QPushButton::clicked, this, &Tondalia::esporta_csv);
     connect(pulsante_impostazioni, &QPushButton::clicked, this, &Tondalia::apri_impostazioni);
+    connect(pulsante_anima, &QPushButton::clicked, this, &Tondalia::apri_animazione);
     connect(StringGrid1, &QTableWidget::itemChanged, this, &Tondalia::aggiorna_pannello);
 }
 
@@ -267,6 +279,8 @@ void Tondalia::inizia()
     disponi_righe_informative();
     carica_accelerogramma();
     aggiorna_pannello();
+    if (!sessione_iniziale.isEmpty())
+        apri_sessione_da(sessione_iniziale);
 }
 
 void Tondalia::disponi_griglia(int W, int H)
@@ -301,7 +315,8 @@ void Tondalia::disponi_area_sotto_griglia(int W, int H)
     RichEdit2->setFont(font_di("courier new", 12));
     RichEdit2->setGeometry(sotto.x(), sotto.y(), sotto.width(), tronca(0.5 * H));
     RichEdit2->hide();
-    Image1->move(RichEdit2->pos());
+    // "Informazioni" shows the picture in the summary pane's place, never beyond it.
+    Image1->setGeometry(RichEdit2->geometry());
 }
 
 bool Tondalia::carica_immagine()
@@ -314,8 +329,8 @@ bool Tondalia::carica_immagine()
                                 .arg(percorso, lettore.errorString()));
         return false;
     }
-    Image1->setPixmap(QPixmap::fromImage(immagine));
-    Image1->resize(immagine.size());
+    Image1->setPixmap(QPixmap::fromImage(
+        immagine.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     Image1->hide();
     return true;
 }
@@ -330,6 +345,10 @@ void Tondalia::disponi_pulsanti(int W, int H)
     RadioGroup1->setFont(font_di("times new roman", 14));
     for (const voce_grafico& grafico : catalogo_grafici())
         scelta_grafico->button(grafico.numero - 1)->setText(testo_di(grafico.nome));
+    // Beyond what a 768-line screen holds at the style's spacing, the items close up.
+    RadioGroup1->layout()->setSpacing(-1);
+    if (RadioGroup1->sizeHint().height() > tronca(0.5 * H))
+        RadioGroup1->layout()->setSpacing(0);
     // Seven items: as tall as the list of recordings, which takes the same place,
     // or as their font needs, within the summary pane's height.
     const int altezza_scelta = std::min(std::max(tronca(0.3 * H), RadioGroup1->sizeHint().height()), tronca(0.5 * H));
@@ -347,7 +366,10 @@ void Tondalia::disponi_pulsanti(int W, int H)
     const int alto = basso - h - 5;
     metti_pulsante(BitBtn1, "Calcola", {2, basso, l, h});
     metti_pulsante(BitBtn2, "Uscita", {2 + l + 10, basso, l, h});
-    metti_pulsante(BitBtn3, "accelerogramma", {2 + l + 10 + l + 10, basso, ll, h});
+    // Its right edge stays clear of the time table, which starts at 496 on a 1366-pixel screen.
+    const int x_accelerogramma = 2 + l + 10 + l + 10;
+    metti_pulsante(BitBtn3, "accelerogramma",
+                   {x_accelerogramma, basso, std::min(ll, RichEdit1->x() - 3 - x_accelerogramma), h});
     metti_pulsante(BitBtn4, "Grafici", {2, alto, l, h});
     metti_pulsante(BitBtn5, "Stampa risultati", {2 + l + 5, alto, ll, h});
     metti_pulsante(BitBtn6, "Informazioni", {2 + l + 5 + ll + 5, alto, l, h});
@@ -364,6 +386,18 @@ void Tondalia::disponi_terza_riga(int W, int H)
     metti_pulsante(pulsante_apri, "apri file…", {2, y, l, h});
     metti_pulsante(pulsante_csv, "Esporta CSV", {2 + l + 10, y, l, h});
     metti_pulsante(pulsante_impostazioni, "Impostazioni", {2 + l + 10 + l + 10, y, l, h});
+    // In what is left of the grid's width, so that the time table keeps its place.
+    const int x_anima = 2 + 3 * (l + 10);
+    const int resto = StringGrid1->x() + StringGrid1->width() - x_anima;
+    metti_pulsante(pulsante_anima, "anima", {x_anima, y, resto / 2 - 5, h});
+    metti_pulsante(pulsante_sessione, "sessione", {x_anima + resto / 2, y, resto - resto / 2, h});
+    // On a narrow screen the icon alone, its name in the tooltip.
+    for (QPushButton* pulsante : {pulsante_anima, pulsante_sessione}) {
+        const int serve = pulsante->fontMetrics().horizontalAdvance(pulsante->text()) + pulsante->iconSize().width() +
+                          (pulsante->menu() ? 32 : 16);
+        if (serve > pulsante->width())
+            pulsante->setText({});
+    }
 }
 
 // The stability panel fills the gap between the summary pane and the "Grafici"
@@ -641,6 +675,8 @@ void Tondalia::calcola_moto()
     // The help text's last format would otherwise dress the whole table.
     RichEdit1->setCurrentCharFormat(QTextCharFormat());
     RichEdit1->setPlainText(testo_a_blocchi(esito->tabella));
+    if (animazione && animazione->isVisible())
+        apri_animazione();
     if (esito->instabile)
         mostra_avviso_con_dettaglio(this, testo_di(messaggio_instabile),
                                     QString::fromStdString(riga_limite(*p, passo_caricato())));
@@ -648,6 +684,24 @@ void Tondalia::calcola_moto()
     for (const std::string& riga : esito->riepilogo)
         riepilogo << QString::fromStdString(riga);
     RichEdit2->setPlainText(riepilogo.join('\n'));
+}
+
+void Tondalia::apri_animazione()
+{
+    if (!sessione_.risposta_calcolata()) {
+        mostra_avviso(this, testo_di(messaggio_manca_calcolo));
+        return;
+    }
+    if (!animazione) {
+        animazione = new pannello_animazione(this);
+        animazione->setWindowFlag(Qt::Window);
+        animazione->setWindowTitle(QStringLiteral("Oscillatore in movimento"));
+        const QRect schermo = screen()->availableGeometry();
+        animazione->resize(std::min(1200, schermo.width() - 40), std::min(560, schermo.height() - 80));
+    }
+    animazione->mostra(sessione_.dati(), *sessione_.risposta_calcolata());
+    animazione->show();
+    animazione->raise();
 }
 
 void Tondalia::BitBtn5Click()
@@ -699,8 +753,20 @@ bool Tondalia::prepara_spettro()
 {
     const impostazioni_spettro& s = impostazioni.spettro;
     sessione_.imposta_spettro(s);
+    // A spectrum that takes longer than a moment shows its progress; "Annulla"
+    // gives it up and the graph is not opened.
+    QProgressDialog avanzamento(QStringLiteral("Calcolo dello spettro di risposta…"), QStringLiteral("Annulla"), 0,
+                                1000, this);
+    avanzamento.setWindowModality(Qt::WindowModal);
+    avanzamento.setMinimumDuration(300);
+    avanzamento.setValue(0);
     try {
-        sessione_.calcola_spettro();
+        sessione_.calcola_spettro([&avanzamento](double fatto) {
+            avanzamento.setValue(static_cast<int>(fatto * 1000.0));
+            return !avanzamento.wasCanceled();
+        });
+    } catch (const spettro_annullato&) {
+        return false;
     } catch (const errore_parametri& e) {
         mostra_avviso(this, QString::fromUtf8(e.what()));
         return false;
@@ -720,12 +786,47 @@ bool Tondalia::prepara_spettro()
 void Tondalia::RadioGroup1Click(int indice)
 {
     if (prepara_grafico(indice)) {
+        prepara_cursori();
         Grafaria.pagina = 1;
         Form8->exec();
+        if (pannelli_da_rifare_) {
+            pannelli_da_rifare_ = false;
+            calcola_moto();
+        }
     }
     // No item stays selected, so the same graph can be chosen again.
     scelta_grafico->setExclusive(false);
     if (QAbstractButton* scelto = scelta_grafico->checkedButton())
         scelto->setChecked(false);
     scelta_grafico->setExclusive(true);
+}
+
+void Tondalia::prepara_cursori()
+{
+    const parametri& p = sessione_.oscillatore();
+    Form8->cursori->imposta(p.massa, p.costante_elastica, p.costante_viscosa);
+    connect(Form8->cursori, &cursori_parametri::cambiati, this, &Tondalia::parametri_dai_cursori,
+            Qt::UniqueConnection);
+}
+
+void Tondalia::parametri_dai_cursori(double rigidezza, double viscosa)
+{
+    {
+        const QSignalBlocker senza_segnali(StringGrid1);
+        StringGrid1->item(1, 1)->setText(QString::fromStdString(testo_numero_in_cella(rigidezza)));
+        StringGrid1->item(2, 1)->setText(QString::fromStdString(testo_numero_in_cella(viscosa)));
+    }
+    aggiorna_pannello();
+    std::string messaggio;
+    const std::optional<parametri> p = parametri_griglia(messaggio);
+    if (!p || !sessione_.ha_registrazione() || !Grafaria.grafico)
+        return;
+    const std::size_t pagina = Grafaria.pagina;
+    ::calcola_moto(sessione_, *p);
+    pannelli_da_rifare_ = true;
+    if (Grafaria.grafico->usa_spettro && !prepara_spettro())
+        return;
+    Grafaria.pagine = Grafaria.grafico->pagine(sessione_);
+    Grafaria.pagina = std::max<std::size_t>(1, std::min(pagina, Grafaria.pagine));
+    Form8->ridisegna();
 }

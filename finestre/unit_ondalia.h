@@ -1,8 +1,11 @@
 #pragma once
 #include "core/calcolo.h"
+#include "core/file_sessione.h"
 #include "core/sessione.h"
 #include "finestre/impostazioni_calcolo.h"
 
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <filesystem>
 #include <optional>
@@ -14,6 +17,7 @@ class QListWidget;
 class QPushButton;
 class QTableWidget;
 class QTextEdit;
+class pannello_animazione;
 
 // The main window: parameter grid, time-table and summary panes, the nine
 // commands, the list of recordings, the graph choice and the oscillator picture;
@@ -41,6 +45,11 @@ public:
     QPushButton* pulsante_impostazioni;  // "Impostazioni"
     QLabel* etichetta_registrazione;     // what was read
     QLabel* pannello_stabilita;          // period, damping and the step against the limit
+    QPushButton* pulsante_anima;         // "anima": the oscillator moving
+    pannello_animazione* animazione = nullptr;  // in its own window, made at the first "anima"
+    QPushButton* pulsante_sessione = nullptr;   // "sessione": open, save, the recent ones
+    // A session file to open once the window is set up (ondalia --sessione FILE).
+    QString sessione_iniziale;
 
     // The scheme and initial state of "Calcola", chosen in "Impostazioni".
     impostazioni_calcolo impostazioni;
@@ -59,6 +68,14 @@ public:
 
     // "Calcola" once a record is loaded: parameters, computation, panes.
     void calcola_moto();
+    // The session as a file keeps it: the record, the grid's values, the settings.
+    contenuto_sessione contenuto_finestra() const;
+    // Opens a session file over what is on the screen and computes it; what the
+    // file could not give stays as it was and is said in one line.
+    void apri_sessione_da(const QString& file);
+    // The record (or free vibration) of a session; the reader's refusal, or ""
+    // when it loaded. A refused one leaves the record loaded before.
+    std::string carica_registrazione_di(const contenuto_sessione& c);
 
 public slots:
     void BitBtn1Click();
@@ -72,6 +89,13 @@ public slots:
     void apri_file();
     void esporta_csv();
     void apri_impostazioni();
+    // Shows the last computation moving, in the animation's window.
+    void apri_animazione();
+    void salva_sessione();
+    void apri_sessione();
+    // The graph window's sliders moved: k and c into the grid, the response and
+    // the page on view computed again at once; the panes when the window closes.
+    void parametri_dai_cursori(double rigidezza, double viscosa);
     // Loads the free vibration of `durata` s sampled every `passo` s as the record.
     void carica_moto_libero(double durata, double passo);
     void aggiorna_pannello();
@@ -84,6 +108,7 @@ protected:
 private:
     void crea_controlli();
     void crea_controlli_aggiunti();
+    void crea_menu_sessione();
     void disponi_griglia(int W, int H);
     void disponi_area_sotto_griglia(int W, int H);
     void disponi_pulsanti(int W, int H);
@@ -111,8 +136,14 @@ private:
     // The response goes when the grid or the settings change what it depends on.
     void parametri_cambiati();
 
+    // The graph window's sliders at the session's oscillator, wired to it.
+    void prepara_cursori();
     bool iniziato_ = false;
+    bool pannelli_da_rifare_ = false;
     sessione sessione_;
 };
 
 extern Tondalia* ondalia;
+
+// The session files opened or saved last, the latest first, as absolute paths.
+QStringList sessioni_recenti();

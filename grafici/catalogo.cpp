@@ -2,10 +2,12 @@
 
 #include "core/energia.h"
 #include "grafici/grafici.h"
+#include "grafici/grafici_moto.h"
 #include "grafici/grafico_schemi.h"
 #include "grafici/grafico_snervamento.h"
 #include "grafici/grafico_spettro.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -60,13 +62,34 @@ void bilancio_energetico(const sessione& s, std::size_t pagina)
     grafico_energia(s.dati(), x, calcola_energia(s.dati(), x, s.oscillatore()), pagina);
 }
 
+void moto_del_suolo(const sessione& s, std::size_t pagina)
+{
+    grafico_velocita_spostamento(s.dati(), integra_moto(s.dati(), s.elaborazione().togli_deriva), pagina);
+}
+
 std::size_t una_pagina(const sessione&) { return 1; }
 
 void ciclo_isteretico(const sessione& s, std::size_t) { grafico_ciclo_isteretico(*s.risposta_calcolata()); }
 
+void spettro_di_fourier(const sessione& s, std::size_t)
+{
+    dati_grafico_fourier d;
+    d.s = calcola_fourier(s.dati());
+    d.lisce = liscia_konno_ohmachi(d.s, d.banda);
+    d.titolo = std::filesystem::path(s.dati().origine.file).filename().string();
+    d.elaborazione = s.dati().origine.elaborazione;
+    grafico_fourier(d);
+}
+
+void intensita_di_arias(const sessione& s, std::size_t)
+{
+    const std::vector<double> husid = curva_husid(s.dati());
+    grafico_arias(s.dati(), husid, calcola_durate_arias(s.dati(), husid));
+}
+
 constexpr std::string_view di_registrazione = "la registrazione";
 
-constexpr std::array<voce_grafico, 9> catalogo{{
+constexpr std::array<voce_grafico, 12> catalogo{{
     {1, "accelerazione sismica", di_registrazione, false, pagine_registrazione, nel_tempo<grafico_accelerazione>},
     {2, "forza elastica ed accelerazione sismica", di_registrazione, false, pagine_registrazione,
      nel_tempo<grafico_elastica>},
@@ -78,6 +101,9 @@ constexpr std::array<voce_grafico, 9> catalogo{{
     {8, "ciclo isteretico", "il ciclo", false, una_pagina, ciclo_isteretico, true},
     {9, "spostamento e snervamento", di_registrazione, false, pagine_registrazione,
      nel_tempo<grafico_spostamento_snervamento>, true},
+    {12, "velocità e spostamento del suolo", di_registrazione, false, pagine_registrazione, moto_del_suolo},
+    {13, "spettro di Fourier", "lo spettro di Fourier", false, una_pagina, spettro_di_fourier},
+    {14, "intensità di Arias", "la curva di Husid", false, una_pagina, intensita_di_arias},
 }};
 
 } // namespace
@@ -94,7 +120,6 @@ std::string perche_no(const voce_grafico& v, const sessione& s)
 
 const voce_grafico* grafico_numero(int n)
 {
-    if (n < 1 || static_cast<std::size_t>(n) > catalogo.size())
-        return nullptr;
-    return &catalogo[static_cast<std::size_t>(n - 1)];
+    const auto voce = std::ranges::find(catalogo, n, &voce_grafico::numero);
+    return voce == catalogo.end() ? nullptr : &*voce;
 }

@@ -27,5 +27,5 @@ std::span<const voce_grafico> catalogo_grafici();
 // when it can.
 std::string perche_no(const voce_grafico& v, const sessione& s);
 
-// The row of graph n; none outside 1 ... catalogo_grafici().size().
+// The row of graph n; none for a number no row has.
 const voce_grafico* grafico_numero(int n);

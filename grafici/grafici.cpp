@@ -89,6 +89,23 @@ vettore_curva curva_pagina(const std::vector<double>& s, const fetta_pagina& f, 
     return v;
 }
 
+// Each piece starts at the last point of the one before.
+void traccia_polilinea(const polilinea& c, int colore)
+{
+    const std::size_t n = c.x.size();
+    for (std::size_t inizio = 0; inizio < n; inizio += capacita_curva - 1) {
+        const std::size_t fine = std::min(n, inizio + capacita_curva);
+        vettore_curva xs, ys;
+        for (std::size_t i = inizio; i < fine; ++i) {
+            xs[static_cast<int>(i - inizio) + 1] = c.x[i];
+            ys[static_cast<int>(i - inizio) + 1] = c.y[i];
+        }
+        traccia_curva(static_cast<std::int32_t>(fine - inizio), xs, ys, static_cast<std::uint16_t>(colore));
+        if (fine == n)
+            break;
+    }
+}
+
 std::uint8_t spazio_didascalia(std::size_t righe)
 {
     const double celle = celle_prima_riga + celle_per_riga * (static_cast<double>(righe) - 1) + celle_sotto;
@@ -191,20 +208,4 @@ void grafico_spostamento(const registrazione& r, const risposta& x, std::size_t 
     traccia_curva(calcolata.n, tempi, spostamenti, colore_rosso);
     didascalia("     FILE:" + r.origine.file);
     scrivi_arresto(r, x, 1);
-}
-
-void traccia_polilinea(const polilinea& c, int colore)
-{
-    const std::size_t n = c.x.size();
-    for (std::size_t inizio = 0; inizio < n; inizio += capacita_curva - 1) {
-        const std::size_t fine = std::min(n, inizio + capacita_curva);
-        vettore_curva xs, ys;
-        for (std::size_t i = inizio; i < fine; ++i) {
-            xs[static_cast<int>(i - inizio) + 1] = c.x[i];
-            ys[static_cast<int>(i - inizio) + 1] = c.y[i];
-        }
-        traccia_curva(static_cast<std::int32_t>(fine - inizio), xs, ys, static_cast<std::uint16_t>(colore));
-        if (fine == n)
-            break;
-    }
 }

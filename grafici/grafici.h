@@ -44,6 +44,12 @@ std::size_t campioni_calcolati(const registrazione& r, const risposta& x);
 // Entries 1 to f.n of a curve: entries f.primo to f.primo + f.n - 1 of s, times scala.
 vettore_curva curva_pagina(const std::vector<double>& s, const fetta_pagina& f, double scala = 1.0);
 
+// A line of any number of points, drawn in pieces of capacita_curva points that join.
+struct polilinea {
+    std::vector<double> x, y;
+};
+void traccia_polilinea(const polilinea& c, int colore);
+
 // Caption rows under the x axis, from the top, in the font of the axes' labels
 // (the plotting library's own caption is larger on paper): keep them short
 // enough for a portrait sheet, about 90 characters. Wgraf2g.spazio_righe =
@@ -57,15 +63,6 @@ void scrivi_riga_didascalia(std::size_t k, const std::string& testo);
 
 // For a run that was not stable, the caption that says where it stopped; empty otherwise.
 std::string testo_arresto(const registrazione& r, const risposta& x);
-
-// A line of any number of points, world coordinates.
-struct polilinea {
-    std::vector<double> x, y;
-};
-
-// The line in pieces of capacita_curva points; each piece starts at the last point of the
-// one before, so the pieces join.
-void traccia_polilinea(const polilinea& c, int colore);
 
 // Colour codes of the graphs beyond those the plotting library names.
 inline constexpr int colore_azzurro = 3;

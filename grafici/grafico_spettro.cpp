@@ -49,8 +49,6 @@ constexpr std::array<colore_curva, 5> colori_smorzamenti{{{colore_blu, "blu"},
 
 const colore_curva& colore_smorzamento(std::size_t d) { return colori_smorzamenti[d % colori_smorzamenti.size()]; }
 
-
-
 std::string percento(double rapporto) { return fisso_senza_zeri(100.0 * rapporto, 1) + " %"; }
 
 polilinea curva_spettro(const spettro& s, std::size_t smorzamento, const pagina_spettro& p, double periodo_massimo)

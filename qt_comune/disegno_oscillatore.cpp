@@ -1,5 +1,7 @@
 #include "qt_comune/disegno_oscillatore.h"
 
+#include "qt_comune/colori_oscillatore.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -7,13 +9,16 @@
 namespace {
 
 const QColor nero(0, 0, 0);
-const QColor rosso(210, 20, 20);
-const QColor blu(20, 40, 200);
+const QColor rosso = colori_oscillatore::molla;
+const QColor blu = colori_oscillatore::frecce;
+const QColor grigio = colori_oscillatore::smorzatore;
 
 constexpr double x_parete = 170.0;
 constexpr double parete_alto = 90.0;
 constexpr double parete_basso = 450.0;
-constexpr double asse = 270.0;  // height of the spring and of the force
+constexpr double asse = 270.0;  // height of the mass's centre and of the force
+constexpr double asse_molla = asse - 60.0;
+constexpr double asse_smorzatore = asse + 70.0;
 constexpr double massa_sinistra = 640.0;
 constexpr double lato_massa = 240.0;
 constexpr double fine_frecce = 1240.0;
@@ -42,16 +47,33 @@ void molla(QPainter& p)
     const double fine = massa_sinistra - tratto_dritto;
     const double passo = (fine - inizio) / spire;
     QPolygonF punti;
-    punti << QPointF(x_parete + 5.0, asse) << QPointF(inizio, asse);
+    punti << QPointF(x_parete + 5.0, asse_molla) << QPointF(inizio, asse_molla);
     for (int i = 0; i < spire; ++i) {
         const double segno = i % 2 == 0 ? -1.0 : 1.0;
-        punti << QPointF(inizio + (i + 0.5) * passo, asse + segno * ampiezza);
+        punti << QPointF(inizio + (i + 0.5) * passo, asse_molla + segno * ampiezza);
     }
-    punti << QPointF(fine, asse) << QPointF(massa_sinistra, asse);
+    punti << QPointF(fine, asse_molla) << QPointF(massa_sinistra, asse_molla);
     QPen tratto = penna(rosso, 7.0);
     tratto.setJoinStyle(Qt::RoundJoin);
     p.setPen(tratto);
     p.drawPolyline(punti);
+}
+
+// A piston in an oil cylinder: the cylinder on the wall's rod, the piston on the mass's.
+void smorzatore(QPainter& p)
+{
+    constexpr double mezza_altezza = 28.0;
+    constexpr double cilindro_inizio = x_parete + 110.0;
+    constexpr double cilindro_fine = massa_sinistra - 150.0;
+    constexpr double pistone = cilindro_inizio + 150.0;
+    const double sopra = asse_smorzatore - mezza_altezza, sotto = asse_smorzatore + mezza_altezza;
+    p.setPen(penna(grigio, 7.0));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(x_parete + 5.0, asse_smorzatore), QPointF(cilindro_inizio, asse_smorzatore));
+    p.drawPolyline(QPolygonF({QPointF(cilindro_fine, sopra), QPointF(cilindro_inizio, sopra),
+                              QPointF(cilindro_inizio, sotto), QPointF(cilindro_fine, sotto)}));
+    p.drawLine(QPointF(pistone, sopra + 10.0), QPointF(pistone, sotto - 10.0));
+    p.drawLine(QPointF(pistone, asse_smorzatore), QPointF(massa_sinistra, asse_smorzatore));
 }
 
 // Letters are drawn as strokes, so the picture needs no font and is the same everywhere.
@@ -120,6 +142,7 @@ QImage disegna_oscillatore()
 
     parete(p);
     molla(p);
+    smorzatore(p);
     massa(p);
 
     freccia(p, QPointF(massa_sinistra + lato_massa + 5.0, asse), QPointF(fine_frecce, asse));

@@ -7,33 +7,22 @@
 #include "qt_comune/stampa.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPrinter>
 #include <QSvgGenerator>
+#include <QTemporaryFile>
 
 #include <cstdint>
-
-std::string_view nome_formato(formato_grafico formato)
-{
-    switch (formato) {
-    case formato_grafico::pdf: return "pdf";
-    case formato_grafico::png: return "png";
-    case formato_grafico::svg: return "svg";
-    case formato_grafico::dxf: return "dxf";
-    case formato_grafico::plo: return "plo";
-    case formato_grafico::lst: return "lst";
-    }
-    return "pdf";
-}
 
 namespace {
 
 // Names of files are bytes, kept as the user gave them: a name that is not
 // valid UTF-8 would not survive a trip through QString.
-QString da_byte(const std::string& testo) { return QFile::decodeName(QByteArray::fromStdString(testo)); }
+std::string a_byte(const QString& testo) { return QFile::encodeName(testo).toStdString(); }
 
 // A white page of the given size; a failed allocation is an error rather
 // than an empty picture.
@@ -105,12 +94,18 @@ void scrivi_svg(const grafico_su_file& g, std::size_t pagina, scrittura_sicura& 
     scrittura.scrivi(percorso, byte_di(memoria));
 }
 
+// The printer writes a file of its own, read back and written whole through the safe
+// writing: QPrinter says nothing of a device that fails (/dev/full), the safe writing does.
 void scrivi_pdf(const grafico_su_file& g, const std::vector<std::size_t>& pagine, scrittura_sicura& scrittura,
                 const std::string& percorso)
 {
+    QTemporaryFile stampato(QDir(QDir::tempPath()).filePath(QStringLiteral("ondalia-XXXXXX.pdf")));
+    if (!stampato.open())
+        throw errore_file("il file provvisorio del PDF non si può creare in " + a_byte(QDir::tempPath()));
+    stampato.close();
     QPrinter stampante(QPrinter::HighResolution);
     destinazione_stampa destinazione;
-    destinazione.file_pdf = da_byte(percorso);
+    destinazione.file_pdf = stampato.fileName();
     prepara_stampante_grafico(stampante, destinazione);
     // The graph window takes the frame of every printed page, as when printing.
     QImage finestra = finestra_non_mostrata();
@@ -124,11 +119,10 @@ void scrivi_pdf(const grafico_su_file& g, const std::vector<std::size_t>& pagine
         const stampante_grafico collegata(carta, stampante);
         disegna_su(finestra, g, pagina);
     }
-    if (!carta.end() || stampante.printerState() == QPrinter::Error) {
-        // The printer does not say why; a full disk shows in the file.
-        scrittura.verifica(percorso);
+    if (!carta.end() || stampante.printerState() == QPrinter::Error || !stampato.open())
         throw errore_file("la stampa in PDF non è stata completata");
-    }
+    const QByteArray pdf = stampato.readAll();
+    scrittura.scrivi(percorso, {pdf.constData(), static_cast<std::size_t>(pdf.size())});
 }
 
 std::uint8_t uscita_di(formato_grafico formato)

@@ -12,8 +12,20 @@
 // The formats of a graph's file.
 enum class formato_grafico { pdf, png, svg, dxf, plo, lst };
 
-// Its name and extension: "pdf", "png" ...
-std::string_view nome_formato(formato_grafico formato);
+// Its name and extension: "pdf", "png" ... Here, not in the writer, so that
+// the command line reads the formats without Qt.
+constexpr std::string_view nome_formato(formato_grafico formato)
+{
+    switch (formato) {
+    case formato_grafico::pdf: return "pdf";
+    case formato_grafico::png: return "png";
+    case formato_grafico::svg: return "svg";
+    case formato_grafico::dxf: return "dxf";
+    case formato_grafico::plo: return "plo";
+    case formato_grafico::lst: return "lst";
+    }
+    return "pdf";
+}
 
 // What to draw and where: the graph window's size in pixels (a PNG and an
 // SVG are as large), and disegno(p) drawing page p through the plot library.

@@ -3,6 +3,7 @@
 #include "core/formati.h"
 #include "core/molle.h"
 
+#include "core/numeri.h"
 #include "core/registrazione.h"
 #include "core/schemi.h"
 #include "core/testo_sicuro.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <functional>
 #include <span>
 
@@ -67,12 +69,28 @@ std::optional<long> intero(std::string_view testo)
     return valore;
 }
 
+// The graphs' numbers as runs without gaps: "da 1 a 7 o da 12 a 14".
+std::string numeri_grafici()
+{
+    std::string testo;
+    const auto voci = catalogo_grafici();
+    for (std::size_t i = 0; i < voci.size(); ++i) {
+        if (i > 0 && voci[i].numero == voci[i - 1].numero + 1)
+            continue;
+        std::size_t fine = i;
+        while (fine + 1 < voci.size() && voci[fine + 1].numero == voci[fine].numero + 1)
+            ++fine;
+        testo += (testo.empty() ? "da " : " o da ") + std::to_string(voci[i].numero) + " a " +
+                 std::to_string(voci[fine].numero);
+    }
+    return testo;
+}
+
 int grafico_da(std::string_view testo)
 {
     const auto n = intero(testo);
     if (!n || !grafico_numero(static_cast<int>(std::min<long>(*n, 1000))))
-        throw errore_argomenti("il grafico deve essere un numero da 1 a " + std::to_string(catalogo_grafici().size()) +
-                               ", non " + citato(testo));
+        throw errore_argomenti("il grafico deve essere un numero " + numeri_grafici() + ", non " + citato(testo));
     return static_cast<int>(*n);
 }
 
@@ -119,13 +137,17 @@ struct voce_comando {
     comando cosa;
 };
 
-constexpr std::array<voce_comando, 6> comandi{{
+constexpr std::array<voce_comando, 10> comandi{{
     {"calcola", comando::calcola},
     {"moto-libero", comando::moto_libero},
     {"confronta", comando::confronta},
     {"info", comando::info},
     {"grafico", comando::grafico},
     {"spettro", comando::spettro},
+    {"parametri", comando::parametri},
+    {"fourier", comando::fourier},
+    {"elabora", comando::elabora},
+    {"anima", comando::anima},
 }};
 
 comando comando_da(const std::string& nome)
@@ -256,24 +278,88 @@ void leggi_csv(richiesta& r, std::string_view file, bool italiano)
 {
     if (!r.file_csv.empty() && r.csv_italiano != italiano)
         throw errore_argomenti("--csv e --csv-it si escludono: un solo file CSV per volta");
-    if (file.empty())
-        throw errore_argomenti("manca il nome del file CSV (- per lo standard output)");
     r.file_csv = file;
     r.csv_italiano = italiano;
 }
 
+// A frequency, a percentage or a threshold: a finite number above zero (or from zero).
+double numero_da(std::string_view testo, std::string_view che_cosa, bool zero_ammesso = false)
+{
+    const auto v = converti_numero(testo);
+    if (!v || !std::isfinite(*v) || *v < 0.0 || (*v == 0.0 && !zero_ammesso) || testo.find_first_not_of(' ') ==
+                                                                                   std::string_view::npos)
+        throw errore_argomenti(std::string(che_cosa) + " deve essere un numero " +
+                               (zero_ammesso ? "da zero in su" : "maggiore di zero") + ", non " + citato(testo));
+    return *v;
+}
+
+int intero_tra(std::string_view testo, int da, int a, std::string_view che_cosa)
+{
+    const auto n = intero(testo);
+    if (!n || *n < da || *n > a)
+        throw errore_argomenti(std::string(che_cosa) + " va da " + std::to_string(da) + " a " + std::to_string(a) +
+                               ", non " + citato(testo));
+    return static_cast<int>(*n);
+}
+
+void leggi_rastremazione(richiesta& r, std::string_view v)
+{
+    const double per_cento = numero_da(v, "la rastremazione", true);
+    if (per_cento > rastremazione_massima)
+        throw errore_argomenti("la rastremazione va da 0 a 50 % per estremo, non " + citato(v));
+    r.elaborazione.rastremazione = per_cento;
+}
+
+// FL-FH: the '-' that parts them is not an exponent's sign.
+void leggi_filtro(richiesta& r, std::string_view v)
+{
+    std::size_t trattino = std::string_view::npos;
+    for (std::size_t i = 1; i < v.size() && trattino == std::string_view::npos; ++i)
+        if (v[i] == '-' && v[i - 1] != 'e' && v[i - 1] != 'E')
+            trattino = i;
+    if (trattino == std::string_view::npos)
+        throw errore_argomenti("il filtro va dato come FL-FH, le due frequenze d'angolo in Hz, non " + citato(v));
+    r.elaborazione.passa_alto = numero_da(v.substr(0, trattino), "la frequenza d'angolo bassa");
+    r.elaborazione.passa_basso = numero_da(v.substr(trattino + 1), "la frequenza d'angolo alta");
+}
+
 // The commands that take an option, as bits.
 constexpr unsigned bit(comando c) { return 1u << static_cast<unsigned>(c); }
-constexpr unsigned calcolo =
-    bit(comando::calcola) | bit(comando::moto_libero) | bit(comando::confronta) | bit(comando::grafico);
+constexpr unsigned calcolo = bit(comando::calcola) | bit(comando::moto_libero) | bit(comando::confronta) |
+                             bit(comando::grafico) | bit(comando::anima);
 constexpr unsigned lettura = bit(comando::calcola) | bit(comando::confronta) | bit(comando::info) |
-                             bit(comando::grafico) | bit(comando::spettro);
+                             bit(comando::grafico) | bit(comando::spettro) | bit(comando::parametri) |
+                             bit(comando::fourier) | bit(comando::elabora) | bit(comando::anima);
+constexpr unsigned tabella_del_moto = bit(comando::calcola) | bit(comando::moto_libero);
+constexpr unsigned anima = bit(comando::anima);
 constexpr unsigned grafico = bit(comando::grafico);
 constexpr unsigned spettro = bit(comando::spettro);
 constexpr unsigned pagine = grafico | spettro;
 // The exact scheme, which confronta measures the others against, takes no yielding spring.
 constexpr unsigned molla = (calcolo & ~bit(comando::confronta)) | spettro;
 constexpr unsigned resistenza = calcolo & ~bit(comando::confronta);
+constexpr unsigned ogni_comando = calcolo | lettura;
+
+// The options that choose the code spectrum: given beside a session, they replace its choice.
+constexpr std::array<std::string_view, 9> opzioni_norma = {"--norma", "--ag",   "--f0",         "--tc",   "--sito",
+                                                           "--tr",    "--suolo", "--topografia", "--quota"};
+
+bool norma_tra(const std::vector<std::string>& argomenti)
+{
+    for (const std::string& a : argomenti)
+        if (std::ranges::find(opzioni_norma, std::string_view(a).substr(0, a.find('='))) != opzioni_norma.end())
+            return true;
+    return false;
+}
+
+void senza_norma(richiesta& r)
+{
+    const richiesta predefinita;
+    r.norma = predefinita.norma;
+    r.ag = r.f0 = r.tc = r.sito = r.periodo_ritorno = r.quota = "";
+    r.suolo = predefinita.suolo;
+    r.topografia = predefinita.topografia;
+}
 
 struct opzione {
     std::string_view nome;
@@ -291,7 +377,7 @@ std::span<const opzione> opzioni()
         {"--schema", calcolo, true, [](richiesta& r, std::string_view v) { r.schema = schema_di(v); }},
         {"--y0", calcolo, true, [](richiesta& r, std::string_view v) { r.y0 = v; }},
         {"--v0", calcolo, true, [](richiesta& r, std::string_view v) { r.v0 = v; }},
-        {"--durata", bit(comando::moto_libero), true, [](richiesta& r, std::string_view v) { r.durata = v; }},
+        {"--durata", bit(comando::moto_libero) | anima, true, [](richiesta& r, std::string_view v) { r.durata = v; }},
         {"--passo", lettura | bit(comando::moto_libero), true,
          [](richiesta& r, std::string_view v) { r.passo = v; }},
         {"--formato-registrazione", lettura, true,
@@ -301,10 +387,13 @@ std::span<const opzione> opzioni()
         {"--pagina", pagine, true, [](richiesta& r, std::string_view v) { r.pagina = pagina_da(v); }},
         {"--tutte", grafico, false, [](richiesta& r, std::string_view) { r.tutte = true; }},
         {"--formato", pagine, true, leggi_formato},
-        {"-o", pagine, true, [](richiesta& r, std::string_view v) { r.uscita = v; }},
+        {"--fps", anima, true, [](richiesta& r, std::string_view v) { r.fps = v; }},
+        {"--da", anima, true, [](richiesta& r, std::string_view v) { r.da = v; }},
+        {"-o", pagine | bit(comando::elabora) | anima, true, [](richiesta& r, std::string_view v) { r.uscita = v; }},
         {"--finestra", pagine, true, [](richiesta& r, std::string_view v) { leggi_finestra(v, r); }},
-        {"--csv", bit(comando::calcola), true, [](richiesta& r, std::string_view v) { leggi_csv(r, v, false); }},
-        {"--csv-it", bit(comando::calcola), true, [](richiesta& r, std::string_view v) { leggi_csv(r, v, true); }},
+        {"--csv", tabella_del_moto, true, [](richiesta& r, std::string_view v) { leggi_csv(r, v, false); }},
+        {"--csv-it", tabella_del_moto, true, [](richiesta& r, std::string_view v) { leggi_csv(r, v, true); }},
+        {"--csv", bit(comando::parametri), false, [](richiesta& r, std::string_view) { r.csv = true; }},
         {"--legame", molla, true, [](richiesta& r, std::string_view v) { r.legame_molla = legame_di(v); }},
         {"--snervamento", resistenza, true, [](richiesta& r, std::string_view v) { r.snervamento = v; }},
         {"--spostamento-snervamento", resistenza, true,
@@ -313,11 +402,41 @@ std::span<const opzione> opzioni()
         {"--incrudimento", molla, true, [](richiesta& r, std::string_view v) { r.incrudimento = v; }},
         {"--duttilita", spettro, true, [](richiesta& r, std::string_view v) { r.duttilita = v; }},
         {"--q", spettro, true, [](richiesta& r, std::string_view v) { r.fattore_q = v; }},
+        {"--linea-base", lettura, true,
+         [](richiesta& r, std::string_view v) {
+             r.elaborazione.linea_base = intero_tra(v, 0, ordine_baseline_massimo, "l'ordine della linea di base");
+         }},
+        {"--rastremazione", lettura, true, leggi_rastremazione},
+        {"--filtro", lettura, true, leggi_filtro},
+        {"--passa-alto", lettura, true,
+         [](richiesta& r, std::string_view v) { r.elaborazione.passa_alto = numero_da(v, "la frequenza d'angolo"); }},
+        {"--passa-basso", lettura, true,
+         [](richiesta& r, std::string_view v) { r.elaborazione.passa_basso = numero_da(v, "la frequenza d'angolo"); }},
+        {"--ordine", lettura, true,
+         [](richiesta& r, std::string_view v) {
+             r.elaborazione.ordine = intero_tra(v, 1, ordine_filtro_massimo, "l'ordine del filtro");
+         }},
+        {"--causale", lettura, false, [](richiesta& r, std::string_view) { r.elaborazione.causale = true; }},
+        {"--come-archivio", lettura, false, [](richiesta& r, std::string_view) { r.elaborazione.come_archivio = true; }},
+        {"--togli-deriva", lettura, false, [](richiesta& r, std::string_view) { r.elaborazione.togli_deriva = true; }},
+        {"--soglia", bit(comando::parametri), true,
+         [](richiesta& r, std::string_view v) {
+             numero_da(v, "la soglia");
+             r.soglia = v;
+         }},
+        {"--liscio", bit(comando::fourier), true,
+         [](richiesta& r, std::string_view v) {
+             numero_da(v, "la larghezza di banda");
+             r.liscio = v;
+         }},
+        {"--densita", bit(comando::fourier), false, [](richiesta& r, std::string_view) { r.densita = true; }},
+        {"--velocita-spostamento", bit(comando::elabora), false,
+         [](richiesta& r, std::string_view) { r.con_moto = true; }},
         {"--xi", spettro | grafico, true, [](richiesta& r, std::string_view v) { r.smorzamenti = v; }},
         {"--periodo-max", grafico, true, [](richiesta& r, std::string_view v) { r.periodo_massimo = v; }},
         {"--periodi", spettro, true, [](richiesta& r, std::string_view v) { r.periodi = v; }},
         {"--media", spettro, false, [](richiesta& r, std::string_view) { r.media = true; }},
-        {"--solo-campioni", spettro, false, [](richiesta& r, std::string_view) { r.solo_campioni = true; }},
+        {"--solo-campioni", spettro | grafico, false, [](richiesta& r, std::string_view) { r.solo_campioni = true; }},
         {"--verifica", spettro, true, [](richiesta& r, std::string_view v) { r.verifica = v; }},
         {"--norma", spettro | grafico, true,
          [](richiesta& r, std::string_view v) { r.norma = voce_di(norme, v, "norma"); }},
@@ -331,16 +450,20 @@ std::span<const opzione> opzioni()
          [](richiesta& r, std::string_view v) { r.suolo = voce_di(sottosuoli, v, "categoria di sottosuolo"); }},
         {"--topografia", spettro | grafico, true,
          [](richiesta& r, std::string_view v) { r.topografia = voce_di(topografie, v, "categoria topografica"); }},
+        {"--sessione", ogni_comando, true, [](richiesta& r, std::string_view v) { r.sessione = v; }},
+        {"--salva-sessione", ogni_comando, true, [](richiesta& r, std::string_view v) { r.salva_sessione = v; }},
     });
     return tabella;
 }
 
-const opzione* trova_opzione(std::string_view nome)
+// The option of that name for the command; one for another command, or none.
+const opzione* trova_opzione(std::string_view nome, comando cosa)
 {
+    const opzione* trovata = nullptr;
     for (const opzione& o : opzioni())
-        if (o.nome == nome)
-            return &o;
-    return nullptr;
+        if (o.nome == nome && (!trovata || (o.comandi & bit(cosa)) != 0))
+            trovata = &o;
+    return trovata;
 }
 
 bool chiede_aiuto(const std::vector<std::string>& argomenti)
@@ -356,15 +479,19 @@ bool chiede_aiuto(const std::vector<std::string>& argomenti)
 
 } // namespace
 
-richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
+richiesta leggi_argomenti(const std::vector<std::string>& argomenti) { return leggi_argomenti(argomenti, {}); }
+
+richiesta leggi_argomenti(const std::vector<std::string>& argomenti, const richiesta& base)
 {
-    richiesta r;
+    richiesta r = base;
     if (argomenti.empty() || chiede_aiuto(argomenti))
-        return r;
+        return richiesta{};
     if (argomenti.size() == 1 && argomenti.front() == "--version") {
         r.cosa = comando::versione;
         return r;
     }
+    if (norma_tra(argomenti))
+        senza_norma(r);
     const std::string& nome_comando = argomenti.front();
     r.cosa = comando_da(nome_comando);
 
@@ -382,7 +509,7 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
         }
         const auto uguale = a.starts_with("--") ? a.find('=') : std::string_view::npos;
         const std::string_view nome = a.substr(0, uguale);
-        const opzione* o = trova_opzione(nome);
+        const opzione* o = trova_opzione(nome, r.cosa);
         if (!o || (o->comandi & bit(r.cosa)) == 0)
             throw errore_argomenti("opzione sconosciuta per " + nome_comando + ": " + senza_controlli(nome));
         std::string_view valore;
@@ -395,6 +522,9 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
                 throw errore_argomenti("manca il valore dell'opzione " + std::string(nome));
             valore = argomenti[i];
         }
+        // An empty value is a slip, never the default nor 0.
+        if (o->con_valore && valore.find_first_not_of(" \t") == std::string_view::npos)
+            throw errore_argomenti("il valore dell'opzione " + std::string(nome) + " è vuoto");
         o->applica(r, valore);
         formato_dato = formato_dato || nome == "--formato";
         pagina_data = pagina_data || nome == "--pagina";
@@ -402,8 +532,7 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
 
     if (r.cosa == comando::grafico) {
         if (posizionali.empty())
-            throw errore_argomenti("manca il numero del grafico: ondalia grafico N, con N da 1 a " +
-                                   std::to_string(catalogo_grafici().size()));
+            throw errore_argomenti("manca il numero del grafico: ondalia grafico N, con N " + numeri_grafici());
         r.grafico = grafico_da(posizionali.front());
         posizionali.erase(posizionali.begin());
         if (pagina_data && r.tutte)
@@ -432,11 +561,27 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
             throw errore_argomenti("il grafico mostra lo spettro di una registrazione, o con --media la media di più "
                                    "registrazioni");
     }
+    const scelte_elaborazione& e = r.elaborazione;
+    if (e.passa_alto && e.passa_basso && !(*e.passa_alto < *e.passa_basso))
+        throw errore_argomenti("le frequenze d'angolo sono invertite: quella del passa-alto (FL) va sotto quella "
+                               "del passa-basso (FH)");
+    if ((r.cosa == comando::fourier || r.cosa == comando::elabora) && posizionali.size() > 1)
+        throw errore_argomenti("una sola registrazione per volta: " + citato(posizionali[1]) + " è di troppo");
+    if (r.cosa == comando::elabora && r.uscita.empty())
+        throw errore_argomenti("manca il file da scrivere: ondalia elabora [ELABORAZIONE] -o FILE REGISTRAZIONE");
+    if (r.densita && !r.liscio.empty())
+        throw errore_argomenti("--liscio vale per l'ampiezza, non per la densità spettrale");
     if (!r.file_csv.empty() && posizionali.size() > 1)
         throw errore_argomenti("con --csv una registrazione per volta: \"" + std::string(posizionali[1]) +
                                "\" è di troppo");
     if (r.cosa == comando::grafico && posizionali.size() > 1)
         throw errore_argomenti("una sola registrazione per volta: " + citato(posizionali[1]) + " è di troppo");
+    if (r.cosa == comando::anima) {
+        if (r.uscita.empty())
+            throw errore_argomenti("manca il file della GIF: ondalia anima -o FILE.gif REGISTRAZIONE");
+        if (posizionali.size() > 1)
+            throw errore_argomenti("una sola registrazione per volta: " + citato(posizionali[1]) + " è di troppo");
+    }
     if (r.cosa == comando::moto_libero) {
         if (!posizionali.empty())
             throw errore_argomenti("il moto libero non legge registrazioni: " + citato(posizionali[0]) +
@@ -446,7 +591,11 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti)
                                    " del moto libero: ondalia moto-libero --durata S --passo DT");
     }
     controlla_molla(r);
-    r.registrazioni.assign(posizionali.begin(), posizionali.end());
+    if (!posizionali.empty() || r.cosa == comando::moto_libero)
+        r.registrazioni.assign(posizionali.begin(), posizionali.end());
+    if (!r.salva_sessione.empty() && r.registrazioni.size() > 1)
+        throw errore_argomenti("--salva-sessione vuole una registrazione sola: \"" +
+                               senza_controlli(r.registrazioni[1]) + "\" è di troppo");
     return r;
 }
 
@@ -466,7 +615,8 @@ std::string testo_aiuto()
            "      (vedi \"CSV della risposta\")\n"
            "  ondalia moto-libero --durata S --passo DT [PARAMETRI]\n"
            "      lo stesso per il moto libero, senza moto del suolo, dallo stato\n"
-           "      iniziale di --y0 e --v0: S secondi a passi di DT secondi\n"
+           "      iniziale di --y0 e --v0: S secondi a passi di DT secondi; con --csv\n"
+           "      anche la risposta in CSV\n"
            "  ondalia confronta [PARAMETRI] [LETTURA] [REGISTRAZIONE...]\n"
            "      una tabella per registrazione che mette gli schemi di integrazione\n"
            "      a confronto con quello esatto (vedi \"Confronto\")\n"
@@ -479,8 +629,41 @@ std::string testo_aiuto()
            "                  [REGISTRAZIONE...]\n"
            "      lo spettro di risposta elastico di ogni registrazione, in CSV sullo\n"
            "      standard output o nei grafici (vedi \"Spettro\")\n"
+           "  ondalia parametri [--csv] [--soglia G] [ELABORAZIONE] [LETTURA]\n"
+           "                  [REGISTRAZIONE...]\n"
+           "      i parametri del moto del suolo di ogni registrazione, in una tabella o\n"
+           "      in CSV (vedi \"Parametri del moto\")\n"
+           "  ondalia fourier [--liscio B | --densita] [ELABORAZIONE] [LETTURA]\n"
+           "                  [REGISTRAZIONE]\n"
+           "      lo spettro di Fourier dell'accelerazione in CSV (vedi \"Fourier\")\n"
+           "  ondalia elabora [ELABORAZIONE] [--velocita-spostamento] -o FILE [LETTURA]\n"
+           "                  [REGISTRAZIONE]\n"
+           "      la registrazione elaborata in un file di testo a due colonne, tempo [s]\n"
+           "      e accelerazione [g], che ondalia rilegge; righe \"#\" in testa dicono\n"
+           "      che cosa è stato fatto (\"-\": sullo standard output); con\n"
+           "      --velocita-spostamento anche velocità [m/s] e spostamento [m]\n"
+           "  ondalia anima [--fps N] [--durata S] [--da S] -o FILE.gif [PARAMETRI]\n"
+           "                [LETTURA] [REGISTRAZIONE]\n"
+           "      l'oscillatore in movimento con il grafico dello spostamento, in una\n"
+           "      GIF animata che si ripete: N fotogrammi per secondo di tempo reale\n"
+           "      (da 1 a 50, predefinito 15), per S secondi (predefinito: fino alla\n"
+           "      fine) a partire da --da secondi dall'inizio (predefinito 0)\n"
+           "  ondalia --sessione FILE      apre la finestra sulla sessione salvata nel FILE\n"
            "  ondalia --help               mostra questo aiuto\n"
            "  ondalia --version            il nome e la versione del programma\n"
+           "\n"
+           "Sessione (ogni comando):\n"
+           "  --sessione FILE    parte dalla sessione salvata nel FILE (.ondalia, dalla\n"
+           "                     finestra o da --salva-sessione): registrazione, lettura,\n"
+           "                     parametri, schema, smorzamenti dello spettro e spettro\n"
+           "                     di norma; le opzioni date accanto vincono, e una qualsiasi\n"
+           "                     opzione dello spettro di norma sostituisce quello della\n"
+           "                     sessione. Ciò che il file non dà (rovinato, un campo\n"
+           "                     sbagliato) è detto in una riga sullo standard error e\n"
+           "                     resta come senza sessione\n"
+           "  --salva-sessione FILE\n"
+           "                     scrive nel FILE la sessione di questa esecuzione (una\n"
+           "                     registrazione sola), un testo JSON che si può leggere\n"
            "\n"
            "Parametri, letti come le celle della griglia (punto decimale, esponente facoltativo):\n"
            "  --massa M          massa m [kg], maggiore di zero (predefinita 100)\n"
@@ -538,6 +721,75 @@ std::string testo_aiuto()
            "  --unita U          unità delle accelerazioni di un file di testo (predefinita g)\n"
            "  --canale N         il canale N, da 1, di un file di più canali\n"
            "\n"
+           "Elaborazione (ELABORAZIONE), per ogni comando che legge registrazioni: la\n"
+           "registrazione letta è elaborata una volta, e tutto il resto (calcolo, spettri,\n"
+           "grafici, parametri) usa quella elaborata; senza queste opzioni è usata com'è\n"
+           "letta, senza alcuna correzione. L'ordine è: linea di base, rastremazione,\n"
+           "zeri, filtro.\n"
+           "  --linea-base N     toglie il polinomio di grado N (da 0, la media, a 3)\n"
+           "                     adattato all'accelerazione ai minimi quadrati\n"
+           "  --rastremazione P  rastremazione a coseno (Tukey) del P % dei campioni a\n"
+           "                     ogni estremo, da 0 a 50\n"
+           "  --filtro FL-FH     passa-banda di Butterworth tra FL e FH [Hz]: un\n"
+           "                     passa-alto a FL e un passa-basso a FH, ciascuno\n"
+           "                     dell'ordine di --ordine\n"
+           "  --passa-alto FL    solo il passa-alto a FL [Hz]\n"
+           "  --passa-basso FH   solo il passa-basso a FH [Hz]\n"
+           "  --ordine N         ordine del filtro, da 1 a 8 (predefinito 4)\n"
+           "  --causale          una sola passata in avanti; senza, il filtro è acausale\n"
+           "                     (avanti e indietro, fase nulla, guadagno al quadrato:\n"
+           "                     -6 dB alle frequenze d'angolo invece di -3 dB)\n"
+           "  --come-archivio    come gli archivi ESM e ITACA elaborano le registrazioni\n"
+           "                     corrette: media tolta, rastremazione 5 %, passa-banda di\n"
+           "                     Butterworth di ordine 2 acausale; le frequenze d'angolo\n"
+           "                     da --filtro o, se mancano, dall'intestazione del file\n"
+           "                     (LOW_CUT_FREQUENCY_HZ e HIGH_CUT_FREQUENCY_HZ); le altre\n"
+           "                     opzioni date prendono il posto delle sue parti\n"
+           "  --togli-deriva     toglie la retta adattata ai minimi quadrati allo\n"
+           "                     spostamento, e la sua pendenza dalla velocità (con una\n"
+           "                     retta l'accelerazione non cambia)\n"
+           "  Il filtro è progettato con la trasformazione bilineare, le frequenze d'angolo\n"
+           "  predistorte (guadagno 1/√2 esatto all'angolo), in sezioni del secondo ordine.\n"
+           "  Prima del filtro si aggiungono zeri a ogni estremo per 1.5·N/f secondi (f la\n"
+           "  frequenza d'angolo più bassa): il transitorio del filtro vi si esaurisce, e\n"
+           "  restano nella registrazione elaborata, che riparte da 0 s. Si rifiuta una\n"
+           "  frequenza d'angolo non sotto quella di Nyquist 1/(2·passo), e un passa-alto\n"
+           "  su una registrazione più corta di un suo periodo 1/FL.\n"
+           "\n"
+           "Parametri del moto (g = 9.81 m/s², integrali con la regola dei trapezi):\n"
+           "  pga_g              massimo di |a| [g], t_pga_s il suo istante [s]\n"
+           "  pgv_m_s, pgd_m     massimi di |v| e |d|, v e d integrali di a e di v dalla\n"
+           "                     quiete al primo campione (--togli-deriva vale anche qui)\n"
+           "  arias_m_s          intensità di Arias Ia = π/(2g)·∫a² dt [m/s]\n"
+           "  d5_75_s, d5_95_s   durate significative: il tempo in cui ∫a² dt (la curva\n"
+           "                     di Husid) passa dal 5 % al 75 % e al 95 % del totale\n"
+           "  durata_limitata_s  dal primo all'ultimo |a| ≥ --soglia (predefinita 0.05 g)\n"
+           "  cav_m_s            velocità assoluta cumulata CAV = ∫|a| dt [m/s]\n"
+           "  housner_m          intensità spettrale di Housner SI = ∫PSv(T, 5 %) dT tra\n"
+           "                     0.1 e 2.5 s [m], su 100 periodi equidistanti in logaritmo\n"
+           "  tp_s               periodo predominante: quello della Sa (5 %) massima, tra\n"
+           "                     i periodi della finestra (0.02-4 s)\n"
+           "  tm_s               periodo medio (Rathje): ΣC²/f / ΣC² sulle ampiezze di\n"
+           "                     Fourier C tra 0.25 e 20 Hz\n"
+           "  arms_g             accelerazione efficace √(∫a² dt / D5-95) su D5-95 [g]\n"
+           "  Una tabella per registrazione, o con --csv una riga di intestazione\n"
+           "    registrazione,pga_g,t_pga_s,pgv_m_s,pgd_m,arias_m_s,d5_75_s,d5_95_s,\n"
+           "    durata_limitata_s,cav_m_s,housner_m,tp_s,tm_s,arms_g\n"
+           "  e una riga per registrazione (il nome come dato); numeri con sei cifre\n"
+           "  significative. --soglia G: la soglia della durata limitata [g].\n"
+           "\n"
+           "Fourier: alle frequenze k/(N·passo), k = 0 ... N/2, di N campioni, l'ampiezza\n"
+           "  |A(f)| = passo·|Σ a·e^(-2πi·k·n/N)| [m/s] (FFTW, senza finestra né zeri\n"
+           "  aggiunti); con --liscio B la media pesata di Konno e Ohmachi,\n"
+           "  [sin(B·log10(f/fc)) / (B·log10(f/fc))]^4 (B = 40 è l'uso comune), a 100\n"
+           "  frequenze fc per decade; con --densita la densità spettrale di potenza\n"
+           "  unilatera G(f) = 2·|A(f)|²/(N·passo) [(m/s²)²/Hz] (non raddoppiata a 0 e a\n"
+           "  Nyquist), la cui somma per Δf = 1/(N·passo) è il quadrato medio di a. La\n"
+           "  prima colonna ha le cifre che bastano a rileggerla identica, la seconda sei\n"
+           "  cifre significative; un'ampiezza sotto 1e-8 della massima (una densità\n"
+           "  sotto 1e-16) è scritta 0: lì c'è solo l'arrotondamento della FFT, che\n"
+           "  cambia da un processore all'altro.\n"
+           "\n"
            "REGISTRAZIONE: il nome di una delle trenta registrazioni dell'elenco (per esempio\n"
            "  03_Tolmezzo), cercata nella cartella del programma, oppure il percorso di un\n"
            "  file di accelerogramma (./03_Tolmezzo per un file della cartella corrente).\n"
@@ -579,7 +831,11 @@ std::string testo_aiuto()
            "  elastica, dissipata e l'errore del bilancio (con un legame che snerva anche\n"
            "  l'energia isteretica Ey). L'8, il ciclo isteretico Fs contro y con le rette\n"
            "  di snervamento, in una pagina, e il 9, lo spostamento con +-uy, vogliono un\n"
-           "  legame che snerva. Gli altri hanno pagine di 1000 campioni.\n"
+           "  legame che snerva. Il 12 la velocità (blu) e lo spostamento (rosso) del\n"
+           "  suolo, integrati dalla registrazione; il 13 lo spettro di Fourier, in decadi\n"
+           "  su entrambi gli assi, e il 14 la curva di Husid con D5-75 e D5-95, una\n"
+           "  pagina ciascuno (vedi \"Parametri del moto\"). Gli altri hanno pagine di\n"
+           "  1000 campioni.\n"
            "\n"
            "Opzioni di grafico:\n"
            "  --pagina P         la pagina P (predefinita 1): di 1000 campioni, o la\n"
@@ -600,8 +856,10 @@ std::string testo_aiuto()
            "                     10 s (predefinita 4)\n"
            "  NORMA              per il grafico 5: lo spettro di norma (vedi \"Spettro di\n"
            "                     norma\")\n"
+           "  --solo-campioni    per il grafico 5: i picchi solo ai campioni della\n"
+           "                     registrazione (vedi \"Spettro\")\n"
            "\n"
-           "CSV della risposta (calcola, una registrazione):\n"
+           "CSV della risposta (calcola, una registrazione, e moto-libero):\n"
            "  --csv FILE         la risposta in CSV nel FILE; con \"-\" sullo standard output,\n"
            "                     al posto della tabella e del riepilogo\n"
            "  --csv-it FILE      lo stesso per un foglio di calcolo italiano: separatore \";\"\n"

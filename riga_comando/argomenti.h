@@ -1,5 +1,6 @@
 #pragma once
 #include "core/calcolo.h"
+#include "core/elaborazione.h"
 #include "core/scelta_norma.h"
 #include "qt_comune/file_grafico.h"
 
@@ -12,7 +13,7 @@
 #include <vector>
 
 // What the command line asks for.
-enum class comando { aiuto, versione, calcola, moto_libero, confronta, info, grafico, spettro };
+enum class comando { aiuto, versione, calcola, moto_libero, confronta, info, grafico, spettro, parametri, fourier, elabora, anima };
 
 // The integration schemes in the order the command line lists them.
 inline constexpr std::array<schema_integrazione, 6> tutti_gli_schemi = {
@@ -43,8 +44,22 @@ struct richiesta {
     // empty when not given.
     std::string passo;
 
-    // moto-libero only: the duration in s as text.
+    // What is done to every record once read: --linea-base, --rastremazione, --filtro,
+    // --passa-alto, --passa-basso, --ordine, --causale, --come-archivio, --togli-deriva.
+    scelte_elaborazione elaborazione;
+    // parametri: the threshold of the bracketed duration in g, as text.
+    std::string soglia;
+    // fourier: the Konno-Ohmachi bandwidth as text (empty: no smoothing); the PSD instead.
+    std::string liscio;
+    bool densita = false;
+    // elabora: velocity and displacement beside the acceleration.
+    bool con_moto = false;
+
+    // moto-libero and anima: the duration in s as text.
     std::string durata;
+    // anima only, as texts: frames per second and the start [s].
+    std::string fps = "15";
+    std::string da = "0";
 
     // calcola only: the response as CSV in this file ("-": standard output, without
     // the time table); empty: none. With csv_italiano, ';' and the decimal comma.
@@ -64,7 +79,7 @@ struct richiesta {
     std::string ag, f0, tc, sito, periodo_ritorno, quota;
     std::optional<categoria_sottosuolo> suolo;
     std::optional<categoria_topografica> topografia;
-    // The spectrum as CSV rather than as graph pages.
+    // spettro: the spectrum as CSV rather than as graph pages; parametri: CSV rather than a table.
     bool csv = false;
     // grafico of the spectrum only: the end of its period axis in s as text; empty: 4 s.
     std::string periodo_massimo;
@@ -84,9 +99,14 @@ struct richiesta {
     std::uint16_t pagina = 1;
     bool tutte = false;
     formato_grafico formato = formato_grafico::pdf;
-    std::string uscita;  // -o; empty: a name derived from recording, graph and page
+    std::string uscita;  // -o; empty: a name derived from recording, graph and page (elabora: required)
     int larghezza_finestra = 1280;
     int altezza_finestra = 1024;
+
+    // --sessione: the run starts from this session file, the options beside it
+    // winning; --salva-sessione: the session of this run goes into this file.
+    std::string sessione;
+    std::string salva_sessione;
 };
 
 // A command line that cannot be understood; what() is the Italian line for the user.
@@ -98,6 +118,11 @@ public:
 // The arguments after the program's name. --formato, when absent, comes from
 // the extension of -o, else pdf.
 richiesta leggi_argomenti(const std::vector<std::string>& argomenti);
+
+// The same over `base` (a session's run): what the arguments give wins, the
+// recordings of `base` stay when they name none, and any option of the code
+// spectrum replaces base's code spectrum as a whole.
+richiesta leggi_argomenti(const std::vector<std::string>& argomenti, const richiesta& base);
 
 // The help text of --help, lines ending in '\n'.
 std::string testo_aiuto();

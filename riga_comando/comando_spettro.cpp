@@ -6,15 +6,10 @@
 #include "core/scelta_norma.h"
 #include "core/spettro.h"
 #include "core/testo_csv.h"
-#include "grafici/catalogo.h"
-#include "grafici/grafico_spettro.h"
 #include "riga_comando/avanzamento.h"
 #include "riga_comando/comune.h"
 #include "riga_comando/snervamento.h"
 #include "riga_comando/uscita_csv.h"
-
-#include <QCoreApplication>
-#include <QFile>
 
 #include <algorithm>
 #include <atomic>
@@ -74,10 +69,6 @@ std::vector<double> periodi_di(const richiesta& r)
     return periodi_log(v[0], v[1], static_cast<std::size_t>(v[2]));
 }
 
-struct intervallo {
-    double da = 0.0, a = 0.0;
-};
-
 intervallo intervallo_verifica(const richiesta& r)
 {
     const std::vector<double> v = numeri_di(r.verifica, ':', "dell'intervallo di verifica");
@@ -98,8 +89,7 @@ void rifiuta(bool date, std::string_view opzioni, std::string_view perche)
 // The national grid beside the program, or in ONDALIA_DATI.
 reticolo reticolo_nazionale()
 {
-    const std::filesystem::path cartella =
-        cartella_dati(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    const std::filesystem::path cartella = cartella_dati(cartella_programma());
     return leggi_reticolo(leggi_file((cartella / file_reticolo).string()));
 }
 
@@ -142,7 +132,10 @@ scelta_norma scelta_norma_di(const richiesta& r)
     case norma_spettro::nessuna:
         return s;
     case norma_spettro::ntc_verticale:
-        rifiuta(r.suolo.has_value(), "--suolo", "non vale per lo spettro verticale, che non dipende dal sottosuolo");
+        // One set of site options serves both directions: the soil is only noted.
+        if (r.suolo)
+            scrivi_su_errore("Nota: lo spettro verticale non dipende dal sottosuolo, --suolo " + lettera_sottosuolo(*r.suolo) +
+                             " non lo cambia.");
         [[fallthrough]];
     case norma_spettro::ntc_orizzontale:
         leggi_sito(r, s);
@@ -178,7 +171,7 @@ std::optional<norma_disegnata> norma_di(const scelta_norma& s, double smorzament
 
 // One record a thread, each computed on that thread alone: the numbers are
 // those of a run of the record by itself. The first error in the order given
-// stops the command, naming its record when there are several.
+// stops the command, naming its record.
 std::vector<spettro> calcola_spettri(const std::vector<registrazione>& dati, const std::vector<std::string>& nomi,
                                      const std::vector<double>& periodi, const std::vector<double>& smorzamenti,
                                      picchi_spettro picchi)
@@ -193,6 +186,7 @@ std::vector<spettro> calcola_spettri(const std::vector<registrazione>& dati, con
     const auto mostra_registrazione = [&](double parte) {
         if (std::this_thread::get_id() == chiamante)
             mostra((static_cast<double>(finite) + parte) / static_cast<double>(dati.size()));
+        return true;
     };
     const auto lavora = [&] {
         for (std::size_t i = prossimo++; i < dati.size(); i = prossimo++) {
@@ -200,7 +194,7 @@ std::vector<spettro> calcola_spettri(const std::vector<registrazione>& dati, con
                 spettri[i] = calcola_spettro(dati[i], periodi, smorzamenti, fili_per_registrazione, picchi,
                                              istruzioni_migliori(), mostra_registrazione);
             } catch (const std::exception& e) {
-                errori[i] = (dati.size() > 1 ? nomi[i] + ": " : "") + e.what();
+                errori[i] = nomi[i] + ": " + testo_di(e);
             }
             ++finite;
             mostra_registrazione(0.0);
@@ -261,64 +255,20 @@ std::string riga_verifica(const verifica_insieme& v, const intervallo& i)
            " a T = " + cifre_significative(v.periodo_peggiore, 3) + " s)\n";
 }
 
-void scrivi_grafico_spettro(const richiesta& r, const spettro_con_nome& s, const std::string& nome_file,
-                            const std::optional<norma_disegnata>& norma, const std::optional<intervallo>& fascia)
-{
-    dati_grafico_spettro d;
-    d.s = s.valori;
-    d.titolo = s.nome;
-    if (norma) {
-        d.norma = norma->valori;
-        d.nome_norma = norma->nome;
-    }
-    if (fascia)
-        d.fascia = std::pair{fascia->da, fascia->a};
-    const double ultimo = *std::max_element(d.s.periodi.begin(), d.s.periodi.end());
-    if (ultimo > 0.0)
-        d.periodo_massimo = ultimo;
-    richiesta pagine = r;
-    for (const voce_grafico& v : catalogo_grafici())
-        if (v.usa_spettro)
-            pagine.grafico = v.numero;
-    scrivi_pagine(pagine, nome_file, pagine_spettro, [&d](std::size_t pagina) { grafico_spettro(d, pagina); });
-}
-
-// The spectra of records already read, written as r asks.
-void spettri_e_scrivi(const richiesta& r, const std::vector<registrazione>& dati, const std::vector<std::string>& nomi,
-                      const std::vector<double>& percento, const std::vector<double>& periodi,
-                      const std::optional<norma_disegnata>& norma, const intervallo& verifica)
+// The spectra of records already read.
+void calcola_tutti(const richiesta& r, const std::vector<registrazione>& dati, const std::vector<double>& periodi,
+                   spettri_calcolati& c)
 {
     std::vector<double> smorzamenti;
-    for (const double xi : percento)
+    for (const double xi : c.percento)
         smorzamenti.push_back(xi / 100.0);
-    const std::vector<spettro> spettri = calcola_spettri(
-        dati, nomi, periodi, smorzamenti, r.solo_campioni ? picchi_spettro::solo_campioni : picchi_spettro::tra_i_campioni);
-    std::vector<spettro_con_nome> righe;
-    for (std::size_t i = 0; i < spettri.size(); ++i)
-        righe.push_back({nomi[i], spettri[i]});
-
-    std::optional<spettro> medio;
-    std::optional<verifica_insieme> esito;
+    c.spettri = calcola_spettri(dati, c.nomi, periodi, smorzamenti,
+                                r.solo_campioni ? picchi_spettro::solo_campioni : picchi_spettro::tra_i_campioni);
     if (r.media) {
-        medio = spettro_medio(spettri);
-        if (norma)
-            esito = verifica_media(*medio, 0, norma->valori, verifica.da, verifica.a);
+        c.medio = spettro_medio(c.spettri);
+        if (c.norma)
+            c.esito = verifica_media(*c.medio, 0, c.norma->valori, c.verifica.da, c.verifica.a);
     }
-    if (r.csv) {
-        if (medio)
-            righe.push_back({"media", *medio});
-        scrivi_testo(r.uscita.empty() ? "-" : r.uscita, testo_spettri(righe, percento, norma));
-    } else if (medio) {
-        const spettro_con_nome media{"media di " + std::to_string(spettri.size()) + " registrazioni", *medio};
-        scrivi_grafico_spettro(r, media, "media_spettro", norma,
-                               esito ? std::optional<intervallo>(verifica) : std::nullopt);
-    } else {
-        scrivi_grafico_spettro(r, righe.front(), std::filesystem::path(dati.front().origine.file).stem().string() +
-                                                     "_spettro",
-                               norma, std::nullopt);
-    }
-    if (esito)
-        std::fputs(riga_verifica(*esito, verifica).c_str(), stderr);
 }
 
 } // namespace
@@ -335,21 +285,31 @@ void scegli_spettro(const richiesta& r, sessione& s)
         if (const std::string errore = errore_periodo_massimo(scelte.periodo_massimo); !errore.empty())
             throw errore_comando(errore);
     }
+    scelte.solo_campioni = r.solo_campioni;
     s.imposta_spettro(scelte);
     s.imposta_norma(norma_di(scelte, smorzamento_norma));
 }
 
-int esegui_spettro(const richiesta& r)
+void scrivi_csv_spettri(const richiesta& r, const spettri_calcolati& c)
 {
-    std::vector<double> percento, periodi;
-    std::optional<norma_disegnata> norma;
-    intervallo verifica;
+    std::vector<spettro_con_nome> righe;
+    for (std::size_t i = 0; i < c.spettri.size(); ++i)
+        righe.push_back({c.nomi[i], c.spettri[i]});
+    if (c.medio)
+        righe.push_back({"media", *c.medio});
+    scrivi_testo(r.uscita.empty() ? "-" : r.uscita, testo_spettri(righe, c.percento, c.norma));
+}
+
+int esegui_spettro(const richiesta& r, scrittura_spettri scrivi)
+{
+    spettri_calcolati c;
+    std::vector<double> periodi;
     if (esito_di([&] {
-            percento = smorzamenti_di(r);
+            c.percento = smorzamenti_di(r);
             // The inelastic spectra start from 0.05 s: at T = 0 no strength below F_0 has a ductility.
             periodi = spettro_anelastico(r) && r.periodi.empty() ? periodi_log(0.05, 4.0, 100) : periodi_di(r);
-            verifica = intervallo_verifica(r);
-            norma = norma_di(scelta_norma_di(r), percento.front() / 100.0);
+            c.verifica = intervallo_verifica(r);
+            c.norma = norma_di(scelta_norma_di(r), c.percento.front() / 100.0);
         }) != 0)
         return 1;
 
@@ -358,16 +318,17 @@ int esegui_spettro(const richiesta& r)
     std::vector<registrazione> dati;
     int esito = 0;
     for (const std::string& percorso : percorsi)
-        esito |= esito_di([&] { dati.push_back(carica(percorso, opzioni_di(r))); });
+        esito |= esito_di([&] { dati.push_back(carica(percorso, r)); });
     if (esito != 0)
         return esito;
-    const std::vector<std::string> nomi =
-        r.registrazioni.empty() ? std::vector{std::filesystem::path(percorsi.front()).filename().string()}
-                                : r.registrazioni;
+    c.nomi = nomi_registrazioni(r, percorsi);
+    c.file_primo = dati.front().origine.file;
     if (spettro_anelastico(r))
-        return esito_di([&] {
-            scrivi_spettri_anelastici(r, dati, nomi, percento, periodi,
-                                      norma ? std::optional(norma->valori) : std::nullopt, norma ? norma->nome : "");
-        });
-    return esito_di([&] { spettri_e_scrivi(r, dati, nomi, percento, periodi, norma, verifica); });
+        return esito_di([&] { scrivi.anelastici(r, c, dati, periodi); });
+    return esito_di([&] {
+        calcola_tutti(r, dati, periodi, c);
+        scrivi.elastici(r, c);
+        if (c.esito)
+            std::fputs(riga_verifica(*c.esito, c.verifica).c_str(), stderr);
+    });
 }

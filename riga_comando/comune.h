@@ -1,12 +1,13 @@
 #pragma once
 // What the commands' files share: messages, standard output, the records asked
-// for, the numbers of the options and the graph files.
+// for and the numbers of the options.
 #include "core/calcolo.h"
 #include "core/registrazione.h"
 #include "core/schemi.h"
+#include "core/sessione.h"
 #include "riga_comando/argomenti.h"
 
-#include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -29,24 +30,44 @@ void scrivi_su_uscita(const std::string& testo);
 // names it for the message ("della massa").
 double numero_di(std::string_view testo, std::string_view di_cosa);
 
+// The folder of the running program, where its data are looked for first.
+std::filesystem::path cartella_programma();
+
 // The recordings asked for as paths; none: the default recording.
 std::vector<std::string> percorsi_di(const richiesta& r);
 
 // How the records are to be read: --formato-registrazione, --unita, --canale, --passo.
 opzioni_lettura opzioni_di(const richiesta& r);
 
-// The record, its reader's warning on standard error.
-registrazione carica(const std::string& percorso, const opzioni_lettura& opzioni);
+// The session of the record at `percorso`, read and processed as r asks; the reader's
+// warning on standard error.
+sessione sessione_di(const std::string& percorso, const richiesta& r);
+
+// The record of that session, as processed.
+registrazione carica(const std::string& percorso, const richiesta& r);
+
+// The records' names as the user gave them, or the default record's file name.
+std::vector<std::string> nomi_registrazioni(const richiesta& r, const std::vector<std::string>& percorsi);
 
 // The oscillator of --massa, --rigidezza, --smorzamento, --y0, --v0 and --schema.
 parametri parametri_di(const richiesta& r);
 
+// That oscillator into the session, with the spring of --legame and its strength.
+void imposta_oscillatore(const richiesta& r, sessione& s);
+
+// The line for the user of an error: "memoria insufficiente" for a failed allocation.
+std::string testo_di(const std::exception& e);
+
+// The response by the scheme asked for. A scheme other than the program's own says
+// before any output that the record's step is beyond its stability limit.
+const risposta& calcola_con_avviso(sessione& s);
+
+// After the output: why the computation stopped, if it did.
+void avvisa_arresto(const risposta& x);
+
 // 0 when the run succeeds; 1 after its error's line.
 int esito_di(const std::function<void()>& esecuzione);
 
-// Graph pages in files as the grafico command writes them: r.formato, r.uscita,
-// r.pagina or r.tutte, r.finestra; `nome` (no extension) is the file's name when -o
-// gives none. disegno(p) draws page p, from 1 to `pagine`, through the plot library.
-// Writes the names of the files on standard output.
-void scrivi_pagine(const richiesta& r, const std::string& nome, std::size_t pagine,
-                   const std::function<void(std::size_t)>& disegno);
+// A session of each recording asked for, handed to `lavoro`: an error stops
+// that one only. The exit status of them all.
+int per_ogni_sessione(const richiesta& r, void (*lavoro)(const richiesta&, sessione&));

@@ -1,6 +1,7 @@
 #include "riga_comando/riga_comando.h"
 
 #include "core/calcolo.h"
+#include "core/elaborazione.h"
 #include "core/elenco.h"
 #include "core/formato.h"
 #include "core/lettura_file.h"
@@ -12,23 +13,13 @@
 #include "core/testi.h"
 #include "core/testo_sicuro.h"
 #include "core/unita.h"
-#include "grafici/catalogo.h"
-#include "grafici/grafici.h"
-#include "plot/errori.h"
-#include "qt_comune/file_grafico.h"
-#include "qt_comune/scrittura_sicura.h"
 #include "riga_comando/argomenti.h"
-#include "riga_comando/avanzamento.h"
+#include "riga_comando/comandi_moto.h"
 #include "riga_comando/comando_spettro.h"
 #include "riga_comando/comune.h"
+#include "riga_comando/sessione_riga.h"
 #include "riga_comando/snervamento.h"
 #include "riga_comando/uscita_csv.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <cerrno>
@@ -39,7 +30,11 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
 #include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 // One line, whatever a name or a value in the text holds.
 void scrivi_su_errore(const std::string& testo)
@@ -47,9 +42,14 @@ void scrivi_su_errore(const std::string& testo)
     std::fprintf(stderr, "ondalia: %s\n", senza_controlli(testo).c_str());
 }
 
-namespace {
+std::filesystem::path cartella_programma()
+{
+    std::error_code errore;
+    const std::filesystem::path programma = std::filesystem::read_symlink("/proc/self/exe", errore);
+    return errore ? std::filesystem::path(".") : programma.parent_path();
+}
 
-std::string a_byte(const QString& testo) { return QFile::encodeName(testo).toStdString(); }
+namespace {
 
 // ---- The recordings asked for ----
 
@@ -57,9 +57,8 @@ std::string a_byte(const QString& testo) { return QFile::encodeName(testo).toStd
 // case; anything else is a path.
 std::string percorso_di(const std::string& registrazione)
 {
-    const std::filesystem::path cartella_programma = a_byte(QCoreApplication::applicationDirPath());
     if (const auto voce = voce_elenco(registrazione))
-        return percorso_registrazione(cartella_programma, *voce);
+        return percorso_registrazione(cartella_programma(), *voce);
     return registrazione;
 }
 
@@ -68,8 +67,7 @@ std::string percorso_di(const std::string& registrazione)
 std::vector<std::string> percorsi_di(const richiesta& r)
 {
     if (r.registrazioni.empty()) {
-        const std::filesystem::path cartella_programma = a_byte(QCoreApplication::applicationDirPath());
-        return {percorso_fisso(registrazione_predefinita, cartella_programma)};
+        return {percorso_fisso(registrazione_predefinita, cartella_programma())};
     }
     std::vector<std::string> percorsi;
     for (const std::string& registrazione : r.registrazioni)
@@ -105,12 +103,25 @@ opzioni_lettura opzioni_di(const richiesta& r)
     return opzioni;
 }
 
-registrazione carica(const std::string& percorso, const opzioni_lettura& opzioni)
+sessione sessione_di(const std::string& percorso, const richiesta& r)
 {
-    registrazione r = leggi_registrazione(percorso, opzioni);
-    if (!r.avviso.empty())
-        scrivi_su_errore(r.avviso);
-    return r;
+    const opzioni_lettura opzioni = opzioni_di(r);
+    registrazione letta = leggi_registrazione(percorso, opzioni);
+    if (!letta.avviso.empty())
+        scrivi_su_errore(letta.avviso);
+    sessione s;
+    s.imposta_elaborazione(r.elaborazione);
+    s.carica(std::move(letta), opzioni);
+    return s;
+}
+
+registrazione carica(const std::string& percorso, const richiesta& r) { return sessione_di(percorso, r).dati(); }
+
+std::vector<std::string> nomi_registrazioni(const richiesta& r, const std::vector<std::string>& percorsi)
+{
+    if (r.registrazioni.empty())
+        return {std::filesystem::path(percorsi.front()).filename().string()};
+    return r.registrazioni;
 }
 
 parametri parametri_di(const richiesta& r)
@@ -129,17 +140,12 @@ parametri parametri_di(const richiesta& r)
     return p;
 }
 
-namespace {
-
-// The oscillator of the options and its spring.
 void imposta_oscillatore(const richiesta& r, sessione& s)
 {
     s.imposta_parametri(parametri_di(r));
     s.imposta_legame(scelta_legame_di(r));
 }
 
-// The response by the scheme asked for. A scheme other than the program's own says
-// before any output that the record's step is beyond its stability limit.
 const risposta& calcola_con_avviso(sessione& s)
 {
     if (const std::string avviso = avviso_stabilita(s.dati(), s.oscillatore()); !avviso.empty())
@@ -147,19 +153,19 @@ const risposta& calcola_con_avviso(sessione& s)
     return s.calcola();
 }
 
-// After the output: why the computation stopped, if it did.
 void avvisa_arresto(const risposta& x)
 {
     if (x.instabile)
         scrivi_su_errore(x.motivo_arresto.empty() ? std::string(messaggio_instabile) : x.motivo_arresto);
 }
 
-} // namespace
-
 void scrivi_su_uscita(const std::string& testo)
 {
-    if (std::fwrite(testo.data(), 1, testo.size(), stdout) != testo.size() || std::fflush(stdout) != 0)
-        throw errore_comando("impossibile scrivere sullo standard output: " + testo_errore_sistema(errno));
+    if (std::fwrite(testo.data(), 1, testo.size(), stdout) != testo.size() || std::fflush(stdout) != 0) {
+        const int numero = errno;
+        throw errore_comando("impossibile scrivere sullo standard output: " +
+                             (numero == EBADF ? std::string("è chiuso") : testo_errore_sistema(numero)));
+    }
 }
 
 namespace {
@@ -206,7 +212,8 @@ std::string testo_passo(const registrazione& r)
 }
 
 // The peak ground acceleration in g and, for another unit, in the file's unit: the
-// one the header states when it does, else the largest |acceleration| of the samples.
+// largest |acceleration| of the samples and, before it, the one the header states when it
+// does, so that a file whose scale was read wrong shows it.
 std::string voci_pga(const registrazione& r)
 {
     constexpr std::string_view dichiarata = " (dichiarata nell'intestazione)", campioni = " (dai campioni)";
@@ -216,15 +223,18 @@ std::string voci_pga(const registrazione& r)
     const std::string& unita = r.origine.unita;
     const auto fattore = g_per_unita(unita);
     const bool nota = !std::isnan(r.origine.pga_dichiarata);
-    std::string testo = "pga [g]: " + (nota && fattore ? cifre_significative(r.origine.pga_dichiarata * *fattore, 6) +
-                                                             std::string(dichiarata)
-                                                       : cifre_significative(pga, 6) + std::string(campioni)) + "\n";
+    std::string in_g = cifre_significative(pga, 6) + std::string(campioni);
+    if (nota && fattore)
+        in_g = cifre_significative(r.origine.pga_dichiarata * *fattore, 6) + std::string(dichiarata) + ", " + in_g;
+    const std::string testo = "pga [g]: " + in_g + "\n";
     if (unita.empty() || fattore == 1.0)
         return testo;
-    const std::string valore = nota      ? cifre_significative(r.origine.pga_dichiarata, 6) + std::string(dichiarata)
-                               : fattore ? cifre_significative(pga / *fattore, 6) + std::string(campioni)
-                                         : "non calcolabile (unità sconosciuta)";
-    return testo + "pga [" + unita + "]: " + valore + "\n";
+    std::string nell_unita =
+        fattore ? cifre_significative(pga / *fattore, 6) + std::string(campioni) : "non calcolabile (unità sconosciuta)";
+    if (nota)
+        nell_unita = cifre_significative(r.origine.pga_dichiarata, 6) + std::string(dichiarata) +
+                     (fattore ? ", " + nell_unita : "");
+    return testo + "pga [" + unita + "]: " + nell_unita + "\n";
 }
 
 void scrivi_info(const richiesta&, const registrazione& r)
@@ -233,7 +243,8 @@ void scrivi_info(const richiesta&, const registrazione& r)
     scrivi_su_uscita(voce("file", o.file) + voce("formato", o.formato) + voce("stazione", o.stazione) +
                      voce("evento", o.evento, "non indicato") + voce("data", o.data) +
                      voce("componente", o.componente) + voce("unità", o.unita) + voce("passo", testo_passo(r)) +
-                     voce("campioni", std::to_string(r.num_punti())) + voci_pga(r));
+                     voce("campioni", std::to_string(r.num_punti())) + voci_pga(r) +
+                     (o.elaborazione.empty() ? "" : voce("elaborazione", o.elaborazione)));
 }
 
 // ---- The schemes side by side ----
@@ -321,132 +332,16 @@ void scrivi_confronto(const richiesta& r, const registrazione& dati)
     scrivi_su_uscita(testo);
 }
 
-// ---- Output files ----
-
-// Names of files are bytes, kept as the user gave them: a name that is not
-// valid UTF-8 would not survive a trip through QString.
-
-// One file and the graph pages it holds.
-struct file_grafico {
-    std::string destinazione;
-    std::vector<std::size_t> pagine;
-};
-
-std::string con_pagina(const std::string& file, std::size_t pagina)
-{
-    const std::filesystem::path percorso(file);
-    const std::string numero = "_pagina" + std::to_string(pagina);
-    const std::string nome = percorso.stem().string() + numero + percorso.extension().string();
-    return (percorso.parent_path() / nome).string();
-}
-
-// The name of graph N's files for a recording, without the extension.
-std::string nome_grafico(const richiesta& r, const std::string& registrazione)
-{
-    return std::filesystem::path(registrazione).stem().string() + "_grafico" + std::to_string(r.grafico);
-}
-
-// What a graph command draws: its pages and the name of its files.
-struct grafico_da_disegnare {
-    const richiesta& r;
-    const std::string& nome;
-    const std::function<void(std::size_t)>& disegno;
-    std::size_t pagine;
-};
-
-// PDF: one file of every page asked for; the other formats: one file a page.
-std::vector<file_grafico> file_da_scrivere(const grafico_da_disegnare& g)
-{
-    const richiesta& r = g.r;
-    const std::size_t prima = r.tutte ? 1 : r.pagina;
-    const std::size_t ultima = r.tutte ? g.pagine : r.pagina;
-    std::vector<std::size_t> pagine;
-    for (std::size_t p = prima; p <= ultima; ++p)
-        pagine.push_back(p);
-    const bool dato = !r.uscita.empty();
-    const std::string base = dato ? r.uscita : g.nome + "." + std::string(nome_formato(r.formato));
-    if (r.formato == formato_grafico::pdf)
-        return {{dato || r.tutte ? base : con_pagina(base, r.pagina), pagine}};
-    std::vector<file_grafico> file;
-    for (std::size_t p : pagine)
-        file.push_back({dato && !r.tutte ? base : con_pagina(base, p), {p}});
-    return file;
-}
-
-} // namespace
-
-void scrivi_pagine(const richiesta& r, const std::string& nome, std::size_t pagine,
-                   const std::function<void(std::size_t)>& disegno)
-{
-    // Pages are drawn in order, once each: the progress of --tutte on long records.
-    avanzamento mostra("grafico " + std::to_string(r.grafico));
-    const std::function<void(std::size_t)> disegno_e_avanzamento = [&disegno, &mostra, pagine](std::size_t pagina) {
-        disegno(pagina);
-        mostra(static_cast<double>(pagina) / static_cast<double>(pagine));
-    };
-    const grafico_da_disegnare g{r, nome, disegno, pagine};
-    const grafico_su_file su_file{r.formato, r.larghezza_finestra, r.altezza_finestra, disegno_e_avanzamento};
-    // Every file is complete before any of them takes its name, and all of
-    // them are in place before their names are printed.
-    scrittura_sicura scrittura;
-    std::string nomi;
-    for (const file_grafico& file : file_da_scrivere(g)) {
-        const std::string& destinazione = file.destinazione;
-        const std::string percorso =
-            scrittura.prepara(destinazione, genere_di(r.formato), nome_formato(r.formato));
-        try {
-            scrivi_file_grafico(su_file, file.pagine, scrittura, percorso);
-        } catch (const errore_file& e) {
-            throw errore_comando("impossibile scrivere \"" + destinazione + "\": " + e.what());
-        } catch (const errore_pagina& e) {
-            throw errore_comando("il grafico " + std::to_string(r.grafico) + " non si può disegnare: " +
-                                 e.what());
-        }
-        scrittura.verifica(percorso);
-        nomi += destinazione + '\n';
-    }
-    scrittura.conferma();
-    try {
-        scrivi_su_uscita(nomi);
-    } catch (const errore_comando& e) {
-        throw errore_comando(std::string(e.what()) + " (i file sono stati scritti comunque)");
-    }
-}
-
-namespace {
-
-void disegna_grafico(const richiesta& r, sessione& s)
-{
-    if (!s.grafici_possibili())
-        throw errore_comando("nessun grafico: il lavoro della forza sismica è 0, e il programma lo "
-                             "tratta come un calcolo non eseguito (\"" +
-                             std::string(messaggio_manca_calcolo) + "\")");
-    const voce_grafico& grafico = *grafico_numero(r.grafico);
-    if (const std::string perche = perche_no(grafico, s); !perche.empty())
-        throw errore_comando(perche);
-    if (grafico.usa_spettro)
-        s.calcola_spettro();
-    const std::size_t pagine = grafico.pagine(s);
-    if (!r.tutte && r.pagina > pagine)
-        throw errore_comando("la pagina " + std::to_string(r.pagina) + " non c'è: " + std::string(grafico.di_cosa) +
-                             " ha " + std::to_string(pagine) + (pagine == 1 ? " pagina" : " pagine"));
-    scrivi_pagine(r, nome_grafico(r, s.dati().origine.file), pagine,
-                  [&](std::size_t pagina) { grafico.disegna(s, pagina); });
-}
-
-void calcola_e_disegna(const richiesta& r, sessione& s)
-{
-    if (grafico_numero(r.grafico)->usa_spettro)
-        scegli_spettro(r, s);
-    imposta_oscillatore(r, s);
-    const risposta& x = calcola_con_avviso(s);
-    disegna_grafico(r, s);
-    avvisa_arresto(x);
-}
-
 } // namespace
 
 // ---- The commands ----
+
+std::string testo_di(const std::exception& e)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return "memoria insufficiente";
+    return e.what();
+}
 
 int esito_di(const std::function<void()>& esecuzione)
 {
@@ -454,7 +349,7 @@ int esito_di(const std::function<void()>& esecuzione)
         esecuzione();
         return 0;
     } catch (const std::exception& e) {
-        scrivi_su_errore(e.what());
+        scrivi_su_errore(testo_di(e));
         return 1;
     }
 }
@@ -466,28 +361,31 @@ int per_ogni_registrazione(const richiesta& r, void (*lavoro)(const richiesta&, 
 {
     int esito = 0;
     for (const std::string& percorso : percorsi_di(r))
-        esito |= esito_di([&] { lavoro(r, carica(percorso, opzioni_di(r))); });
+        esito |= esito_di([&] { lavoro(r, carica(percorso, r)); });
     return esito;
 }
 
-// The same for a session of each recording.
+} // namespace
+
 int per_ogni_sessione(const richiesta& r, void (*lavoro)(const richiesta&, sessione&))
 {
     int esito = 0;
     for (const std::string& percorso : percorsi_di(r))
         esito |= esito_di([&] {
-            sessione s;
-            const opzioni_lettura opzioni = opzioni_di(r);
-            s.carica(carica(percorso, opzioni), opzioni);
+            sessione s = sessione_di(percorso, r);
             lavoro(r, s);
         });
     return esito;
 }
 
+namespace {
+
+int esegui_aiuto(const richiesta&) { return esito_di([] { scrivi_su_uscita(testo_aiuto()); }); }
+int esegui_versione(const richiesta&) { return esito_di([] { scrivi_su_uscita("ondalia " ONDALIA_VERSIONE "\n"); }); }
 int esegui_calcola(const richiesta& r) { return per_ogni_sessione(r, calcola_e_scrivi); }
-int esegui_grafico(const richiesta& r) { return per_ogni_sessione(r, calcola_e_disegna); }
 int esegui_info(const richiesta& r) { return per_ogni_registrazione(r, scrivi_info); }
 int esegui_confronta(const richiesta& r) { return per_ogni_registrazione(r, scrivi_confronto); }
+int esegui_spettro_csv(const richiesta& r) { return esegui_spettro(r, {scrivi_csv_spettri, scrivi_csv_anelastici}); }
 
 int esegui_moto_libero(const richiesta& r)
 {
@@ -498,51 +396,69 @@ int esegui_moto_libero(const richiesta& r)
     });
 }
 
-constexpr std::array<std::pair<comando, int (*)(const richiesta&)>, 6> esecuzioni{{
+constexpr std::array<std::pair<comando, int (*)(const richiesta&)>, 10> esecuzioni{{
+    {comando::aiuto, esegui_aiuto},
+    {comando::versione, esegui_versione},
     {comando::calcola, esegui_calcola},
     {comando::moto_libero, esegui_moto_libero},
     {comando::confronta, esegui_confronta},
     {comando::info, esegui_info},
-    {comando::grafico, esegui_grafico},
-    {comando::spettro, esegui_spettro},
+    {comando::spettro, esegui_spettro_csv},
+    {comando::parametri, esegui_parametri},
+    {comando::fourier, esegui_fourier},
+    {comando::elabora, esegui_elabora},
 }};
 
-// Standard error carries ondalia's own lines only: Qt's notes (such as a
-// missing XDG_RUNTIME_DIR) stay out of it, its critical errors do not.
-void messaggi_qt(QtMsgType tipo, const QMessageLogContext&, const QString& testo)
+// A standard stream the caller closed (>&-) is held by /dev/null opened for reading: no
+// file the program opens takes its number (an eventfd of Qt's did, and a write to it
+// failed with EINVAL), and a write to it fails with EBADF, told as "chiuso".
+void tieni_i_flussi_chiusi()
 {
-    if (tipo == QtCriticalMsg || tipo == QtFatalMsg)
-        scrivi_su_errore(a_byte(testo));
-}
-
-// Graphs need fonts, and so a GUI application; the offscreen platform needs no display.
-std::unique_ptr<QCoreApplication> crea_applicazione(const richiesta& r, int& argc, char* argv[])
-{
-    qInstallMessageHandler(messaggi_qt);
-    if (r.cosa != comando::grafico && (r.cosa != comando::spettro || r.csv))
-        return std::make_unique<QCoreApplication>(argc, argv);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return std::make_unique<QGuiApplication>(argc, argv);
+    for (const int flusso : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(flusso, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int nullo = open("/dev/null", O_RDONLY);
+        if (nullo >= 0 && nullo != flusso) {
+            dup2(nullo, flusso);
+            close(nullo);
+        }
+    }
 }
 
 } // namespace
 
-int esegui_riga_comando(int argc, char* argv[])
+std::optional<richiesta> leggi_riga_comando(int argc, char* argv[])
 {
+    tieni_i_flussi_chiusi();
     richiesta r;
+    const std::vector<std::string> argomenti(argv + 1, argv + argc);
     try {
-        r = leggi_argomenti(std::vector<std::string>(argv + 1, argv + argc));
+        const std::string sessione = sessione_tra(argomenti);
+        r = sessione.empty() ? leggi_argomenti(argomenti) : leggi_argomenti(argomenti, richiesta_di_sessione(sessione));
     } catch (const errore_argomenti& e) {
         scrivi_su_errore(std::string(e.what()) + " (ondalia --help per l'aiuto)");
-        return 1;
+        return std::nullopt;
+    } catch (const errore_comando& e) {
+        scrivi_su_errore(e.what());
+        return std::nullopt;
     }
-    if (r.cosa == comando::aiuto)
-        return esito_di([] { scrivi_su_uscita(testo_aiuto()); });
-    if (r.cosa == comando::versione)
-        return esito_di([] { scrivi_su_uscita("ondalia " ONDALIA_VERSIONE "\n"); });
-    // Qt sees only the program's name: the arguments are ondalia's.
-    int argc_qt = 1;
-    const std::unique_ptr<QCoreApplication> applicazione = crea_applicazione(r, argc_qt, argv);
+    if (!r.salva_sessione.empty() && esito_di([&] { salva_sessione(r); }) != 0)
+        return std::nullopt;
+    return r;
+}
+
+bool apre_la_finestra(int argc, char* argv[])
+{
+    return argc == 1 || (argc == 3 && std::string_view(argv[1]) == "--sessione");
+}
+
+bool disegna_grafici(const richiesta& r)
+{
+    return r.cosa == comando::grafico || r.cosa == comando::anima || (r.cosa == comando::spettro && !r.csv);
+}
+
+int esegui_comando_testo(const richiesta& r)
+{
     for (const auto& [cosa, esegui] : esecuzioni)
         if (cosa == r.cosa)
             return esegui(r);

@@ -3,14 +3,11 @@
 #include "core/spettro.h"
 #include "core/spettro_anelastico.h"
 #include "core/testo_csv.h"
-#include "grafici/grafico_snervamento.h"
 #include "riga_comando/comune.h"
 #include "riga_comando/uscita_csv.h"
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <memory>
 
 namespace {
 
@@ -48,11 +45,6 @@ std::vector<double> elenco_almeno_uno(const std::string& testo, std::string_view
             return valori;
         inizio = fine + 1;
     }
-}
-
-legame_spettro legame_spettro_di(const richiesta& r)
-{
-    return {r.legame_molla.value_or(legame::elastoplastico), incrudimento_di(r)};
 }
 
 std::string numero_csv(double v)
@@ -97,31 +89,6 @@ std::string testo_resistenza(const spettro_resistenza& s, const std::vector<doub
     return testo;
 }
 
-void scrivi_grafico_duttilita(const richiesta& r, const registrazione& dati, const std::string& nome, double xi,
-                              const std::vector<double>& periodi, const std::optional<spettro_norma>& norma,
-                              const std::string& nome_norma)
-{
-    auto d = std::make_shared<dati_grafico_duttilita>();
-    const std::vector<double> obiettivi = elenco_almeno_uno(r.duttilita, "della duttilità", "La duttilità μ");
-    try {
-        d->s = calcola_spettro_duttilita(dati, periodi, std::vector<double>{xi}, obiettivi, legame_spettro_di(r));
-    } catch (const errore_parametri& e) {
-        throw errore_comando(e.what());
-    }
-    d->titolo = std::filesystem::path(nome).filename().string();
-    d->norma = norma;
-    d->nome_norma = nome_norma;
-    if (!r.fattore_q.empty()) {
-        d->q = numero_di(r.fattore_q, "del fattore di comportamento q");
-        if (!(d->q >= 1.0) || !std::isfinite(d->q))
-            throw errore_comando("Il fattore di comportamento q deve essere un numero non minore di 1.");
-    }
-    scrivi_pagine(r, std::filesystem::path(dati.origine.file).stem().string() + "_duttilita", pagine_duttilita,
-                  [d](std::size_t pagina) { grafico_duttilita(*d, pagina); });
-    for (const std::string& a : d->s.avvisi)
-        scrivi_su_errore(a);
-}
-
 } // namespace
 
 scelta_legame scelta_legame_di(const richiesta& r)
@@ -151,20 +118,25 @@ scelta_legame scelta_legame_di(const richiesta& r)
 
 bool spettro_anelastico(const richiesta& r) { return !r.duttilita.empty() || !r.riduzione.empty(); }
 
-void scrivi_spettri_anelastici(const richiesta& r, const std::vector<registrazione>& dati,
-                               const std::vector<std::string>& nomi, const std::vector<double>& percento,
-                               const std::vector<double>& periodi, const std::optional<spettro_norma>& norma,
-                               const std::string& nome_norma)
+std::vector<double> duttilita_di(const richiesta& r)
+{
+    return elenco_almeno_uno(r.duttilita, "della duttilità", "La duttilità μ");
+}
+
+legame_spettro legame_spettro_di(const richiesta& r)
+{
+    return {r.legame_molla.value_or(legame::elastoplastico), incrudimento_di(r)};
+}
+
+void scrivi_csv_anelastici(const richiesta& r, const spettri_calcolati& c, const std::vector<registrazione>& dati,
+                           const std::vector<double>& periodi)
 {
     const legame_spettro legame = legame_spettro_di(r);
-    if (!r.csv) {
-        scrivi_grafico_duttilita(r, dati.front(), nomi.front(), percento.front() / 100, periodi, norma, nome_norma);
-        return;
-    }
+    const std::vector<double>& percento = c.percento;
+    const std::vector<std::string>& nomi = c.nomi;
     const bool duttilita = !r.duttilita.empty();
     const std::vector<double> obiettivi =
-        duttilita ? elenco_almeno_uno(r.duttilita, "della duttilità", "La duttilità μ")
-                  : elenco_almeno_uno(r.riduzione, "della riduzione", "Il fattore di riduzione R");
+        duttilita ? duttilita_di(r) : elenco_almeno_uno(r.riduzione, "della riduzione", "Il fattore di riduzione R");
     std::vector<double> smorzamenti;
     for (const double xi : percento)
         smorzamenti.push_back(xi / 100.0);

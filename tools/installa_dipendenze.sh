@@ -6,7 +6,7 @@ pacchetti=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev
   libbenchmark-dev
-  libeigen3-dev libfftw3-dev libgif-dev qt6-translations-l10n
+  libeigen3-dev libfftw3-dev libgif-dev qt6-translations-l10n nlohmann-json3-dev
   lintian desktop-file-utils
   clang libclang-rt-dev
   poppler-utils xvfb xauth imagemagick xdotool

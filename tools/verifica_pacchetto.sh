@@ -7,7 +7,7 @@ radice="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$radice/build"
 
 # No fused multiply-add anywhere in the program: the same numbers on every processor.
-if objdump -d bin/ondalia | grep -qE '\bvfn?m(add|sub)'; then
+if objdump -d bin/ondalia bin/ondalia-grafica | grep -qE '\bvfn?m(add|sub)'; then
   echo "verifica_pacchetto: il programma contiene istruzioni FMA" >&2
   exit 1
 fi

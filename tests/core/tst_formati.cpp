@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <sys/resource.h>
 
 namespace {
 
@@ -80,6 +81,27 @@ std::string una_colonna(std::size_t n, std::string_view testa)
     return testo;
 }
 
+// The fixture with each text of the pairs (text, replacement) replaced wherever it is.
+std::string alterato(const QString& nome, const QStringList& sostituzioni)
+{
+    std::string contenuto = contenuto_di(nome);
+    for (qsizetype k = 0; k + 1 < sostituzioni.size(); k += 2) {
+        const std::string da = sostituzioni[k].toStdString(), a = sostituzioni[k + 1].toStdString();
+        for (std::size_t dove = contenuto.find(da); dove != std::string::npos;
+             dove = contenuto.find(da, dove + a.size()))
+            contenuto.replace(dove, da.size(), a);
+    }
+    return contenuto;
+}
+
+// The largest resident set the process has had, in bytes.
+std::size_t picco_di_memoria()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return static_cast<std::size_t>(uso.ru_maxrss) * 1024;
+}
+
 // The locale for the test's length, then "C" again whatever happens.
 struct locale_per_la_prova {
     bool attivo;
@@ -114,6 +136,16 @@ private slots:
     void un_milione_di_campioni_e_il_limite_data();
     void un_milione_di_campioni_e_il_limite();
     void numeri_col_punto_anche_in_locale_italiano();
+    void file_alterati_rifiutati_data();
+    void file_alterati_rifiutati();
+    void file_alterati_letti_come_l_originale_data();
+    void file_alterati_letti_come_l_originale();
+    void contenuti_rifiutati_data();
+    void contenuti_rifiutati();
+    void contenuti_letti_data();
+    void contenuti_letti();
+    void memoria_secondo_i_campioni_data();
+    void memoria_secondo_i_campioni();
     void da_chiedere_solo_cio_che_il_file_non_dice_data();
     void da_chiedere_solo_cio_che_il_file_non_dice();
     void passo_di_una_registrazione_data();
@@ -491,6 +523,205 @@ void tst_formati::numeri_col_punto_anche_in_locale_italiano()
     CONFRONTA_ESATTO(leggi_fixture("accelerogramma spazi.txt").passo, 0.01);
     CONFRONTA_ESATTO(leggi_fixture("IT.NRC..HGN.D.20161030.064018.C.ACC (1).ASC").acc_suolo.front(),
                      345.988375 / 981);
+}
+
+void tst_formati::file_alterati_rifiutati_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("sostituzioni");  // pairs: a text of the file, what takes its place
+    QTest::addColumn<QString>("formato");
+    QTest::addColumn<int>("canale");
+    QTest::addColumn<QStringList>("parti");  // pieces the message must hold
+
+    const QString knet = "MYG0121103111446.NS", esm = "IT.AMT..HGE.D.20160824.013632.C.ACC.ASC";
+    const QString cosmos = "CE99001 (copia).v2c", csmip = "CE99001 tre canali.V2";
+    const QString peer = "RSN125_FRIULI.A_A-TMZ000 (2).AT2";
+    QTest::newRow("k-net, scale factor 0") << knet << QStringList{"3920(gal)", "0(gal)"} << "" << 0
+                                            << QStringList{"fattore di scala", "\"0(gal)/6182761\""};
+    QTest::newRow("k-net, negative scale factor") << knet << QStringList{"3920(gal)", "-3920(gal)"} << "" << 0
+                                                   << QStringList{"fattore di scala"};
+    QTest::newRow("k-net, scale factor out of range") << knet << QStringList{"/6182761", "/1e-320"} << "" << 0
+                                                       << QStringList{"fattore di scala"};
+    QTest::newRow("cosmos, count below the data")
+        << cosmos << QStringList{"     40  acceleration", "     32  acceleration"} << "" << 0
+        << QStringList{"riga 47", "dichiara 32 campioni", "di più"};
+    QTest::newRow("cosmos, count that ends within a line")
+        << cosmos << QStringList{"     40  acceleration", "     38  acceleration"} << "" << 0
+        << QStringList{"riga 47", "dichiara 38 campioni", "di più"};
+    QTest::newRow("cosmos, fewer fields a line than written")
+        << cosmos << QStringList{"Format=(8F10.5)", "Format=(6F10.5)"} << "" << 0 << QStringList{"riga 43", "6 di 10"};
+    QTest::newRow("cosmos, fields wider than written")
+        << cosmos << QStringList{"Format=(8F10.5)", "Format=(8F11.5)"} << "" << 0 << QStringList{"riga 43"};
+    QTest::newRow("csmip, count below the data") << csmip << QStringList{"    37 points of accel", "    30 points of accel"}
+                                                 << "" << 0 << QStringList{"dichiara 30 campioni", "di più"};
+    QTest::newRow("csmip, fewer fields a line than written") << csmip << QStringList{"(8f10.6)", "(7f10.6)"} << ""
+                                                             << 0 << QStringList{"7 di 10"};
+    QTest::newRow("esm without NDATA, a bad first sample")
+        << esm << QStringList{"NDATA:", "NDATA_NO:", "\n0.000000\n", "\n0.0x0000\n"} << "" << 0
+        << QStringList{"riga 65", "\"0.0x0000\""};
+    QTest::newRow("esm without NDATA, two numbers on a line")
+        << esm << QStringList{"NDATA:", "NDATA_NO:", "\n0.000000\n", "\n0.0 1.0\n"} << "" << 0
+        << QStringList{"riga 65", "più di 1 numero"};
+    QTest::newRow("esm with NDATA, two numbers on a line") << esm << QStringList{"\n0.000000\n", "\n0.0 1.0\n"} << ""
+                                                           << 0 << QStringList{"riga 65", "più di 1 numero"};
+    QTest::newRow("a word of a megabyte quoted short")
+        << "accelerogramma spazi.txt" << QStringList{"0.108128", "0.1081" + QString(1 << 20, 'x')} << "" << 0
+        << QStringList{"riga 11", "\"0.1081xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…\""};
+    QTest::newRow("channel 2 of a file of one") << peer << QStringList{} << "" << 2
+                                                << QStringList{"ha un solo canale", "canale 2"};
+    QTest::newRow("channel 4 of three") << csmip << QStringList{} << "" << 4
+                                        << QStringList{"ha 3 canali", "canale 4"};
+    QTest::newRow("k-net asked of a peer file") << peer << QStringList{} << "knet" << 0
+                                               << QStringList{"non è nel formato K-NET"};
+    QTest::newRow("fixed columns asked of a text file") << "accelerogramma virgole.csv" << QStringList{}
+                                                        << "colonne fisse" << 0 << QStringList{"colonne fisse"};
+}
+
+void tst_formati::file_alterati_rifiutati()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, sostituzioni);
+    QFETCH(QString, formato);
+    QFETCH(int, canale);
+    QFETCH(QStringList, parti);
+    opzioni_lettura opzioni;
+    opzioni.formato = formato.toStdString();
+    opzioni.canale = canale;
+    const QString messaggio = rifiuto("alterato", alterato(file, sostituzioni), opzioni);
+    QVERIFY2(messaggio.startsWith("Il file \"alterato\""), qPrintable(messaggio.left(300)));
+    QVERIFY2(messaggio.size() < 300, qPrintable(messaggio.left(300)));
+    for (const QString& parte : parti)
+        QVERIFY2(messaggio.contains(parte), qPrintable(messaggio));
+}
+
+void tst_formati::file_alterati_letti_come_l_originale_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("sostituzioni");
+    QTest::addColumn<int>("canale");
+
+    QTest::newRow("peer with Fortran's D exponent") << "RSN125_FRIULI.A_A-TMZ000 (2).AT2"
+                                                    << QStringList{"E+", "D+", "E-", "d-"} << 0;
+    QTest::newRow("cosmos with d exponents") << "CE99001 (copia).v2c"
+                                             << QStringList{"  81.76075", "8.176075d1", "   -.00000", "-0.0000D00"} << 0;
+    QTest::newRow("csmip with D exponents") << "CE99001 tre canali.V2" << QStringList{"  -.000000", "-0.000D+00"} << 1;
+    QTest::newRow("text, lines ending in CR alone") << "accelerogramma spazi.txt" << QStringList{"\n", "\r"} << 0;
+    QTest::newRow("esm, lines ending in CR alone") << "IT.AMT..HGE.D.20160824.013632.C.ACC.ASC"
+                                                   << QStringList{"\n", "\r"} << 0;
+    QTest::newRow("csmip, lines ending in CR alone") << "CE99001 tre canali.V2" << QStringList{"\n", "\r"} << 2;
+    QTest::newRow("channel 1 of a file of one") << "MYG0121103111446.NS" << QStringList{} << 1;
+}
+
+void tst_formati::file_alterati_letti_come_l_originale()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, sostituzioni);
+    QFETCH(int, canale);
+    opzioni_lettura opzioni;
+    opzioni.canale = canale;
+    const registrazione originale = leggi_fixture(file, opzioni);
+    const std::string contenuto = alterato(file, sostituzioni);
+    QVERIFY(sostituzioni.isEmpty() || contenuto != contenuto_di(file));
+    const registrazione r = leggi_contenuto("alterato", contenuto, opzioni);
+    QCOMPARE(r.origine.formato, originale.origine.formato);
+    QCOMPARE(r.num_punti(), originale.num_punti());
+    CONFRONTA_ESATTO(r.passo, originale.passo);
+    for (std::size_t i = 0; i < r.num_punti(); ++i)
+        CONFRONTA_ESATTO(r.acc_suolo[i], originale.acc_suolo[i]);
+}
+
+void tst_formati::contenuti_rifiutati_data()
+{
+    QTest::addColumn<QByteArray>("contenuto");
+    QTest::addColumn<QStringList>("parti");
+
+    // A record at 0.02 s whose rows 10 to 19 are gone, the first time printed "0".
+    QByteArray lacuna = "0 0\n";
+    for (int i = 1; i < 40; ++i)
+        if (i < 10 || i >= 20)
+            lacuna += QByteArray::number(i * 0.02, 'f', 2) + " 0.01\n";
+    QTest::newRow("text, ten rows missing after a time 0") << lacuna << QStringList{"passo non uniforme", "riga 10"};
+    QTest::newRow("text, time that goes back") << QByteArray("0.00 0\n0.01 0.1\n0.02 0.2\n0.015 0.1\n0.03 0\n")
+                                               << QStringList{"non crescono", "riga 3 (t = 0.02 s)",
+                                                              "riga 4 (t = 0.015 s)"};
+    QTest::newRow("text, time repeated") << QByteArray("0.00 0\n0.01 0.1\n0.01 0.2\n0.02 0.1\n")
+                                         << QStringList{"non crescono", "riga 2", "riga 3"};
+    QTest::newRow("fixed columns, a table of the grid")
+        << QByteArray("ID,LON,LAT,ag30,F030,Tc30\n\n13111,6.5448,45.0,0.0263,2.50,0.18\n")
+        << QStringList{"riga 3", "colonna 1", "\"13111,\"", "colonne fisse"};
+    QTest::newRow("fixed columns, a spectrum by tabs")
+        << QByteArray("spettro\nT\tSa\n0.00\t0.10\n") << QStringList{"riga 3", "colonna 1", "colonne fisse"};
+    QTest::newRow("fixed columns, a field with text after the number")
+        << QByteArray("a\nb\n  0.00 0.000  0.01 0.0x0\n") << QStringList{"riga 3", "colonna 19", "\"0.0x0\""};
+}
+
+void tst_formati::contenuti_rifiutati()
+{
+    QFETCH(QByteArray, contenuto);
+    QFETCH(QStringList, parti);
+    const QString messaggio = rifiuto("prova.txt", contenuto.toStdString(), {});
+    for (const QString& parte : parti)
+        QVERIFY2(messaggio.contains(parte), qPrintable(messaggio));
+}
+
+void tst_formati::contenuti_letti_data()
+{
+    QTest::addColumn<QByteArray>("contenuto");
+    QTest::addColumn<QString>("formato");
+    QTest::addColumn<QList<double>>("accelerazioni");
+    QTest::addColumn<double>("passo");
+
+    QTest::newRow("empty file") << QByteArray() << "colonne fisse" << QList<double>{} << 0.0;
+    QTest::newRow("one header line of two") << QByteArray("solo una riga\n") << "colonne fisse" << QList<double>{}
+                                            << 0.0;
+    QTest::newRow("fixed columns, lines ending in CR alone")
+        << QByteArray("a\rb\r  0.00 0.010  0.01-0.020\r") << "colonne fisse"
+        << QList<double>{0.01, -0.02} << 0.0;
+    QTest::newRow("text, an acceleration below the smallest double")
+        << QByteArray("0 1e-400\n0.01 0.5\n0.02 -1e-400\n") << "testo a colonne" << QList<double>{0.0, 0.5, -0.0}
+        << 0.01;
+    QTest::newRow("text, times printed with fewer digits where they can")
+        << QByteArray("0 0.1\n0.005 0.2\n0.01 0.3\n0.015 0.4\n") << "testo a colonne"
+        << QList<double>{0.1, 0.2, 0.3, 0.4} << 0.005;
+}
+
+void tst_formati::contenuti_letti()
+{
+    QFETCH(QByteArray, contenuto);
+    QFETCH(QString, formato);
+    QFETCH(QList<double>, accelerazioni);
+    QFETCH(double, passo);
+    const registrazione r = leggi_contenuto("prova.txt", contenuto.toStdString(), {});
+    QCOMPARE(QString::fromStdString(r.origine.formato), formato);
+    QCOMPARE(r.num_punti(), static_cast<std::size_t>(accelerazioni.size()));
+    for (std::size_t i = 0; i < r.num_punti(); ++i)
+        CONFRONTA_ESATTO(r.acc_suolo[i], accelerazioni[static_cast<qsizetype>(i)]);
+    CONFRONTA_ESATTO(r.passo, passo);
+}
+
+void tst_formati::memoria_secondo_i_campioni_data()
+{
+    QTest::addColumn<QByteArray>("contenuto");
+    constexpr qsizetype mega = 1 << 20;
+    QTest::newRow("64 MB of empty lines between samples")
+        << "0 0\n0.01 0.1\n" + QByteArray(64 * mega, '\n') + "0.02 0.2\n";
+    QTest::newRow("a line of 32 M words") << "0 0\n0.01 0.1\n" + QByteArray(32 * mega, ' ').replace("  ", "0 ") + "\n";
+    QTest::newRow("64 MB of empty lines in fixed columns") << "a\nb\n" + QByteArray(64 * mega, '\n');
+}
+
+// Reading keeps the samples, not a piece of memory for each line or word of the file.
+void tst_formati::memoria_secondo_i_campioni()
+{
+    QFETCH(QByteArray, contenuto);
+    const std::string testo = contenuto.toStdString();
+    contenuto.clear();
+    const std::size_t prima = picco_di_memoria();
+    try {
+        leggi_contenuto("grande.txt", testo, {});
+    } catch (const errore_lettura&) {
+    }
+    QVERIFY2(picco_di_memoria() - prima < (std::size_t{16} << 20),
+             qPrintable(QString::number((picco_di_memoria() - prima) >> 20) + " MB in più"));
 }
 
 void tst_formati::da_chiedere_solo_cio_che_il_file_non_dice_data()

@@ -157,6 +157,7 @@ void tst_schemi::names_go_both_ways()
         QCOMPARE(nome_schema(s), nome);
         QCOMPARE(schema_da_nome(nome), std::optional(s));
     }
+    QCOMPARE(schema_in_parole(newmark_media), std::string("Newmark, accelerazione media (newmark-media)"));
     QCOMPARE(schema_da_nome("newmark"), std::nullopt);
     QCOMPARE(schema_da_nome("Esatto"), std::nullopt);
     QCOMPARE(schema_da_nome(""), std::nullopt);

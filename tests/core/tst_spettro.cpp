@@ -106,6 +106,23 @@ bool stessi_byte(const spettro& a, const spettro& b)
            std::memcmp(a.valori.data(), b.valori.data(), a.valori.size() * sizeof(valori_spettro)) == 0;
 }
 
+parametri oscillatore_di_prova()
+{
+    parametri p;
+    p.costante_elastica = 4000.0;
+    return p;
+}
+
+// A session of r whose response to p is computed, ready for its spectrum.
+sessione sessione_calcolata(const registrazione& r, const parametri& p)
+{
+    sessione s;
+    s.carica(r);
+    s.imposta_parametri(p);
+    s.calcola();
+    return s;
+}
+
 valori_spettro uno(const registrazione& r, double periodo, double xi,
                    picchi_spettro dove = picchi_spettro::tra_i_campioni)
 {
@@ -126,6 +143,7 @@ private slots:
     void gradino_a_periodo_breve_raddoppia_data();
     void gradino_a_periodo_breve_raddoppia();
     void sessione_sceglie_dove_cercare_i_picchi();
+    void annullato_a_meta_non_lascia_spettro();
     void primo_picco_del_gradino_come_il_libro_data();
     void primo_picco_del_gradino_come_il_libro();
     void periodo_zero_da_la_pga();
@@ -212,12 +230,8 @@ void tst_spettro::gradino_a_periodo_breve_raddoppia()
 void tst_spettro::sessione_sceglie_dove_cercare_i_picchi()
 {
     const registrazione r = record(400, 0.01, [](double t) { return 0.3 * std::sin(7.0 * t) + 0.2; });
-    parametri p;
-    p.costante_elastica = 4000.0;
-    sessione s;
-    s.carica(r);
-    s.imposta_parametri(p);
-    s.calcola();
+    const parametri p = oscillatore_di_prova();
+    sessione s = sessione_calcolata(r, p);
     const std::vector<double> smorzamenti = smorzamenti_spettro(s.spettro_scelto(), p);
     const spettro tra = s.calcola_spettro();
     QVERIFY(stessi_byte(tra, calcola_spettro(r, periodi_finestra(), smorzamenti)));
@@ -229,6 +243,29 @@ void tst_spettro::sessione_sceglie_dove_cercare_i_picchi()
     const spettro ai_campioni = s.calcola_spettro();
     QVERIFY(stessi_byte(ai_campioni, calcola_spettro(r, periodi_finestra(), smorzamenti, 0, picchi_spettro::solo_campioni)));
     QVERIFY(ai_campioni.valori[1].sa < tra.valori[1].sa);
+}
+
+// "Annulla": the threads stop taking work, nothing is handed back, and the
+// session computes the same spectrum afterwards.
+void tst_spettro::annullato_a_meta_non_lascia_spettro()
+{
+    const registrazione r = record(2000, 0.01, [](double t) { return 0.3 * std::sin(7.0 * t); });
+    const std::vector<double> periodi = periodi_log(0.05, 4.0, 1000), smorzamenti{0.02, 0.05, 0.1};
+    int chiamate = 0;
+    const auto fino_al_secondo = [&chiamate](double) { return ++chiamate < 3; };
+    QVERIFY_THROWS_EXCEPTION(spettro_annullato, calcola_spettro(r, periodi, smorzamenti, 1, picchi_spettro::tra_i_campioni,
+                                                                istruzioni_migliori(), fino_al_secondo));
+    QCOMPARE(chiamate, 3);  // at the start and after each of two of the 48 blocks
+    for (const unsigned fili : {2u, 3u})
+        QVERIFY_THROWS_EXCEPTION(spettro_annullato, calcola_spettro(r, periodi, smorzamenti, fili,
+                                                                    picchi_spettro::tra_i_campioni,
+                                                                    istruzioni_migliori(), [](double) { return false; }));
+    const parametri p = oscillatore_di_prova();
+    sessione s = sessione_calcolata(r, p);
+    QVERIFY_THROWS_EXCEPTION(spettro_annullato, s.calcola_spettro([](double) { return false; }));
+    QVERIFY(!s.spettro_calcolato());
+    const spettro dopo = s.calcola_spettro();
+    QVERIFY(stessi_byte(dopo, calcola_spettro(r, periodi_finestra(), smorzamenti_spettro(s.spettro_scelto(), p))));
 }
 
 // The first overshoot of a step, (1 + exp(-ξπ/√(1-ξ²)))·f/ω², is the largest

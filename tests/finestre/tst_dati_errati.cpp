@@ -89,8 +89,6 @@ void tst_dati_errati::file_strani_si_leggono_data()
     QTest::addColumn<double>("tempo");
     QTest::addColumn<double>("acc");
 
-    const QByteArray nulli = QByteArray("  0.01\0\0\0\0\0\0  0.02  0.20  0.03\0 0.30", 36) +
-                             riga_sei_campioni.mid(36);
     const QByteArray dieci_mega(10 * 1024 * 1024, '9');
 
     QTest::newRow("file vuoto") << QByteArray() << 0 << false << 0 << 0.0 << 0.0;
@@ -99,9 +97,6 @@ void tst_dati_errati::file_strani_si_leggono_data()
                                            << 6 << false << 6 << 0.06 << 0.60;
     // Sample 5000 is the second of the 834th data line.
     QTest::newRow("100 000 righe") << righe_ripetute(100000) << 5000 << true << 5000 << 0.02 << 0.20;
-    QTest::newRow("byte nulli: il campo vale 0") << con_intestazione(nulli) << 6 << false << 1 << 0.01 << 0.0;
-    QTest::newRow("byte nulli: la riga continua") << con_intestazione(nulli) << 6 << false << 6 << 0.06 << 0.60;
-    QTest::newRow("byte nullo davanti al numero") << con_intestazione(nulli) << 6 << false << 3 << 0.03 << 0.0;
 }
 
 void tst_dati_errati::file_strani_si_leggono()
@@ -148,6 +143,16 @@ void tst_dati_errati::file_illeggibili_lasciano_il_record_data()
     b.close();
     QTest::newRow("file binario") << binario << "non è in un formato di registrazione riconosciuto" << punti_prima;
 
+    // NUL bytes where a sample's acceleration is: a field that is not a number, named.
+    const QString nulli = cartella_.filePath("nulli");
+    QFile n(nulli);
+    if (!n.open(QIODevice::WriteOnly) ||
+        n.write(con_intestazione(QByteArray("  0.01\0\0\0\0\0\0  0.02  0.20  0.03\0 0.30", 36) +
+                                 riga_sei_campioni.mid(36))) <= 0)
+        qFatal("fixture non scrivibile");
+    n.close();
+    QTest::newRow("byte nulli in un campo") << nulli << "riga 3: colonna 7" << punti_prima;
+
     // Endless or blocking: refused before anything is read.
     QTest::newRow("/dev/zero") << "/dev/zero" << "non è un file" << punti_prima;
     QTest::newRow("/dev/full") << "/dev/full" << "non è un file" << punti_prima;
@@ -187,35 +192,44 @@ void tst_dati_errati::file_illeggibili_lasciano_il_record()
 void tst_dati_errati::campi_strani_data()
 {
     QTest::addColumn<QByteArray>("campo");
+    QTest::addColumn<bool>("numero");              // else the file is refused, naming the field
     QTest::addColumn<double>("valore");            // what the reader stores
     QTest::addColumn<QString>("messaggio_massa");  // what the grid says of it as the mass
 
     const auto non_numero = [](const char* testo) {
         return QString("Il valore della massa non è un numero: \"%1\".").arg(testo);
     };
-    QTest::newRow("virgola decimale") << QByteArray("  0,05") << 0.0
+    QTest::newRow("virgola decimale") << QByteArray("  0,05") << false << 0.0
                                       << "Il valore della massa non è un numero: \"0,05\" (il separatore decimale è il punto).";
-    QTest::newRow("1e999") << QByteArray(" 1e999") << 0.0 << non_numero("1e999");
-    QTest::newRow("nan") << QByteArray("   nan") << 0.0 << non_numero("nan");
-    QTest::newRow("-0") << QByteArray("    -0") << -0.0
+    QTest::newRow("1e999") << QByteArray(" 1e999") << false << 0.0 << non_numero("1e999");
+    QTest::newRow("nan") << QByteArray("   nan") << false << 0.0 << non_numero("nan");
+    QTest::newRow("-0") << QByteArray("    -0") << true << -0.0
                         << QString("La massa deve essere maggiore di zero.");
-    QTest::newRow("solo meno") << QByteArray("     -") << 0.0 << non_numero("-");
-    QTest::newRow("solo piu") << QByteArray("     +") << 0.0 << non_numero("+");
+    QTest::newRow("solo meno") << QByteArray("     -") << false << 0.0 << non_numero("-");
+    QTest::newRow("solo piu") << QByteArray("     +") << false << 0.0 << non_numero("+");
 }
 
 void tst_dati_errati::campi_strani()
 {
     QFETCH(QByteArray, campo);
+    QFETCH(bool, numero);
     QFETCH(double, valore);
     QFETCH(QString, messaggio_massa);
 
-    // As the acceleration of the first sample; the next field must not feel it.
-    leggi_accelerogramma(sessione_prova, scrivi(con_intestazione("  0.01" + campo + riga_sei_campioni.mid(12)))
-                             .toStdString());
-    QCOMPARE(int(unit_ondalia.num_punti), 6);
-    QCOMPARE(unit_ondalia.acc_suolo[1], valore);
-    QCOMPARE(std::signbit(unit_ondalia.acc_suolo[1]), std::signbit(valore));
-    QCOMPARE(unit_ondalia.tempo[2], 0.02);
+    // As the acceleration of the first sample; the next field must not feel it. A field
+    // that is not a number makes the file no record, and the loaded one stays.
+    const std::string percorso =
+        scrivi(con_intestazione("  0.01" + campo + riga_sei_campioni.mid(12))).toStdString();
+    if (numero) {
+        leggi_accelerogramma(sessione_prova, percorso);
+        QCOMPARE(int(unit_ondalia.num_punti), 6);
+        QCOMPARE(unit_ondalia.acc_suolo[1], valore);
+        QCOMPARE(std::signbit(unit_ondalia.acc_suolo[1]), std::signbit(valore));
+        QCOMPARE(unit_ondalia.tempo[2], 0.02);
+    } else {
+        QVERIFY_THROWS_EXCEPTION(errore_lettura, leggi_accelerogramma(sessione_prova, percorso));
+        QCOMPARE(int(unit_ondalia.num_punti), punti_prima);
+    }
 
     const auto letti = leggi_parametri(campo.toStdString(), "100000", "100");
     QVERIFY(!letti.valori.has_value());

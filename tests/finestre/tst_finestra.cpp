@@ -237,7 +237,7 @@ void tst_finestra::disposizione_su_1920x1080_data()
     QTest::newRow("griglia") << "StringGrid1" << QRect(2, 5, 672, 186);
     QTest::newRow("tabella") << "RichEdit1" << QRect(697, 5, 1185, 961);
     QTest::newRow("riepilogo") << "RichEdit2" << QRect(2, 196, 672, 540);
-    QTest::newRow("scelta grafici") << "RadioGroup1" << QRect(2, 196, 672, 348);
+    QTest::newRow("scelta grafici") << "RadioGroup1" << QRect(2, 196, 672, 450);
     QTest::newRow("registrazioni") << "ListBox1" << QRect(2, 196, 672, 324);
     QTest::newRow("Calcola") << "BitBtn1" << QRect(2, 847, 192, 64);
     QTest::newRow("Uscita") << "BitBtn2" << QRect(204, 847, 192, 64);
@@ -784,14 +784,17 @@ void tst_finestra::impostazioni_raggiungono_il_calcolo()
         for (int i = 0; i < d->schema->count(); ++i)
             nomi << d->schema->itemText(i);
         schede = d->schede->count();
-        d->schema->setCurrentText("esatto");
+        d->schema->setCurrentText("Esatto, forzante lineare nel passo (esatto)");
         d->y0->setText("2.5");
         d->v0->setText("-0.1");
         static_cast<QDialog*>(d)->accept();
     });
     QTest::mouseClick(finestra_->pulsante_impostazioni, Qt::LeftButton);
-    QCOMPARE(nomi, QStringList({"eulero-semi-implicito", "eulero-esplicito", "differenze-centrali", "newmark-media",
-                                "newmark-lineare", "esatto"}));
+    QCOMPARE(nomi, QStringList({"Eulero semi-implicito, il passo del programma (eulero-semi-implicito)",
+                                "Eulero esplicito (eulero-esplicito)", "Differenze centrali (differenze-centrali)",
+                                "Newmark, accelerazione media (newmark-media)",
+                                "Newmark, accelerazione lineare (newmark-lineare)",
+                                "Esatto, forzante lineare nel passo (esatto)"}));
     QCOMPARE(schede, 2);
     QCOMPARE(int(finestra_->impostazioni.schema), int(schema_integrazione::esatto));
     finestra_->BitBtn1Click();
@@ -1151,7 +1154,7 @@ void tst_finestra::cambi_che_tolgono_il_calcolo()
     } else {
         al_dialogo<finestra_impostazioni>([cambio](finestra_impostazioni* d) {
             if (cambio == "schema")
-                d->schema->setCurrentText(QStringLiteral("newmark-media"));
+                d->schema->setCurrentText(QStringLiteral("Newmark, accelerazione media (newmark-media)"));
             else
                 (cambio == "y0" ? d->y0 : d->v0)->setText(QStringLiteral("0.5"));
             static_cast<QDialog*>(d)->accept();

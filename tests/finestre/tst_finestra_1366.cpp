@@ -26,6 +26,8 @@ private slots:
     void aggiunte_non_coprono_i_controlli_progettati();
     void pannello_di_due_righe_nello_spazio_sopra_grafici();
     void impostazioni_entrano_nello_schermo();
+    void accelerogramma_accanto_alla_tabella();
+    void riga_lunga_della_registrazione_a_capo();
 
 private:
     std::unique_ptr<QTemporaryDir> dati_;
@@ -119,6 +121,32 @@ void tst_finestra_1366::impostazioni_entrano_nello_schermo()
     dialogo.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialogo));
     QVERIFY(dialogo.width() <= 1366 && dialogo.height() <= 768);
+}
+
+// Its right edge with its border in view, left of the time table at 496.
+void tst_finestra_1366::accelerogramma_accanto_alla_tabella()
+{
+    const QRect pulsante = finestra_->BitBtn3->geometry();
+    QCOMPARE(pulsante.left(), finestra_->BitBtn2->geometry().right() + 11);
+    QVERIFY2(pulsante.right() < finestra_->RichEdit1->x() - 1,
+             qPrintable(QString("%1 contro %2").arg(pulsante.right()).arg(finestra_->RichEdit1->x())));
+    QVERIFY(pulsante.width() >= finestra_->BitBtn3->sizeHint().width());
+}
+
+// Station and event of an ESM record as long as they come: both lines whole in the strip.
+void tst_finestra_1366::riga_lunga_della_registrazione_a_capo()
+{
+    QLabel* riga = finestra_->etichetta_registrazione;
+    riga->setText("IT.NRC..HGN.D.20161030.064018.C.ACC.ASC · formato ESM/ITACA · 36001 campioni · passo 0.005 s · "
+                  "PGA 0.703 g (690 cm/s^2 dichiarata)\n"
+                  "stazione NRC · evento CENTRAL_ITALY_MAINSHOCK_OF_THE_NORCIA_SEQUENCE_OF_2016 · data 20161030 · "
+                  "componente HGN · Norcia, Umbria, Italia centrale, stazione della rete accelerometrica nazionale");
+    const QFontMetrics metrica(riga->font());
+    QVERIFY(metrica.horizontalAdvance(riga->text().section('\n', 1, 1)) > riga->width());
+    QVERIFY(riga->wordWrap());
+    QVERIFY2(riga->heightForWidth(riga->width()) <= riga->height(),
+             qPrintable(QString("%1 su %2").arg(riga->heightForWidth(riga->width())).arg(riga->height())));
+    QVERIFY(finestra_->rect().contains(riga->geometry()));
 }
 
 QTEST_MAIN(tst_finestra_1366)

@@ -97,10 +97,11 @@ private slots:
     void init();
     void cleanup();
 
-    void scelta_delle_voci_nella_finestra();
+    void scelta_di_ogni_voce_nella_finestra();
     void voce_nuova_apre_il_grafico_con_le_sue_pagine_data();
     void voce_nuova_apre_il_grafico_con_le_sue_pagine();
     void impostazioni_arrivano_allo_spettro();
+    void pagina_e_pulsanti_dentro_la_finestra_del_grafico();
     void sito_in_sardegna_spettro_senza_norma();
     void grafico_nuovo_rifiutato_dopo_un_altra_registrazione();
     void solo_campioni_dalla_scheda();
@@ -194,22 +195,31 @@ void tst_grafici_finestra::imposta(const std::function<void(finestra_impostazion
     finestra_->apri_impostazioni();
 }
 
-// One item a row of the catalogue, the first seven as they always were, each at its
-// full height inside the group; the group inside the window, over none of the commands.
-void tst_grafici_finestra::scelta_delle_voci_nella_finestra()
+// Every row of the catalogue, the first four as the command line lists them, each at
+// its full height inside the group; the group inside the window, over none of the commands.
+void tst_grafici_finestra::scelta_di_ogni_voce_nella_finestra()
 {
     apri_e_calcola();
     const QList<QAbstractButton*> voci = finestra_->scelta_grafico->buttons();
-    QCOMPARE(static_cast<std::size_t>(voci.size()), catalogo_grafici().size());
-    const QStringList attese{"accelerazione sismica", "forza elastica ed accelerazione sismica", "tutte le forze",
-                             "accelerazione spostamento", "spettro di risposta", "schema contro soluzione esatta",
-                             "bilancio energetico"};
+    const QMap<int, QString> attese{{1, "accelerazione sismica"},
+                                    {2, "forza elastica ed accelerazione sismica"},
+                                    {3, "tutte le forze"},
+                                    {4, "accelerazione spostamento"},
+                                    {5, "spettro di risposta"},
+                                    {6, "schema contro soluzione esatta"},
+                                    {7, "bilancio energetico"},
+                                    {8, "ciclo isteretico"},
+                                    {9, "spostamento e snervamento"},
+                                    {12, "velocità e spostamento del suolo"},
+                                    {13, "spettro di Fourier"},
+                                    {14, "intensità di Arias"}};
+    QCOMPARE(voci.size(), attese.size());
     const QRect gruppo = finestra_->RadioGroup1->geometry();
     QVERIFY(finestra_->rect().contains(gruppo));
     QRect sopra;
-    for (int i = 0; i < voci.size(); ++i) {
-        const QAbstractButton* voce = finestra_->scelta_grafico->button(i);
-        QCOMPARE(voce->text(), i < attese.size() ? attese[i] : QString::fromUtf8(catalogo_grafici()[i].nome));
+    for (const auto& [numero, nome] : attese.asKeyValueRange()) {
+        const QAbstractButton* voce = finestra_->scelta_grafico->button(numero - 1);
+        QCOMPARE(voce->text(), nome);
         QVERIFY(voce->isVisible());
         QVERIFY2(finestra_->RadioGroup1->rect().contains(voce->geometry()), qPrintable(voce->text()));
         QVERIFY2(voce->height() >= voce->sizeHint().height(),
@@ -233,6 +243,10 @@ void tst_grafici_finestra::voce_nuova_apre_il_grafico_con_le_sue_pagine_data()
     QTest::newRow("confronto") << 5 << "grafico pagina= 1/ 3"
                                << " SPOSTAMENTO s[mm]: rosso eulero-semi-implicito, blu esatto;  DIFFERENZA d[mm] verde";
     QTest::newRow("energia") << 6 << "grafico pagina= 1/ 3" << " fucsia errore del bilancio: ingresso - (cinetica + elastica + smorzamento)";
+    QTest::newRow("velocità e spostamento del suolo")
+        << 11 << "grafico pagina= 1/ 3" << " blu: velocità del suolo [m/s]   rosso: spostamento del suolo [mm]   01_Codroipo";
+    QTest::newRow("spettro di Fourier") << 12 << "grafico pagina= 1/ 1" << " grigio: dalla FFT;  blu: lisciato Konno-Ohmachi, b = 40   01_Codroipo";
+    QTest::newRow("intensità di Arias") << 13 << "grafico pagina= 1/ 1" << " registrazione com'è letta, senza correzioni";
     QTest::newRow("tempo, come prima") << 2 << "grafico pagina= 1/ 3"
                                        << " FORZE:blu=inerzia rosso=elastica,verde=viscosa,nero=sismica";
 }
@@ -255,6 +269,19 @@ void tst_grafici_finestra::voce_nuova_apre_il_grafico_con_le_sue_pagine()
     QCOMPARE(int(Grafaria.pagina), pagine);
     QVERIFY(!grafico_->BitBtn3->isVisible());
     QVERIFY2(avvisi_.isEmpty(), qPrintable(avvisi_.join('\n')));
+}
+
+// The window with its frame on the screen, its buttons inside it.
+void tst_grafici_finestra::pagina_e_pulsanti_dentro_la_finestra_del_grafico()
+{
+    apri_e_calcola();
+    scegli(0);
+    grafico_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grafico_.get()));
+    QVERIFY(QRect(0, 0, 1366, 768).contains(grafico_->frameGeometry()));
+    for (const QPushButton* pulsante : {grafico_->Button1, grafico_->BitBtn2, grafico_->BitBtn3})
+        QVERIFY2(grafico_->rect().contains(pulsante->geometry()), qPrintable(pulsante->text()));
+    QCOMPARE(grafico_->Button1->geometry(), QRect(5, 668, 227, 35));
 }
 
 // Dampings and site from the tab reach the spectrum: one curve per damping

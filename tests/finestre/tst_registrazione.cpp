@@ -115,14 +115,14 @@ void tst_registrazione::conteggio_pagine()
 
 void tst_registrazione::campi_a_colonne_fisse()
 {
-    // Fields of every shape the grammar allows, then text past column 72 that must not count.
+    // Fields of every shape the grammar allows, blank ones, then text past column 72 that must not count.
     const QByteArray riga = "  0.00  0.05  0.01-0.012  0.021.5E-2  0.03      "
-                            "  0.041,5     0.05     -   0.06 0.125XXXXXXXX 9.9";
+                            "  0.04   1.5  0.05         0.06 0.125XXXXXXXX 9.9";
     leggi_accelerogramma(sessione_prova, scrivi("a\nb\n" + riga + "\n").toStdString());
     const auto& u = unit_ondalia;
     QCOMPARE(int(u.num_punti), 6);
     const double tempi[] = {0.0, 0.01, 0.02, 0.03, 0.04, 0.05};
-    const double acc[] = {0.05, -0.012, 0.015, 0.0, 0.0, 0.0};
+    const double acc[] = {0.05, -0.012, 0.015, 0.0, 1.5, 0.0};
     for (int i = 1; i <= 6; ++i) {
         QCOMPARE(u.tempo[i], tempi[i - 1]);
         QCOMPARE(u.acc_suolo[i], acc[i - 1]);

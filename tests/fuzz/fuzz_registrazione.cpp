@@ -30,20 +30,41 @@ void scrivi_file(const std::uint8_t* dati, std::size_t n)
     std::fclose(f);
 }
 
-// The lines a text reader sees: split at LF, one CR before it dropped, and a
-// last piece without LF is a line as well.
+// The lines a text reader sees: split at LF, CR LF or a CR alone, and a last piece
+// without an end is a line as well.
 std::vector<std::string_view> righe_del_testo(std::string_view testo)
 {
     std::vector<std::string_view> righe;
     while (!testo.empty()) {
-        const std::size_t a_capo = testo.find('\n');
-        std::string_view riga = testo.substr(0, a_capo);
-        testo.remove_prefix(a_capo == std::string_view::npos ? testo.size() : a_capo + 1);
-        if (!riga.empty() && riga.back() == '\r')
-            riga.remove_suffix(1);
-        righe.push_back(riga);
+        const std::size_t fine = std::min(testo.find_first_of("\r\n"), testo.size());
+        righe.push_back(testo.substr(0, fine));
+        const bool cr_lf = testo.substr(fine).starts_with("\r\n");
+        testo.remove_prefix(std::min(testo.size(), fine + (cr_lf ? 2 : 1)));
     }
     return righe;
+}
+
+// Fixed columns take the bytes when the two header lines hold no NUL and, on each data
+// line the reader reaches before the 5000th sample, every field of six characters in
+// the first 72 columns is blank or wholly a number.
+bool colonne_fisse_accettate(const std::vector<std::string_view>& righe)
+{
+    for (std::size_t r = 0; r < std::min<std::size_t>(2, righe.size()); ++r)
+        if (righe[r].find('\0') != std::string_view::npos)
+            return false;
+    for (std::size_t r = 2; r < righe.size(); ++r) {
+        bool un_numero = righe[r].find_first_not_of(" \t") == std::string_view::npos;
+        bool tutti_numeri = true;
+        for (std::size_t inizio = 0; inizio < 72 && inizio < righe[r].size(); inizio += 6) {
+            const bool numero = converti_numero(righe[r].substr(inizio, 6)).has_value();
+            un_numero = un_numero || numero;
+            tutti_numeri = tutti_numeri && numero;
+        }
+        const bool raggiunta = 6 * (r - 2) < static_cast<std::size_t>(capacita_serie);
+        if (!un_numero || (raggiunta && !tutti_numeri))
+            return false;
+    }
+    return true;
 }
 
 // Characters da to a (from 1) of the line, as many of them as it holds.
@@ -90,9 +111,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n)
     u.num_pagine = 3;
     opzioni_lettura colonne_fisse;
     colonne_fisse.formato = "colonne fisse";
-    const std::string esito = leggi_accelerogramma(sessione_prova, percorso_file, colonne_fisse);
-
     const auto righe = righe_del_testo(std::string_view(reinterpret_cast<const char*>(dati), n));
+    std::string esito;
+    try {
+        esito = leggi_accelerogramma(sessione_prova, percorso_file, colonne_fisse);
+    } catch (const errore_lettura&) {
+        controlla(!colonne_fisse_accettate(righe), "un file a colonne fisse rifiutato");
+        controlla(u.num_punti == 7, "un file rifiutato ha cambiato la registrazione");
+        controlla_ogni_formato(std::string_view(reinterpret_cast<const char*>(dati), n));
+        return 0;
+    }
+    controlla(colonne_fisse_accettate(righe), "un file che non è a colonne fisse letto come tale");
+
     const std::size_t nel_file = righe.size() > 2 ? 6 * (righe.size() - 2) : 0;
     const std::size_t letti = std::min<std::size_t>(nel_file, capacita_serie);
     const auto tempo_del_campione = [&righe](std::size_t i) {

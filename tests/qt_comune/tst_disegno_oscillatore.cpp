@@ -6,7 +6,7 @@
 
 namespace {
 
-enum class tinta { bianco, nero, rosso, blu, altro };
+enum class tinta { bianco, nero, rosso, blu, grigio, altro };
 
 tinta tinta_di(QRgb c)
 {
@@ -19,6 +19,8 @@ tinta tinta_di(QRgb c)
         return tinta::rosso;
     if (b > 150 && r < 90 && g < 110)
         return tinta::blu;
+    if (r > 70 && r < 110 && qAbs(r - g) < 8 && qAbs(r - b) < 8)
+        return tinta::grigio;
     return tinta::altro;
 }
 
@@ -71,6 +73,7 @@ private slots:
     void parete_nera_tratteggiata_a_sinistra();
     void massa_quadrata_nera_con_m_blu();
     void molla_rossa_a_zigzag_dalla_parete_alla_massa();
+    void smorzatore_grigio_sotto_la_molla();
     void freccia_f_a_destra_della_massa();
     void freccia_y_in_basso_dalla_parete();
 
@@ -140,8 +143,8 @@ void tst_disegno_oscillatore::molla_rossa_a_zigzag_dalla_parete_alla_massa()
     QVERIFY2(molla.left() - x_parete_ < 15, "la molla parte dalla parete");
     QVERIFY2(massa_.left() - molla.right() < 15, "la molla arriva alla massa");
     QVERIFY2(molla.height() > 60, "la molla va su e giù");
-    const int centro = massa_.center().y();
-    QVERIFY2(qAbs(molla.center().y() - centro) < 10, "la molla è all'altezza del centro della massa");
+    const int centro = molla.center().y();
+    QVERIFY2(centro < massa_.center().y() && centro > massa_.top(), "la molla è nella metà alta della massa");
     // A zigzag crosses its axis many times.
     int attraversamenti = 0;
     bool sopra = false;
@@ -154,6 +157,21 @@ void tst_disegno_oscillatore::molla_rossa_a_zigzag_dalla_parete_alla_massa()
         sopra = ora;
     }
     QVERIFY2(attraversamenti >= 8, qPrintable(QString("%1 attraversamenti").arg(attraversamenti)));
+}
+
+void tst_disegno_oscillatore::smorzatore_grigio_sotto_la_molla()
+{
+    const QRect tra(x_parete_ + 1, 0, massa_.left() - x_parete_ - 1, img_.height());
+    const QRect smorzatore = riquadro(img_, tra, tinta::grigio);
+    QVERIFY2(smorzatore.isValid(), "lo smorzatore è grigio");
+    QVERIFY2(smorzatore.left() - x_parete_ < 15, "lo smorzatore parte dalla parete");
+    QVERIFY2(massa_.left() - smorzatore.right() < 15, "lo smorzatore arriva alla massa");
+    QVERIFY2(smorzatore.top() > riquadro(img_, tra, tinta::rosso).bottom(), "lo smorzatore sta sotto la molla");
+    QVERIFY2(smorzatore.bottom() < massa_.bottom(), "lo smorzatore tocca la massa");
+    // The cylinder: a closed end at the left, two walls, the piston inside.
+    const int colonna = smorzatore.left() + smorzatore.width() / 3;
+    QVERIFY2(conta(img_, QRect(colonna, smorzatore.top(), 1, smorzatore.height()), tinta::grigio) > 10,
+             "il cilindro ha due pareti");
 }
 
 void tst_disegno_oscillatore::freccia_f_a_destra_della_massa()

@@ -364,22 +364,31 @@ void tst_riga_comando::errori_in_una_riga_con_stato_1_data()
                                                   << "opzione sconosciuta per calcola: --pagina" + aiuto;
     QTest::newRow("valore mancante") << QStringList{"calcola", "--massa"}
                                      << "manca il valore dell'opzione --massa" + aiuto;
+    QTest::newRow("smorzamento vuoto") << QStringList{"spettro", "--xi", ""}
+                                       << "il valore dell'opzione --xi è vuoto" + aiuto;
+    QTest::newRow("massa di soli spazi") << QStringList{"calcola", "--massa= "}
+                                         << "il valore dell'opzione --massa è vuoto" + aiuto;
+    QTest::newRow("csv senza nome") << QStringList{"calcola", "--csv", ""}
+                                    << "il valore dell'opzione --csv è vuoto" + aiuto;
     QTest::newRow("comando sconosciuto") << QStringList{"disegna", "1"}
                                          << "comando sconosciuto \"disegna\": i comandi sono calcola, moto-libero, "
-                                            "confronta, info, grafico e spettro" + aiuto;
+                                            "confronta, info, grafico, spettro, parametri, fourier, elabora e anima" +
+                                                aiuto;
     QTest::newRow("due registrazioni") << QStringList{"grafico", "1", "a", "b"}
                                        << "una sola registrazione per volta: \"b\" è di troppo" + aiuto;
     QTest::newRow("grafico senza numero") << QStringList{"grafico"}
-                                          << "manca il numero del grafico: ondalia grafico N, con N da 1 a 9" + aiuto;
+                                          << "manca il numero del grafico: ondalia grafico N, con N da 1 a 9 o da 12 a 14" + aiuto;
     QTest::newRow("grafico 10") << QStringList{"grafico", "10"}
-                                << "il grafico deve essere un numero da 1 a 9, non \"10\"" + aiuto;
+                                << "il grafico deve essere un numero da 1 a 9 o da 12 a 14, non \"10\"" + aiuto;
+    QTest::newRow("grafico 15") << QStringList{"grafico", "15"}
+                                << "il grafico deve essere un numero da 1 a 9 o da 12 a 14, non \"15\"" + aiuto;
     QTest::newRow("loop of an elastic spring") << QStringList{"grafico", "8"}
                                                << QString("il grafico 8 (ciclo isteretico) vale per un legame che "
                                                           "snerva: elastoplastico, bilineare o clough");
     QTest::newRow("pagina zero") << QStringList{"grafico", "1", "--pagina", "0"}
                                  << "la pagina deve essere un numero intero da 1 in su, non \"0\"" + aiuto;
     QTest::newRow("pagina oltre l'ultima") << QStringList{"grafico", "1", "--pagina", "3"}
-                                           << "la pagina 3 non c'è: la registrazione ha 2 pagine";
+                                           << "la pagina 3 non c'è: la registrazione \"@dati/01_Codroipo\" ha 2 pagine";
     QTest::newRow("pagina e tutte") << QStringList{"grafico", "1", "--pagina", "2", "--tutte"}
                                     << "--pagina e --tutte si escludono: scegli una pagina o tutte" + aiuto;
     QTest::newRow("formato sconosciuto")
@@ -389,7 +398,7 @@ void tst_riga_comando::errori_in_una_riga_con_stato_1_data()
         << QStringList{"grafico", "1", "--finestra", "100x50"}
         << "la finestra va data come LARGHEZZAxALTEZZA in pixel, da 320x240 a 16384x16384, non \"100x50\"" + aiuto;
     QTest::newRow("lavoro nullo") << QStringList{"grafico", "1", "@dati/zeri.txt"}
-                                  << "nessun grafico: il lavoro della forza sismica è 0, e il programma lo tratta "
+                                  << "nessun grafico di \"@dati/zeri.txt\": il lavoro della forza sismica è 0, e il programma lo tratta "
                                      "come un calcolo non eseguito (\"non hai eseguito il calcolo!\")";
     QTest::newRow("schema sconosciuto")
         << QStringList{"calcola", "--schema", "runge-kutta"}

@@ -152,6 +152,10 @@ private slots:
     void pagina_grande_con_poca_memoria();
     void uscita_standard_non_scrivibile_data();
     void uscita_standard_non_scrivibile();
+    void uscita_standard_chiusa();
+    void memoria_insufficiente_in_italiano();
+    void dispositivo_pieno_in_italiano_data();
+    void dispositivo_pieno_in_italiano();
     void testo_dell_utente_in_una_riga_data();
     void testo_dell_utente_in_una_riga();
     void destinazioni_impossibili_in_italiano_data();
@@ -173,6 +177,17 @@ private:
     QString in_lavoro(const QString& nome) const { return lavoro_->filePath(nome); }
     // Two pages of a synthetic record.
     QString registrazione() const { return dati_->filePath("due_pagine"); }
+    // The program under 700 MiB of address space.
+    void avvia_con_poca_memoria(QProcess& p, const QStringList& argomenti) const
+    {
+        p.setProcessEnvironment(ambiente());
+        p.setWorkingDirectory(lavoro_->path());
+        p.setChildProcessModifier([] {
+            const rlimit limite{700ul << 20, 700ul << 20};
+            setrlimit(RLIMIT_AS, &limite);
+        });
+        p.start(programma, argomenti);
+    }
 
     std::unique_ptr<QTemporaryDir> dati_;
     // The current folder of the program, where its files go.
@@ -407,13 +422,7 @@ void tst_riga_comando_file::pagina_grande_con_poca_memoria()
     if (con_asan)
         QSKIP("sotto AddressSanitizer lo spazio di indirizzi non si può limitare");
     QProcess p;
-    p.setProcessEnvironment(ambiente());
-    p.setWorkingDirectory(lavoro_->path());
-    p.setChildProcessModifier([] {
-        const rlimit limite{700ul << 20, 700ul << 20};
-        setrlimit(RLIMIT_AS, &limite);
-    });
-    p.start(programma, {"grafico", "4", "--finestra", "16384x16384", "-o", "g." + formato, registrazione()});
+    avvia_con_poca_memoria(p, {"grafico", "4", "--finestra", "16384x16384", "-o", "g." + formato, registrazione()});
     QVERIFY(p.waitForFinished(120000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     const QString errori = QString::fromUtf8(p.readAllStandardError());
@@ -470,6 +479,63 @@ void tst_riga_comando_file::uscita_standard_non_scrivibile()
     }
 }
 
+// Closed by the caller (>&-): said so, and no file the program opens writes in its place.
+void tst_riga_comando_file::uscita_standard_chiusa()
+{
+    QProcess p;
+    p.setProcessEnvironment(ambiente());
+    p.setWorkingDirectory(lavoro_->path());
+    p.setChildProcessModifier([] { close(STDOUT_FILENO); });
+    p.start(programma, {"calcola", registrazione()});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
+             QString("ondalia: impossibile scrivere sullo standard output: è chiuso\n"));
+}
+
+// A spectrum of 100 000 periods at 1 961 dampings wants gigabytes: under 700 MiB of
+// address space that is one Italian line naming the record.
+void tst_riga_comando_file::memoria_insufficiente_in_italiano()
+{
+    if (con_asan)
+        QSKIP("sotto AddressSanitizer lo spazio di indirizzi non si può limitare");
+    QStringList smorzamenti;
+    for (int centesimi = 100; centesimi < 9900; centesimi += 5)
+        smorzamenti << QString::number(centesimi / 100.0);
+    QProcess p;
+    avvia_con_poca_memoria(p, {"spettro", "--periodi", "0.01:10:100000", "--xi", smorzamenti.join(','), "-o",
+                               "s.csv", registrazione()});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    const QString errori = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(errori.startsWith("ondalia: ") && errori.endsWith("due_pagine: memoria insufficiente\n"),
+             qPrintable(errori));
+    QCOMPARE(contenuto(lavoro_->path()), QStringList());
+}
+
+void tst_riga_comando_file::dispositivo_pieno_in_italiano_data()
+{
+    QTest::addColumn<QStringList>("argomenti");
+    for (const char* formato : {"pdf", "png", "svg", "lst"})
+        QTest::addRow("grafico, %s", formato) << QStringList{"grafico", "1", "--formato", formato};
+    QTest::newRow("spettro, pdf") << QStringList{"spettro", "--formato", "pdf"};
+    QTest::newRow("spettro, csv") << QStringList{"spettro", "--formato", "csv"};
+}
+
+// A device that takes nothing: every format fails with the reason, the PDF too.
+void tst_riga_comando_file::dispositivo_pieno_in_italiano()
+{
+    QFETCH(QStringList, argomenti);
+    if (!QFileInfo::exists("/dev/full"))
+        QSKIP("manca /dev/full");
+    const esito_processo e = esegui_qui(argomenti + QStringList{"-o", "/dev/full", registrazione()});
+    QCOMPARE(e.stato, 1);
+    QCOMPARE(e.uscita, QString());
+    QCOMPARE(e.errori, "ondalia: impossibile scrivere \"/dev/full\": " + errore_sistema(ENOSPC) + "\n");
+}
+
 void tst_riga_comando_file::testo_dell_utente_in_una_riga_data()
 {
     QTest::addColumn<QStringList>("argomenti");
@@ -481,7 +547,8 @@ void tst_riga_comando_file::testo_dell_utente_in_una_riga_data()
         << "formato sconosciuto \"p\\x1b[2Jdf\": i formati sono pdf, png, svg, dxf, plo e lst" + aiuto;
     QTest::newRow("comando con un ritorno")
         << QStringList{"dis\regna"}
-        << "comando sconosciuto \"dis\\regna\": i comandi sono calcola, moto-libero, confronta, info, grafico e spettro" + aiuto;
+        << "comando sconosciuto \"dis\\regna\": i comandi sono calcola, moto-libero, confronta, info, grafico, "
+           "spettro, parametri, fourier, elabora e anima" + aiuto;
     QTest::newRow("registrazione di troppo") << QStringList{"grafico", "1", "a", "b\nc"}
                                              << "una sola registrazione per volta: \"b\\nc\" è di troppo" + aiuto;
     QTest::newRow("finestra con una tabulazione") << QStringList{"grafico", "1", "--finestra", "8\t0x600"}

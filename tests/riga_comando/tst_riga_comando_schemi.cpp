@@ -90,6 +90,7 @@ private slots:
     void info_di_un_file_a_colonne_fisse_data();
     void info_di_un_file_a_colonne_fisse();
     void formato_dato_come_quello_riconosciuto();
+    void info_col_picco_dichiarato_e_quello_dei_campioni();
     void ultima_riga_riempita_come_la_calcola();
     void nessun_valore_non_finito_data();
     void nessun_valore_non_finito();
@@ -488,6 +489,25 @@ void tst_riga_comando_schemi::formato_dato_come_quello_riconosciuto()
         QCOMPARE(dato.errori, riconosciuto.errori);
         QCOMPARE(dato.uscita, riconosciuto.uscita);
     }
+}
+
+// A header's peak beside the samples' own: here the header says a hundredth of them.
+void tst_riga_comando_schemi::info_col_picco_dichiarato_e_quello_dei_campioni()
+{
+    const QString knet = lavoro_->filePath("prova.NS");
+    scrivi(knet, "Origin Time       2011/03/11 14:46:00\n"
+                 "Lat.              38.103\nLong.             142.860\nDepth. (km)       24\nMag.              9.0\n"
+                 "Station Code      MYG012\nStation Lat.      38.4103\nStation Long.     141.3520\n"
+                 "Station Height(m) 10\nRecord Time       2011/03/11 14:46:41\nSampling Freq(Hz) 100Hz\n"
+                 "Duration Time(s)  300\nDir.              N-S\nScale Factor      981(gal)/100\n"
+                 "Max. Acc. (gal)   9.81\nLast Correction   2011/03/11 14:46:26\nMemo.\n"
+                 "  0 100 0 -100\n");
+    const esito_processo e = esegui_qui({"info", knet});
+    QCOMPARE(e.stato, 0);
+    QVERIFY2(e.uscita.endsWith("campioni: 4\n"
+                               "pga [g]: 0.01 (dichiarata nell'intestazione), 1 (dai campioni)\n"
+                               "pga [gal]: 9.81 (dichiarata nell'intestazione), 981 (dai campioni)\n"),
+             qPrintable(e.uscita));
 }
 
 void tst_riga_comando_schemi::grafico_della_risposta_dello_schema()

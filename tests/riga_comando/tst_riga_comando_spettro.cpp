@@ -4,6 +4,7 @@
 #include "core/lettura_file.h"
 #include "core/registrazione.h"
 #include "core/reticolo.h"
+#include "core/schemi.h"
 #include "core/spettro.h"
 #include "core/testo_csv.h"
 
@@ -104,8 +105,12 @@ private slots:
     void grafico_dello_spettro_in_ogni_formato();
     void grafici_5_6_7_data();
     void grafici_5_6_7();
+    void grafico_5_con_solo_campioni();
     void csv_della_risposta_sullo_standard_output();
     void csv_italiano_nel_file_con_la_tabella();
+    void verticale_uguale_con_il_suolo();
+    void csv_del_moto_libero_data();
+    void csv_del_moto_libero();
     void energie_della_risposta_dallo_stato();
 
 private:
@@ -127,6 +132,7 @@ void tst_riga_comando_spettro::init()
     scrivi(in_lavoro("media.txt"), file_registrazione(150, 0.6));
     scrivi(in_lavoro("debole.txt"), file_registrazione(200, 0.02));
     scrivi(in_lavoro("debolissima.txt"), file_registrazione(180, 0.03));
+    scrivi(in_lavoro("senza_campioni.txt"), file_registrazione(0, 0.0));
 }
 
 void tst_riga_comando_spettro::intestazione_del_csv_data()
@@ -358,7 +364,8 @@ void tst_riga_comando_spettro::errori_dello_spettro_data()
     QTest::newRow("smorzamento mancante") << QStringList{"spettro", "--xi", "5,,7", "forte.txt"}
                                           << "Manca un valore dello smorzamento in \"5,,7\".";
     QTest::newRow("periodo sotto il millesimo") << QStringList{"spettro", "--periodi", "0.0001", "forte.txt"}
-                                                << "I periodi dello spettro devono essere 0 oppure almeno 0,001 s.";
+                                                << "forte.txt: I periodi dello spettro devono essere 0 oppure almeno "
+                                                   "0,001 s.";
     QTest::newRow("N non intero") << QStringList{"spettro", "--periodi", "0.1:2:2.5", "forte.txt"}
                                   << "N, il numero dei periodi di DA:A:N, deve essere un intero da 2 a 100000.";
     QTest::newRow("DA:A senza N") << QStringList{"spettro", "--periodi", "0.1:2", "forte.txt"}
@@ -366,6 +373,8 @@ void tst_riga_comando_spettro::errori_dello_spettro_data()
     QTest::newRow("periodi alla rovescia")
         << QStringList{"spettro", "--periodi", "2:0.1:5", "forte.txt"}
         << "Per i periodi in scala logaritmica servono 0 < da < a e almeno due punti.";
+    QTest::newRow("registrazione senza campioni") << QStringList{"spettro", "senza_campioni.txt"}
+                                                  << "senza_campioni.txt: Per lo spettro servono almeno due campioni.";
     QTest::newRow("suolo sconosciuto") << QStringList{"spettro", "--suolo", "F", "forte.txt"}
                                        << "categoria di sottosuolo sconosciuta \"F\": A, B, C, D ed E" + aiuto;
     QTest::newRow("norma sconosciuta")
@@ -382,10 +391,6 @@ void tst_riga_comando_spettro::errori_dello_spettro_data()
     QTest::newRow("EC8 con il sito")
         << QStringList{"spettro", "--norma", "ec8-1", "--sito", "45,7", "forte.txt"}
         << "--sito, --tr, --f0, --tc, --topografia e --quota valgono per le NTC 2018, non per l'EN 1998-1.";
-    QTest::newRow("verticale con il suolo")
-        << QStringList{"spettro", "--norma", "ntc2018-verticale", "--ag", "0.1", "--f0", "2.5", "--tc", "0.3", "--suolo", "B",
-                       "forte.txt"}
-        << "--suolo non vale per lo spettro verticale, che non dipende dal sottosuolo.";
     QTest::newRow("periodo di ritorno oltre il reticolo")
         << QStringList{"spettro", "--sito", "45.07,7.69", "--tr", "5000", "forte.txt"}
         << "Il periodo di ritorno deve essere compreso tra 30 e 2475 anni, l'intervallo coperto dal reticolo di "
@@ -536,6 +541,23 @@ void tst_riga_comando_spettro::grafici_5_6_7()
     QVERIFY2(letto.contains(testo), qPrintable(letto));
 }
 
+// The session takes --solo-campioni to graph 5: the window's shortest periods,
+// 0.02 to 0.1 s on this 0.01 s record, lose the peaks between the samples.
+void tst_riga_comando_spettro::grafico_5_con_solo_campioni()
+{
+    for (const QString file : {"tra.lst", "solo.lst"}) {
+        QStringList argomenti{"grafico", "5", "--pagina", "2", "-o", file, "forte.txt"};
+        if (file == "solo.lst")
+            argomenti.insert(2, "--solo-campioni");
+        const esito_processo e = esegui_qui(argomenti);
+        QVERIFY2(e.stato == 0, qPrintable(e.errori));
+    }
+    QFile tra(in_lavoro("tra.lst")), solo(in_lavoro("solo.lst"));
+    QVERIFY(tra.open(QIODevice::ReadOnly) && solo.open(QIODevice::ReadOnly));
+    QVERIFY(tra.size() > 0);
+    QVERIFY(tra.readAll() != solo.readAll());
+}
+
 // Standard output carries the CSV alone, byte for byte the core's text, and each
 // number is the shortest that reads back as itself.
 void tst_riga_comando_spettro::csv_della_risposta_sullo_standard_output()
@@ -579,6 +601,53 @@ void tst_riga_comando_spettro::csv_italiano_nel_file_con_la_tabella()
     const parametri p{100.0, 100000.0, 100.0};
     QCOMPARE(testo.toStdString(), testo_csv(r, calcola(r, p), p, true));
     QCOMPARE(righe[1].count(';'), 12);
+}
+
+void tst_riga_comando_spettro::verticale_uguale_con_il_suolo()
+{
+    const QStringList verticale = {"spettro", "--norma", "ntc2018-verticale", "--ag", "0.1", "--f0", "2.5",
+                                   "--tc", "0.3", "forte.txt"};
+    const esito_processo senza = esegui_qui(verticale);
+    const esito_processo con = esegui_qui(verticale + QStringList{"--suolo", "D"});
+    QCOMPARE(senza.stato, 0);
+    QCOMPARE(con.stato, 0);
+    QCOMPARE(con.uscita, senza.uscita);
+    QCOMPARE(con.errori, QString("ondalia: Nota: lo spettro verticale non dipende dal sottosuolo, --suolo D non lo "
+                                 "cambia.\n"));
+}
+
+void tst_riga_comando_spettro::csv_del_moto_libero_data()
+{
+    QTest::addColumn<QString>("opzione");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("italiano");
+    QTest::newRow("--csv sullo standard output") << "--csv" << "-" << false;
+    QTest::newRow("--csv-it in un file, con la tabella") << "--csv-it" << "libero.csv" << true;
+}
+
+// Free vibration from y0: the same CSV as calcola writes for the same record of zeros.
+void tst_riga_comando_spettro::csv_del_moto_libero()
+{
+    QFETCH(QString, opzione);
+    QFETCH(QString, file);
+    QFETCH(bool, italiano);
+    const QStringList moto = {"moto-libero", "--durata", "1", "--passo", "0.01", "--y0", "5", "--schema", "esatto"};
+    const esito_processo e = esegui_qui(moto + QStringList{opzione, file});
+    QCOMPARE(e.errori, QString());
+    QCOMPARE(e.stato, 0);
+    parametri p{100.0, 100000.0, 100.0};
+    p.y0 = 0.005;
+    p.schema = schema_integrazione::esatto;
+    const registrazione libero = moto_libero(1.0, 0.01);
+    const std::string atteso = testo_csv(libero, calcola(libero, p), p, italiano);
+    if (file == "-") {
+        QCOMPARE(e.uscita.toStdString(), atteso);
+        return;
+    }
+    QCOMPARE(e.uscita, esegui_qui(moto).uscita);
+    QFile scritto(in_lavoro(file));
+    QVERIFY(scritto.open(QIODevice::ReadOnly));
+    QCOMPARE(scritto.readAll().toStdString(), atteso);
 }
 
 // The energies of each row come from that row's own y and v: Ek = m·v²/2, Es = k·y²/2.

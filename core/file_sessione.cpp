@@ -1,0 +1,308 @@
+#include "core/file_sessione.h"
+
+#include "core/schemi.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+constexpr std::string_view marca = "sessione di ondalia";
+constexpr int versione = 1;
+
+// ---- The names the file gives the choices ----
+
+template <typename T>
+struct nomi_di;
+
+template <>
+struct nomi_di<norma_spettro> {
+    static constexpr std::array<std::pair<std::string_view, norma_spettro>, 5> voci{{
+        {"nessuna", norma_spettro::nessuna},
+        {"ntc2018", norma_spettro::ntc_orizzontale},
+        {"ntc2018-verticale", norma_spettro::ntc_verticale},
+        {"ec8-1", norma_spettro::ec8_tipo_1},
+        {"ec8-2", norma_spettro::ec8_tipo_2},
+    }};
+};
+
+template <>
+struct nomi_di<categoria_sottosuolo> {
+    static constexpr std::array<std::pair<std::string_view, categoria_sottosuolo>, 5> voci{{
+        {"A", categoria_sottosuolo::A},
+        {"B", categoria_sottosuolo::B},
+        {"C", categoria_sottosuolo::C},
+        {"D", categoria_sottosuolo::D},
+        {"E", categoria_sottosuolo::E},
+    }};
+};
+
+template <>
+struct nomi_di<categoria_topografica> {
+    static constexpr std::array<std::pair<std::string_view, categoria_topografica>, 4> voci{{
+        {"T1", categoria_topografica::T1},
+        {"T2", categoria_topografica::T2},
+        {"T3", categoria_topografica::T3},
+        {"T4", categoria_topografica::T4},
+    }};
+};
+
+// ---- Values to JSON and back; false: not a value of that kind ----
+
+json in_json(double x) { return x; }
+json in_json(int x) { return x; }
+json in_json(bool x) { return x; }
+json in_json(const std::string& x) { return x; }
+json in_json(const std::vector<double>& x) { return x; }
+json in_json(schema_integrazione s) { return std::string(nome_schema(s)); }
+
+template <typename T>
+json in_json(T scelta)
+{
+    for (const auto& [nome, valore] : nomi_di<T>::voci)
+        if (valore == scelta)
+            return std::string(nome);
+    return nullptr;
+}
+
+bool da_json(const json& j, double& x)
+{
+    if (!j.is_number())
+        return false;
+    x = j.get<double>();
+    return true;
+}
+
+bool da_json(const json& j, int& x)
+{
+    if (!j.is_number_integer() || j.get<long long>() < -2147483647 || j.get<long long>() > 2147483647)
+        return false;
+    x = j.get<int>();
+    return true;
+}
+
+bool da_json(const json& j, bool& x)
+{
+    if (!j.is_boolean())
+        return false;
+    x = j.get<bool>();
+    return true;
+}
+
+bool da_json(const json& j, std::string& x)
+{
+    if (!j.is_string())
+        return false;
+    x = j.get<std::string>();
+    return true;
+}
+
+bool da_json(const json& j, std::vector<double>& x)
+{
+    if (!j.is_array() || j.empty())
+        return false;
+    std::vector<double> valori;
+    for (const json& v : j) {
+        if (!v.is_number())
+            return false;
+        valori.push_back(v.get<double>());
+    }
+    x = std::move(valori);
+    return true;
+}
+
+bool da_json(const json& j, schema_integrazione& s)
+{
+    const auto scelto = j.is_string() ? schema_da_nome(j.get<std::string>()) : std::nullopt;
+    if (scelto)
+        s = *scelto;
+    return scelto.has_value();
+}
+
+template <typename T>
+bool da_json(const json& j, T& scelta)
+{
+    if (!j.is_string())
+        return false;
+    for (const auto& [nome, valore] : nomi_di<T>::voci)
+        if (nome == j.get<std::string>()) {
+            scelta = valore;
+            return true;
+        }
+    return false;
+}
+
+// ---- Which values are taken ----
+
+struct ogni_valore {
+    template <typename T>
+    bool operator()(const T&) const
+    {
+        return true;
+    }
+};
+
+bool finito(double x) { return std::isfinite(x); }
+bool positivo(double x) { return std::isfinite(x) && x > 0.0; }
+bool non_negativo(double x) { return std::isfinite(x) && x >= 0.0; }
+bool canale_ammesso(int n) { return n >= 0; }
+bool frazione(double x) { return std::isfinite(x) && x >= 0.0 && x <= 1.0; }
+
+bool smorzamenti_ammessi(const std::vector<double>& valori)
+{
+    for (double xi : valori)
+        if (!std::isfinite(xi) || xi < 0.0 || xi >= 1.0)
+            return false;
+    return true;
+}
+
+// Every field of the file, in the file's order: a new field is one line here.
+template <typename Visita>
+void per_ogni_campo(contenuto_sessione& c, Visita&& v)
+{
+    v("registrazione", "file", c.registrazione, ogni_valore{});
+    v("registrazione", "formato", c.lettura.formato, ogni_valore{});
+    v("registrazione", "passo", c.lettura.passo, non_negativo);
+    v("registrazione", "unita", c.lettura.unita, ogni_valore{});
+    v("registrazione", "canale", c.lettura.canale, canale_ammesso);
+    v("moto_libero", "scelto", c.moto_libero, ogni_valore{});
+    v("moto_libero", "durata", c.libero.durata, positivo);
+    v("moto_libero", "passo", c.libero.passo, positivo);
+    v("oscillatore", "massa", c.massa, positivo);
+    v("oscillatore", "rigidezza", c.rigidezza, non_negativo);
+    v("oscillatore", "smorzamento", c.smorzamento, non_negativo);
+    v("oscillatore", "y0_mm", c.y0_mm, finito);
+    v("oscillatore", "v0", c.v0, finito);
+    v("oscillatore", "schema", c.schema, ogni_valore{});
+    v("spettro", "smorzamenti", c.spettro.smorzamenti, smorzamenti_ammessi);
+    v("spettro", "periodo_massimo", c.spettro.periodo_massimo, positivo);
+    v("spettro", "solo_campioni", c.spettro.solo_campioni, ogni_valore{});
+    v("spettro", "norma", c.spettro.norma, ogni_valore{});
+    v("spettro", "sito_da_coordinate", c.spettro.sito_da_coordinate, ogni_valore{});
+    v("spettro", "ag", c.spettro.sito.ag, non_negativo);
+    v("spettro", "f0", c.spettro.sito.f0, non_negativo);
+    v("spettro", "tc_stella", c.spettro.sito.tc_stella, non_negativo);
+    v("spettro", "latitudine", c.spettro.latitudine, finito);
+    v("spettro", "longitudine", c.spettro.longitudine, finito);
+    v("spettro", "periodo_ritorno", c.spettro.periodo_ritorno, positivo);
+    v("spettro", "sottosuolo", c.spettro.sottosuolo, ogni_valore{});
+    v("spettro", "topografia", c.spettro.topografia, ogni_valore{});
+    v("spettro", "quota_relativa", c.spettro.quota_relativa, frazione);
+}
+
+// ---- A file cut short still gives what comes before the cut ----
+
+// The tree builder of the library, keeping the byte at which the text went wrong.
+class albero_parziale {
+public:
+    explicit albero_parziale(json& radice) : costruttore_(radice, false) {}
+
+    bool null() { return costruttore_.null(); }
+    bool boolean(bool v) { return costruttore_.boolean(v); }
+    bool number_integer(json::number_integer_t v) { return costruttore_.number_integer(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return costruttore_.number_unsigned(v); }
+    bool number_float(json::number_float_t v, const std::string& s) { return costruttore_.number_float(v, s); }
+    bool string(std::string& v) { return costruttore_.string(v); }
+    bool binary(json::binary_t& v) { return costruttore_.binary(v); }
+    bool start_object(std::size_t n) { return costruttore_.start_object(n); }
+    bool key(std::string& v) { return costruttore_.key(v); }
+    bool end_object() { return costruttore_.end_object(); }
+    bool start_array(std::size_t n) { return costruttore_.start_array(n); }
+    bool end_array() { return costruttore_.end_array(); }
+    bool parse_error(std::size_t posizione, const std::string&, const nlohmann::detail::exception&)
+    {
+        errore_ = posizione;
+        return false;
+    }
+
+    std::optional<std::size_t> errore() const { return errore_; }
+
+private:
+    nlohmann::detail::json_sax_dom_parser<json> costruttore_;
+    std::optional<std::size_t> errore_;
+};
+
+// "riga R" of the byte at `posizione` (from 1, as the library counts it).
+std::string riga_di(std::string_view testo, std::size_t posizione)
+{
+    const std::string_view prima = testo.substr(0, std::min(testo.size(), posizione > 0 ? posizione - 1 : 0));
+    return "riga " + std::to_string(std::count(prima.begin(), prima.end(), '\n') + 1);
+}
+
+// "a, b, c, d e altri N".
+std::string elenco_campi(const std::vector<std::string>& campi)
+{
+    constexpr std::size_t mostrati = 4;
+    std::string testo;
+    for (std::size_t i = 0; i < campi.size() && i < mostrati; ++i)
+        testo += (i > 0 ? ", " : "") + campi[i];
+    if (campi.size() > mostrati)
+        testo += " e altri " + std::to_string(campi.size() - mostrati);
+    return testo;
+}
+
+} // namespace
+
+parametri parametri_di(const contenuto_sessione& c)
+{
+    parametri p;
+    p.massa = c.massa;
+    p.costante_elastica = c.rigidezza;
+    p.costante_viscosa = c.smorzamento;
+    p.y0 = c.y0_mm / 1000.0;
+    p.v0 = c.v0;
+    p.schema = c.schema;
+    return p;
+}
+
+std::string testo_sessione(const contenuto_sessione& c)
+{
+    json radice;
+    radice["formato"] = marca;
+    radice["versione"] = versione;
+    contenuto_sessione copia = c;
+    per_ogni_campo(copia, [&](const char* gruppo, const char* chiave, const auto& valore, const auto&) {
+        radice[gruppo][chiave] = in_json(valore);
+    });
+    try {
+        return radice.dump(2, ' ', false) + "\n";
+    } catch (const json::type_error&) {
+        throw errore_sessione("la sessione non si può scrivere: un nome (del file della registrazione, "
+                              "del formato o dell'unità) non è testo UTF-8 valido");
+    }
+}
+
+lettura_sessione leggi_sessione(std::string_view testo, const contenuto_sessione& base)
+{
+    json radice;
+    albero_parziale albero(radice);
+    json::sax_parse(testo.begin(), testo.end(), &albero, nlohmann::detail::input_format_t::json, false);
+    if (!radice.is_object() || !radice.contains("formato") || radice["formato"] != marca)
+        throw errore_sessione("non è un file di sessione di ondalia");
+
+    lettura_sessione esito{base, {}};
+    std::vector<std::string> non_letti;
+    per_ogni_campo(esito.contenuto, [&](const char* gruppo, const char* chiave, auto& valore, const auto& ammesso) {
+        const bool c_e_gruppo = radice.contains(gruppo);
+        const bool presente = c_e_gruppo && radice[gruppo].is_object() && radice[gruppo].contains(chiave);
+        auto letto = valore;
+        if (presente && da_json(radice[gruppo][chiave], letto) && ammesso(letto))
+            valore = std::move(letto);
+        else if (presente || albero.errore() || (c_e_gruppo && !radice[gruppo].is_object()))
+            non_letti.push_back(std::string(gruppo) + "." + chiave);
+    });
+    if (albero.errore())
+        esito.non_letto = "il file è rovinato a " + riga_di(testo, *albero.errore());
+    if (!non_letti.empty())
+        esito.non_letto += (esito.non_letto.empty() ? "" : "; ") + std::string("non letti, restano come prima: ") +
+                           elenco_campi(non_letti);
+    return esito;
+}

@@ -1,0 +1,152 @@
+#include "core/parametri_moto.h"
+
+#include "core/elaborazione.h"
+#include "core/fourier.h"
+#include "core/spettro.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double g = 9.81;
+constexpr double smorzamento_parametri = 0.05;
+constexpr double housner_da = 0.1, housner_a = 2.5;  // s
+constexpr std::size_t periodi_housner = 100;
+constexpr double tm_da = 0.25, tm_a = 20.0;  // Hz
+
+double massimo_assoluto(const std::vector<double>& y)
+{
+    double m = 0.0;
+    for (const double v : y)
+        m = std::max(m, std::fabs(v));
+    return m;
+}
+
+// ∫y² dt from the first sample to each one.
+std::vector<double> integrale_quadrato(const registrazione& r)
+{
+    std::vector<double> somma(r.num_punti(), 0.0);
+    for (std::size_t i = 1; i < somma.size(); ++i)
+        somma[i] = somma[i - 1] + 0.5 * (r.acc_suolo[i - 1] * r.acc_suolo[i - 1] + r.acc_suolo[i] * r.acc_suolo[i]) *
+                                      (r.tempo[i] - r.tempo[i - 1]);
+    return somma;
+}
+
+double durata_limitata(const registrazione& r, double soglia)
+{
+    const auto oltre = [soglia](double a) { return std::fabs(a) >= soglia; };
+    const auto primo = std::ranges::find_if(r.acc_suolo, oltre);
+    if (primo == r.acc_suolo.end())
+        return 0.0;
+    const auto ultimo = std::ranges::find_if(r.acc_suolo.rbegin(), r.acc_suolo.rend(), oltre);
+    return r.tempo[static_cast<std::size_t>(r.acc_suolo.rend() - ultimo) - 1] -
+           r.tempo[static_cast<std::size_t>(primo - r.acc_suolo.begin())];
+}
+
+double integrale_assoluto(const registrazione& r)
+{
+    double somma = 0.0;
+    for (std::size_t i = 1; i < r.num_punti(); ++i)
+        somma += 0.5 * (std::fabs(r.acc_suolo[i - 1]) + std::fabs(r.acc_suolo[i])) * (r.tempo[i] - r.tempo[i - 1]);
+    return somma;
+}
+
+// Housner's intensity and the predominant period from one spectrum at 5 %.
+void parametri_spettrali(const registrazione& r, parametri_moto& p)
+{
+    const std::vector<double> housner = periodi_log(housner_da, housner_a, periodi_housner);
+    std::vector<double> periodi = periodi_finestra();
+    periodi.erase(periodi.begin());  // T = 0
+    const std::size_t primo_tp = housner.size();
+    periodi.insert(periodi.begin(), housner.begin(), housner.end());
+    const double smorzamenti[] = {smorzamento_parametri};
+    const spettro s = calcola_spettro(r, periodi, smorzamenti);
+    for (std::size_t i = 1; i < housner.size(); ++i)
+        p.housner += 0.5 * (s.valore(0, i - 1).psv + s.valore(0, i).psv) * (housner[i] - housner[i - 1]);
+    double sa = -1.0;
+    for (std::size_t i = primo_tp; i < periodi.size(); ++i)
+        if (s.valore(0, i).sa > sa) {
+            sa = s.valore(0, i).sa;
+            p.tp = periodi[i];
+        }
+}
+
+double periodo_medio(const registrazione& r)
+{
+    const spettro_fourier f = calcola_fourier(r);
+    double numeratore = 0.0, denominatore = 0.0;
+    for (std::size_t k = 1; k < f.frequenze.size(); ++k) {
+        if (f.frequenze[k] < tm_da || f.frequenze[k] > tm_a)
+            continue;
+        const double c2 = f.ampiezze[k] * f.ampiezze[k];
+        numeratore += c2 / f.frequenze[k];
+        denominatore += c2;
+    }
+    return denominatore > 0.0 ? numeratore / denominatore : 0.0;
+}
+
+} // namespace
+
+std::vector<double> curva_husid(const registrazione& r)
+{
+    std::vector<double> h = integrale_quadrato(r);
+    const double totale = h.empty() ? 0.0 : h.back();
+    for (double& v : h)
+        v = totale > 0.0 ? v / totale : 0.0;
+    return h;
+}
+
+double tempo_husid(const registrazione& r, const std::vector<double>& h, double frazione)
+{
+    const auto oltre = std::ranges::find_if(h, [frazione](double v) { return v >= frazione; });
+    if (oltre == h.end())
+        return r.tempo.empty() ? 0.0 : r.tempo.back();
+    const auto i = static_cast<std::size_t>(oltre - h.begin());
+    if (i == 0)
+        return r.tempo[0];
+    const double quota = (frazione - h[i - 1]) / (h[i] - h[i - 1]);
+    return r.tempo[i - 1] + quota * (r.tempo[i] - r.tempo[i - 1]);
+}
+
+durate_arias calcola_durate_arias(const registrazione& r, const std::vector<double>& h)
+{
+    durate_arias d;
+    const std::vector<double> quadrato = integrale_quadrato(r);
+    if (quadrato.empty())
+        return d;
+    d.arias = std::numbers::pi / (2.0 * g) * g * g * quadrato.back();
+    d.t5 = tempo_husid(r, h, 0.05);
+    d.d5_75 = tempo_husid(r, h, 0.75) - d.t5;
+    d.d5_95 = tempo_husid(r, h, 0.95) - d.t5;
+    return d;
+}
+
+parametri_moto calcola_parametri_moto(const registrazione& r, double soglia_g, bool togli_deriva)
+{
+    parametri_moto p;
+    if (r.num_punti() == 0)
+        return p;
+    const auto picco = std::ranges::max_element(r.acc_suolo, {}, [](double a) { return std::fabs(a); });
+    p.pga = std::fabs(*picco);
+    p.t_pga = r.tempo[static_cast<std::size_t>(picco - r.acc_suolo.begin())];
+    const moto_suolo m = integra_moto(r, togli_deriva);
+    p.pgv = massimo_assoluto(m.velocita);
+    p.pgd = massimo_assoluto(m.spostamento);
+
+    const durate_arias d = calcola_durate_arias(r, curva_husid(r));
+    p.arias = d.arias;
+    p.d5_75 = d.d5_75;
+    p.d5_95 = d.d5_95;
+    // ∫a²dt over D5-95 is 0.9 of the whole, Ia·2g/π.
+    const double totale = d.arias * 2.0 / (std::numbers::pi * g);
+    p.arms = p.d5_95 > 0.0 ? std::sqrt(0.9 * totale / p.d5_95) : 0.0;
+    p.durata_limitata = durata_limitata(r, soglia_g);
+    p.cav = g * integrale_assoluto(r);
+    if (r.passo > 0.0) {
+        parametri_spettrali(r, p);
+        p.tm = periodo_medio(r);
+    }
+    return p;
+}

@@ -1,0 +1,60 @@
+#pragma once
+#include "core/valori_calcolo.h"
+#include "core/valori_registrazione.h"
+#include "qt_comune/disegno_animazione.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+
+// The oscillator moving with the computed response, the displacement graph beside it with
+// the time cursor, and the controls: play/pause, from the start, speed, a slider to scrub.
+class pannello_animazione : public QWidget {
+    Q_OBJECT
+public:
+    explicit pannello_animazione(QWidget* padre = nullptr);
+
+    // A new response to show, from its first instant, paused.
+    void mostra(const registrazione& r, const risposta& x);
+    // Jumps to time t [s] (kept within the response) and redraws.
+    void imposta_tempo(double t);
+    // Moves on by secondi_reali of real time at the chosen speed; stops at the end.
+    void avanza(double secondi_reali);
+    double tempo() const { return adesso_.t; }
+    const istante& adesso() const { return adesso_; }
+    const scena_animazione& scena() const { return scena_; }
+    bool in_corsa() const { return orologio_.isActive(); }
+
+    QPushButton* avvia_ferma;
+    QPushButton* da_capo;
+    QDoubleSpinBox* velocita;
+    QSlider* cursore;
+    QLabel* numeri;
+
+    static constexpr int passi_cursore = 10000;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+
+private:
+    void battito();
+    void cambia_corsa();
+    void ricomincia();
+    void cursore_mosso(int posizione);
+    void aggiorna_controlli();
+    QRect zona_disegno() const;
+
+    registrazione r_;
+    risposta x_;
+    scena_animazione scena_;
+    istante adesso_;
+    bool pronto_ = false;
+    QTimer orologio_;
+    QElapsedTimer cronometro_;
+};

@@ -1,0 +1,180 @@
+// The window's session files: "sessione" saves, opens and lists the recent ones.
+#include "finestre/unit_ondalia.h"
+
+#include "core/errore_lettura.h"
+#include "core/file_sessione.h"
+#include "core/formato.h"
+#include "core/lettura_file.h"
+#include "finestre/stato_ondalia.h"
+#include "qt_comune/avvisi.h"
+#include "qt_comune/scrittura_sicura.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
+
+#include <stdexcept>
+
+namespace {
+
+const char* const chiave_recenti = "sessioni_recenti";
+constexpr int recenti_al_piu = 8;
+const QString filtro_sessioni = QStringLiteral("Sessioni di ondalia (*.ondalia)");
+
+void ricorda_sessione(const QString& file)
+{
+    QStringList recenti = sessioni_recenti();
+    const QString assoluto = QFileInfo(file).absoluteFilePath();
+    recenti.removeAll(assoluto);
+    recenti.prepend(assoluto);
+    QSettings(QStringLiteral("ondalia"), QStringLiteral("ondalia")).setValue(chiave_recenti, recenti.mid(0, recenti_al_piu));
+}
+
+QString file_scelto(QWidget* padre, const QString& titolo, QFileDialog::AcceptMode modo)
+{
+    QFileDialog dialogo(padre, titolo, sessioni_recenti().value(0));
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setAcceptMode(modo);
+    dialogo.setFileMode(modo == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialogo.setDefaultSuffix(QStringLiteral("ondalia"));
+    dialogo.setNameFilters({filtro_sessioni, QStringLiteral("Tutti i file (*)")});
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return {};
+    return dialogo.selectedFiles().first();
+}
+
+void metti_numero(QTableWidget* griglia, int riga, double valore)
+{
+    griglia->item(riga, 1)->setText(QString::fromStdString(testo_numero_in_cella(valore)));
+}
+
+double numero_cella(const QTableWidget* griglia, int riga, double altrimenti)
+{
+    bool ok = false;
+    const double valore = griglia->item(riga, 1)->text().toDouble(&ok);
+    return ok ? valore : altrimenti;
+}
+
+} // namespace
+
+QStringList sessioni_recenti()
+{
+    return QSettings(QStringLiteral("ondalia"), QStringLiteral("ondalia")).value(chiave_recenti).toStringList();
+}
+
+void Tondalia::crea_menu_sessione()
+{
+    pulsante_sessione = new QPushButton(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("sessione"), this);
+    pulsante_sessione->setObjectName(QStringLiteral("pulsante_sessione"));
+    pulsante_sessione->setToolTip(QStringLiteral("sessione: salva o apri la registrazione con i parametri e le "
+                                                 "impostazioni in un file .ondalia"));
+    auto* menu = new QMenu(pulsante_sessione);
+    menu->setObjectName(QStringLiteral("menu_sessione"));
+    pulsante_sessione->setMenu(menu);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        menu->clear();
+        menu->addAction(QStringLiteral("Apri sessione…"), this, &Tondalia::apri_sessione);
+        menu->addAction(QStringLiteral("Salva sessione…"), this, &Tondalia::salva_sessione);
+        QMenu* recenti = menu->addMenu(QStringLiteral("Recenti"));
+        recenti->setEnabled(!sessioni_recenti().isEmpty());
+        for (const QString& file : sessioni_recenti())
+            recenti->addAction(file, this, [this, file] { apri_sessione_da(file); });
+    });
+}
+
+contenuto_sessione Tondalia::contenuto_finestra() const
+{
+    contenuto_sessione c;
+    if (sessione_.ha_registrazione() && !sessione_.moto_libero_scelto())
+        c.registrazione = sessione_.dati().origine.file;
+    c.lettura = sessione_.opzioni();
+    c.moto_libero = sessione_.moto_libero_scelto().has_value();
+    c.libero = {impostazioni.durata_moto_libero, impostazioni.passo_moto_libero};
+    c.massa = numero_cella(StringGrid1, 0, c.massa);
+    c.rigidezza = numero_cella(StringGrid1, 1, c.rigidezza);
+    c.smorzamento = numero_cella(StringGrid1, 2, c.smorzamento);
+    c.y0_mm = impostazioni.y0_mm;
+    c.v0 = impostazioni.v0;
+    c.schema = impostazioni.schema;
+    c.spettro = impostazioni.spettro;
+    return c;
+}
+
+void Tondalia::salva_sessione()
+{
+    const QString file = file_scelto(this, QStringLiteral("Salva la sessione"), QFileDialog::AcceptSave);
+    if (file.isEmpty())
+        return;
+    try {
+        scrivi_testo_sicuro(QFile::encodeName(file).toStdString(), testo_sessione(contenuto_finestra()));
+        ricorda_sessione(file);
+    } catch (const std::exception& e) {
+        mostra_errore(this, QString::fromUtf8(e.what()));
+    }
+}
+
+void Tondalia::apri_sessione()
+{
+    const QString file = file_scelto(this, QStringLiteral("Apri una sessione"), QFileDialog::AcceptOpen);
+    if (!file.isEmpty())
+        apri_sessione_da(file);
+}
+
+// The record first: one that cannot be read leaves the one loaded, and says why.
+std::string Tondalia::carica_registrazione_di(const contenuto_sessione& c)
+{
+    try {
+        if (c.moto_libero)
+            ::carica_moto_libero(sessione_, c.libero);
+        else if (!c.registrazione.empty())
+            leggi_accelerogramma(sessione_, c.registrazione, c.lettura);
+        else
+            return {};
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    registrazione_cambiata();
+    return {};
+}
+
+void Tondalia::apri_sessione_da(const QString& file)
+{
+    lettura_sessione letta;
+    try {
+        letta = leggi_sessione(leggi_file(QFile::encodeName(file).toStdString()), contenuto_finestra());
+    } catch (const errore_sessione& e) {
+        mostra_errore(this, QStringLiteral("Sessione \"%1\": %2").arg(file, QString::fromUtf8(e.what())));
+        return;
+    } catch (const errore_lettura& e) {
+        mostra_errore(this, QString::fromUtf8(e.what()));
+        return;
+    }
+    ricorda_sessione(file);
+    const contenuto_sessione& c = letta.contenuto;
+    impostazioni.schema = c.schema;
+    impostazioni.y0_mm = c.y0_mm;
+    impostazioni.v0 = c.v0;
+    impostazioni.durata_moto_libero = c.libero.durata;
+    impostazioni.passo_moto_libero = c.libero.passo;
+    impostazioni.spettro = c.spettro;
+    {
+        const QSignalBlocker senza_segnali(StringGrid1);
+        metti_numero(StringGrid1, 0, c.massa);
+        metti_numero(StringGrid1, 1, c.rigidezza);
+        metti_numero(StringGrid1, 2, c.smorzamento);
+    }
+    const std::string registrazione = carica_registrazione_di(c);
+    aggiorna_pannello();
+    if (sessione_.ha_registrazione())
+        calcola_moto();
+    QStringList non_aperto;
+    if (!letta.non_letto.empty())
+        non_aperto << QString::fromStdString(letta.non_letto);
+    if (!registrazione.empty())
+        non_aperto << QString::fromStdString(registrazione);
+    if (!non_aperto.isEmpty())
+        mostra_avviso(this, QStringLiteral("Sessione \"%1\": %2").arg(file, non_aperto.join(QStringLiteral("; "))));
+}

@@ -1,0 +1,154 @@
+#include "core/file_sessione.h"
+
+#include <QTest>
+
+#include <string>
+
+namespace {
+
+// Every field away from its default, so that a field left out of the file shows.
+contenuto_sessione lezione()
+{
+    contenuto_sessione c;
+    c.registrazione = "/dati/Tolmezzo è.txt";
+    c.lettura = {"testo", 0.005, "cm/s2", 2};
+    c.moto_libero = true;
+    c.libero = {12.5, 0.002};
+    c.massa = 250.0;
+    c.rigidezza = 98696.04401089358;
+    c.smorzamento = 0.1 + 0.2;
+    c.y0_mm = 12.3;
+    c.v0 = -0.7;
+    c.schema = schema_integrazione::newmark_lineare;
+    c.spettro.smorzamenti = {0.02, 0.05, 0.1};
+    c.spettro.periodo_massimo = 3.0;
+    c.spettro.solo_campioni = true;
+    c.spettro.norma = norma_spettro::ec8_tipo_2;
+    c.spettro.sito_da_coordinate = true;
+    c.spettro.sito = {0.261, 2.42, 0.34};
+    c.spettro.latitudine = 46.4;
+    c.spettro.longitudine = 13.0;
+    c.spettro.periodo_ritorno = 975.0;
+    c.spettro.sottosuolo = categoria_sottosuolo::C;
+    c.spettro.topografia = categoria_topografica::T3;
+    c.spettro.quota_relativa = 0.5;
+    return c;
+}
+
+std::string con_sostituzione(std::string testo, const std::string& da, const std::string& a)
+{
+    const auto dove = testo.find(da);
+    Q_ASSERT(dove != std::string::npos);
+    return testo.replace(dove, da.size(), a);
+}
+
+} // namespace
+
+class tst_file_sessione : public QObject {
+    Q_OBJECT
+private slots:
+    void riletta_e_riscritta_identica();
+    void campo_rovinato_resta_come_prima_data();
+    void campo_rovinato_resta_come_prima();
+    void file_interrotto_da_quello_che_precede();
+    void non_sessione_rifiutata_data();
+    void non_sessione_rifiutata();
+    void nome_non_utf8_non_si_scrive();
+};
+
+void tst_file_sessione::riletta_e_riscritta_identica()
+{
+    const std::string testo = testo_sessione(lezione());
+    const lettura_sessione letta = leggi_sessione(testo, contenuto_sessione{});
+    QCOMPARE(letta.non_letto, std::string());
+    QCOMPARE(testo_sessione(letta.contenuto), testo);
+    QCOMPARE(letta.contenuto.smorzamento, 0.1 + 0.2);
+    QCOMPARE(letta.contenuto.rigidezza, 98696.04401089358);
+    QCOMPARE(parametri_di(letta.contenuto).y0, 12.3 / 1000.0);
+}
+
+void tst_file_sessione::campo_rovinato_resta_come_prima_data()
+{
+    QTest::addColumn<std::string>("da");
+    QTest::addColumn<std::string>("a");
+    QTest::addColumn<std::string>("campo");
+    QTest::newRow("testo al posto di un numero") << std::string("\"massa\": 250.0") << std::string("\"massa\": \"250\"")
+                                                 << std::string("oscillatore.massa");
+    QTest::newRow("massa negativa") << std::string("\"massa\": 250.0") << std::string("\"massa\": -1")
+                                    << std::string("oscillatore.massa");
+    QTest::newRow("schema sconosciuto") << std::string("\"newmark-lineare\"") << std::string("\"runge-kutta\"")
+                                        << std::string("oscillatore.schema");
+    QTest::newRow("smorzamento critico nello spettro") << std::string("0.1\n")
+                                                       << std::string("1.0\n") << std::string("spettro.smorzamenti");
+    QTest::newRow("gruppo che non è un oggetto")
+        << std::string("\"moto_libero\": {") << std::string("\"moto_libero\": 3, \"x\": {")
+        << std::string("moto_libero.scelto, moto_libero.durata, moto_libero.passo");
+}
+
+void tst_file_sessione::campo_rovinato_resta_come_prima()
+{
+    QFETCH(std::string, da);
+    QFETCH(std::string, a);
+    QFETCH(std::string, campo);
+    const std::string testo = con_sostituzione(testo_sessione(lezione()), da, a);
+    const lettura_sessione letta = leggi_sessione(testo, contenuto_sessione{});
+    QCOMPARE(letta.non_letto, "non letti, restano come prima: " + campo);
+    contenuto_sessione atteso = lezione();
+    if (campo.starts_with("oscillatore.massa"))
+        atteso.massa = contenuto_sessione{}.massa;
+    else if (campo.starts_with("oscillatore.schema"))
+        atteso.schema = contenuto_sessione{}.schema;
+    else if (campo.starts_with("spettro.smorzamenti"))
+        atteso.spettro.smorzamenti = contenuto_sessione{}.spettro.smorzamenti;
+    else {
+        atteso.moto_libero = false;
+        atteso.libero = {};
+    }
+    QCOMPARE(testo_sessione(letta.contenuto), testo_sessione(atteso));
+}
+
+void tst_file_sessione::file_interrotto_da_quello_che_precede()
+{
+    const std::string intero = testo_sessione(lezione());
+    const std::string testo = intero.substr(0, intero.find("\"schema\""));
+    const lettura_sessione letta = leggi_sessione(testo, contenuto_sessione{});
+    const auto righe = std::count(testo.begin(), testo.end(), '\n');
+    QCOMPARE(letta.non_letto, "il file è rovinato a riga " + std::to_string(righe + 1) +
+                                  "; non letti, restano come prima: oscillatore.schema, spettro.smorzamenti, "
+                                  "spettro.periodo_massimo, spettro.solo_campioni e altri 11");
+    QCOMPARE(letta.contenuto.v0, -0.7);
+    QCOMPARE(letta.contenuto.registrazione, lezione().registrazione);
+    QCOMPARE(letta.contenuto.schema, contenuto_sessione{}.schema);
+    QCOMPARE(letta.contenuto.spettro.norma, norma_spettro::nessuna);
+}
+
+void tst_file_sessione::non_sessione_rifiutata_data()
+{
+    QTest::addColumn<std::string>("testo");
+    QTest::newRow("vuoto") << std::string();
+    QTest::newRow("non JSON") << std::string("massa = 100\n");
+    QTest::newRow("JSON di altro") << std::string("{\"massa\": 100}\n");
+    QTest::newRow("un elenco") << std::string("[1, 2]\n");
+    QTest::newRow("interrotto prima della marca") << std::string("{\n  \"form");
+}
+
+void tst_file_sessione::non_sessione_rifiutata()
+{
+    QFETCH(std::string, testo);
+    try {
+        leggi_sessione(testo, contenuto_sessione{});
+        QFAIL("letto come una sessione");
+    } catch (const errore_sessione& e) {
+        QCOMPARE(std::string(e.what()), std::string("non è un file di sessione di ondalia"));
+    }
+}
+
+void tst_file_sessione::nome_non_utf8_non_si_scrive()
+{
+    contenuto_sessione c;
+    c.registrazione = "registrazione\xff.txt";
+    QVERIFY_THROWS_EXCEPTION(errore_sessione, testo_sessione(c));
+}
+
+QTEST_APPLESS_MAIN(tst_file_sessione)
+#include "tst_file_sessione.moc"

@@ -1,0 +1,198 @@
+#include "core/file_sessione.h"
+#include "finestre/unit_ondalia.h"
+#include "qt_comune/avvisi.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include <memory>
+
+namespace {
+
+// Two header lines, then 0.01 s samples of a 1.5 Hz ground sine, six to a line.
+void scrivi_registrazione(const QString& percorso)
+{
+    QByteArray testo = "prova\nsintetica\n";
+    for (int r = 0; r < 40; ++r) {
+        for (int k = 0; k < 6; ++k) {
+            const double t = (r * 6 + k) * 0.01;
+            testo += QString::asprintf("%6.2f%6.3f", t, 0.2 * std::sin(2 * M_PI * 1.5 * t)).toLatin1();
+        }
+        testo += '\n';
+    }
+    QFile file(percorso);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(testo);
+}
+
+void scrivi_testo(const QString& percorso, const QByteArray& testo)
+{
+    QFile file(percorso);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(testo);
+}
+
+contenuto_sessione con_registrazione(const QString& registrazione, double massa = 100.0, double rigidezza = 100000.0)
+{
+    contenuto_sessione c;
+    c.registrazione = registrazione.toStdString();
+    c.massa = massa;
+    c.rigidezza = rigidezza;
+    return c;
+}
+
+QString cella(const Tondalia& f, int riga) { return f.StringGrid1->item(riga, 1)->text(); }
+
+} // namespace
+
+class tst_sessione_finestra : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void salvata_e_riaperta_stessa_finestra();
+    void rovinata_apre_quello_che_puo_in_una_riga_data();
+    void rovinata_apre_quello_che_puo_in_una_riga();
+    void non_sessione_non_cambia_nulla();
+    void recenti_in_cima_l_ultima();
+
+private:
+    std::unique_ptr<Tondalia> nuova_finestra();
+
+    std::unique_ptr<QTemporaryDir> dati_;
+    QString registrazione_;
+    QStringList avvisi_;
+};
+
+void tst_sessione_finestra::init()
+{
+    dati_ = std::make_unique<QTemporaryDir>();
+    qputenv("ONDALIA_DATI", dati_->path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", dati_->filePath("configurazione").toLocal8Bit());
+    avvisi_.clear();
+    imposta_registro_avvisi([this](tipo_avviso, const QString& testo) { avvisi_ << testo; });
+    QImage immagine(300, 120, QImage::Format_RGB888);
+    immagine.fill(Qt::white);
+    QVERIFY(immagine.save(dati_->filePath("immagine.bmp"), "BMP"));
+    registrazione_ = dati_->filePath("seno.txt");
+    scrivi_registrazione(registrazione_);
+}
+
+void tst_sessione_finestra::cleanup()
+{
+    imposta_registro_avvisi({});
+    qunsetenv("ONDALIA_DATI");
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
+std::unique_ptr<Tondalia> tst_sessione_finestra::nuova_finestra()
+{
+    auto finestra = std::make_unique<Tondalia>();
+    finestra->show();
+    finestra->activateWindow();
+    if (!QTest::qWaitForWindowActive(finestra.get()))
+        return nullptr;
+    // The default record is not in the test's folder: the sine instead.
+    if (!finestra->carica_registrazione_di(con_registrazione(registrazione_)).empty())
+        return nullptr;
+    avvisi_.clear();
+    return finestra;
+}
+
+// A lesson set up, saved, and opened in a window that starts afresh: the same
+// session file, the same time table and summary.
+void tst_sessione_finestra::salvata_e_riaperta_stessa_finestra()
+{
+    const QString file = dati_->filePath("lezione.ondalia");
+    QString tabella, riepilogo;
+    std::string testo;
+    {
+        const auto prima = nuova_finestra();
+        QVERIFY(prima);
+        prima->StringGrid1->item(0, 1)->setText("250");
+        prima->StringGrid1->item(1, 1)->setText("98696.04401089358");
+        prima->StringGrid1->item(2, 1)->setText("0.3");
+        prima->impostazioni.schema = schema_integrazione::newmark_lineare;
+        prima->impostazioni.y0_mm = 12.3;
+        prima->impostazioni.spettro.smorzamenti = {0.02, 0.05};
+        prima->impostazioni.spettro.norma = norma_spettro::ntc_verticale;
+        prima->calcola_moto();
+        tabella = prima->RichEdit1->toPlainText();
+        riepilogo = prima->RichEdit2->toPlainText();
+        testo = testo_sessione(prima->contenuto_finestra());
+        scrivi_testo(file, QByteArray::fromStdString(testo));
+    }
+    const auto dopo = nuova_finestra();
+    QVERIFY(dopo);
+    dopo->apri_sessione_da(file);
+    QVERIFY2(avvisi_.isEmpty(), qPrintable(avvisi_.join('|')));
+    QCOMPARE(testo_sessione(dopo->contenuto_finestra()), testo);
+    QCOMPARE(cella(*dopo, 1).toDouble(), 98696.04401089358);
+    QCOMPARE(dopo->RichEdit1->toPlainText(), tabella);
+    QCOMPARE(dopo->RichEdit2->toPlainText(), riepilogo);
+}
+
+void tst_sessione_finestra::rovinata_apre_quello_che_puo_in_una_riga_data()
+{
+    QTest::addColumn<bool>("taglia");
+    QTest::newRow("interrotta dopo la massa") << true;
+    QTest::newRow("registrazione sparita") << false;
+}
+
+void tst_sessione_finestra::rovinata_apre_quello_che_puo_in_una_riga()
+{
+    QFETCH(bool, taglia);
+    const QString file = dati_->filePath("lezione.ondalia");
+    std::string testo = testo_sessione(con_registrazione(registrazione_, 321.0, 55555.0));
+    if (taglia)
+        testo.resize(testo.find("\"rigidezza\""));
+    else
+        testo = testo_sessione(con_registrazione(dati_->filePath("sparita.txt"), 100.0, 55555.0));
+    scrivi_testo(file, QByteArray::fromStdString(testo));
+
+    const auto finestra = nuova_finestra();
+    QVERIFY(finestra);
+    const std::string prima = finestra->sessione_finestra().dati().origine.file;
+    finestra->apri_sessione_da(file);
+    QVERIFY2(avvisi_.size() == 1, qPrintable(avvisi_.join('|')));
+    QVERIFY2(!avvisi_[0].contains('\n'), qPrintable(avvisi_[0]));
+    QVERIFY2(avvisi_[0].startsWith("Sessione \"" + file + "\": " + (taglia ? "il file è rovinato a riga " : "")),
+             qPrintable(avvisi_[0]));
+    QCOMPARE(cella(*finestra, 0), QString(taglia ? "321" : "100"));
+    QCOMPARE(cella(*finestra, 1), QString(taglia ? "100000" : "55555"));
+    QCOMPARE(finestra->sessione_finestra().dati().origine.file, prima);
+    QVERIFY(finestra->sessione_finestra().risposta_calcolata());
+}
+
+void tst_sessione_finestra::non_sessione_non_cambia_nulla()
+{
+    const QString file = dati_->filePath("altro.ondalia");
+    scrivi_testo(file, "{\"massa\": 5}\n");
+    const auto finestra = nuova_finestra();
+    QVERIFY(finestra);
+    const std::string prima = testo_sessione(finestra->contenuto_finestra());
+    finestra->apri_sessione_da(file);
+    QCOMPARE(avvisi_, QStringList{"Sessione \"" + file + "\": non è un file di sessione di ondalia"});
+    QCOMPARE(testo_sessione(finestra->contenuto_finestra()), prima);
+}
+
+void tst_sessione_finestra::recenti_in_cima_l_ultima()
+{
+    const QString a = dati_->filePath("a.ondalia"), b = dati_->filePath("b.ondalia");
+    for (const QString& file : {a, b})
+        scrivi_testo(file, QByteArray::fromStdString(testo_sessione({})));
+    const auto finestra = nuova_finestra();
+    QVERIFY(finestra);
+    for (const QString& file : {a, b, a})
+        finestra->apri_sessione_da(file);
+    const QStringList recenti = sessioni_recenti();
+    QCOMPARE(recenti.mid(0, 2), (QStringList{a, b}));
+    QCOMPARE(recenti.count(a), 1);
+}
+
+QTEST_MAIN(tst_sessione_finestra)
+#include "tst_sessione_finestra.moc"
