@@ -1,4 +1,5 @@
 #include "core/spettro.h"
+#include "core/spettro_anelastico.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -77,8 +78,29 @@ void spettro_della_finestra(benchmark::State& stato)
     }
 }
 
+// Constant ductility: 100 periods from 0.05 to 3 s, μ = 1.5, 2, 4, 6, elastic–perfectly
+// plastic at 5 %, a record of 5000 samples; every core.
+void spettro_duttilita_100_periodi_4_duttilita(benchmark::State& stato)
+{
+    const registrazione r = record_sintetico(5000);
+    const std::vector<double> periodi = periodi_log(0.05, 3.0, 100);
+    const std::vector<double> smorzamenti{0.05}, duttilita{1.5, 2.0, 4.0, 6.0};
+    std::uint64_t passi = 0;
+    for (auto _ : stato) {
+        spettro_duttilita s =
+            calcola_spettro_duttilita(r, periodi, smorzamenti, duttilita, {legame::elastoplastico, 0.0});
+        passi = s.passi;
+        benchmark::DoNotOptimize(s.valori.data());
+    }
+    stato.counters["passi"] = static_cast<double>(passi);
+    stato.counters["s_per_passo"] =
+        benchmark::Counter(static_cast<double>(passi) * static_cast<double>(stato.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 } // namespace
 
+BENCHMARK(spettro_duttilita_100_periodi_4_duttilita)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(spettro_1000_periodi_5_smorzamenti)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(spettro_per_istruzioni)
     ->ArgsProduct({{0, 1, 2}, {0, 1}})

@@ -1,5 +1,6 @@
 #include "core/calcolo.h"
 
+#include "core/calcolo_anelastico.h"
 #include "core/numeri.h"
 #include "core/risultati.h"
 #include "core/schemi.h"
@@ -136,7 +137,9 @@ risposta calcola(const registrazione& r, const parametri& p)
 
 void calcola(const registrazione& r, const parametri& p, risposta& x)
 {
-    if (p.schema != schema_integrazione::eulero_semi_implicito)
+    if (p.molla.tipo != legame::elastico)
+        x = integra_anelastico(r, p);
+    else if (p.schema != schema_integrazione::eulero_semi_implicito)
         integra_schema(r, p, x);
     else
         eulero_semi_implicito(r, p, x);

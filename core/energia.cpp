@@ -3,6 +3,51 @@
 #include "core/schemi.h"
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// ∫F dy from 0 to y0 along the backbone of a spring that yields (the one line a spring
+// follows from rest), J.
+double lavoro_dorsale(const parametri& p, double y0)
+{
+    const double k = p.costante_elastica, fy = p.molla.forza_snervamento;
+    const double uy = fy / k, y = std::fabs(y0);
+    if (y <= uy)
+        return 0.5 * k * y * y;
+    const double oltre = y - uy;
+    return 0.5 * fy * uy + oltre * (fy + 0.5 * p.molla.incrudimento * k * oltre);
+}
+
+// The spring's part of the balance rewritten for a spring that yields: F_s from the rows,
+// ∫F_s dy by the trapezoid like the other integrals.
+void aggiungi_isteresi(energia& e, const risposta& ris, const parametri& p)
+{
+    const std::size_t n = e.errore.size();
+    const double k = p.costante_elastica;
+    e.iniziale += lavoro_dorsale(p, p.y0) - 0.5 * k * p.y0 * p.y0;
+    e.isteretica.assign(n, 0.0);
+    double lavoro = 0.0;
+    std::size_t prima = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && !ris.calcolato[i]) {
+            e.elastica[i] = e.elastica[i - 1];
+            e.isteretica[i] = e.isteretica[i - 1];
+            e.errore[i] = e.errore[i - 1];
+            continue;
+        }
+        const double fs = -ris.forza_elastica[i];
+        lavoro = i == 0 ? lavoro_dorsale(p, p.y0)
+                        : lavoro + 0.5 * (-ris.forza_elastica[prima] + fs) * (ris.y[i] - ris.y[prima]);
+        e.elastica[i] = fs * fs / (2 * k);
+        e.isteretica[i] = lavoro - e.elastica[i];
+        e.errore[i] = e.iniziale + e.ingresso[i] -
+                      (e.cinetica[i] + e.elastica[i] + e.smorzamento[i] + e.isteretica[i]);
+        prima = i;
+    }
+}
+
+} // namespace
 
 energia calcola_energia(const registrazione& r, const risposta& ris, const parametri& p)
 {
@@ -39,5 +84,7 @@ energia calcola_energia(const registrazione& r, const risposta& ris, const param
         e.errore[i] = e.iniziale + e.ingresso[i] - (e.cinetica[i] + e.elastica[i] + e.smorzamento[i]);
         prima = i;
     }
+    if (p.molla.tipo != legame::elastico)
+        aggiungi_isteresi(e, ris, p);
     return e;
 }

@@ -11,9 +11,13 @@
 // elastica = ½·k·y², smorzamento = ∫ c·v² dt and iniziale the energy of (y0, v0).
 // The integrals follow the trapezoidal rule from sample to sample, so errore, the left
 // side less the right, is that rule's error plus the scheme's own.
+// For a spring that yields, with F_s = −forza_elastica of the row: elastica is the
+// recoverable F_s²/(2k), isteretica (E_y) the rest of ∫F_s dy, which the yielding has spent,
+// and the balance gains it on the right; iniziale counts ∫F_s dy from 0 to y0 on the backbone.
 struct energia {
     double iniziale = 0.0;
     std::vector<double> ingresso, cinetica, elastica, smorzamento, errore;
+    std::vector<double> isteretica;  // empty for the elastic spring
 };
 
 // The series up to the last computed sample, from the state y[i], v[i] of each row; a

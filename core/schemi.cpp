@@ -194,20 +194,6 @@ void controlla_parametri(const parametri& p)
         throw std::invalid_argument("Lo schema Eulero semi-implicito è calcolato dal programma stesso.");
 }
 
-// The samples the scheme steps to: the first, and each whose time is after the last one kept.
-std::vector<std::size_t> campioni_raggiunti(const registrazione& r)
-{
-    std::vector<std::size_t> indici;
-    if (r.num_punti() == 0)
-        return indici;
-    indici.reserve(r.num_punti());
-    indici.push_back(0);
-    for (std::size_t j = 1; j < r.num_punti(); ++j)
-        if (std::isfinite(r.tempo[j]) && r.tempo[j] > r.tempo[indici.back()])
-            indici.push_back(j);
-    return indici;
-}
-
 void registra(risposta& ris, const parametri& p, const registrazione& r, std::size_t i,
               const stato& s, double dy)
 {
@@ -371,6 +357,21 @@ std::optional<double> k_m_massimo(schema_integrazione s, double c_m, double dt)
 } // namespace
 
 std::string_view nome_schema(schema_integrazione s) { return voce(s).nome; }
+
+std::string_view descrizione_schema(schema_integrazione s) { return voce(s).descrizione; }
+
+std::vector<std::size_t> campioni_raggiunti(const registrazione& r)
+{
+    std::vector<std::size_t> indici;
+    if (r.num_punti() == 0)
+        return indici;
+    indici.reserve(r.num_punti());
+    indici.push_back(0);
+    for (std::size_t j = 1; j < r.num_punti(); ++j)
+        if (std::isfinite(r.tempo[j]) && r.tempo[j] > r.tempo[indici.back()])
+            indici.push_back(j);
+    return indici;
+}
 
 std::string schema_in_parole(schema_integrazione s)
 {

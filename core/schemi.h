@@ -5,9 +5,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The scheme's name as the command line and the files write it ("newmark-media").
 std::string_view nome_schema(schema_integrazione s);
+// The scheme in a sentence for the user ("Newmark accelerazione media").
+std::string_view descrizione_schema(schema_integrazione s);
 // The scheme as people read it, the command-line name beside it:
 // "Newmark, accelerazione media (newmark-media)".
 std::string schema_in_parole(schema_integrazione s);
@@ -29,6 +32,9 @@ std::optional<schema_integrazione> schema_da_nome(std::string_view nome);
 risposta integra_schema(const registrazione& r, const parametri& p);
 // The same into ris, whose series' storage is reused.
 void integra_schema(const registrazione& r, const parametri& p, risposta& ris);
+
+// The samples the schemes step to: the first, and each whose time is after the last one kept.
+std::vector<std::size_t> campioni_raggiunti(const registrazione& r);
 
 // The step from sample i to a later sample j as the schemes take it: the record's passo
 // times j − i when it states one, else the difference of the times.

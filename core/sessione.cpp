@@ -1,5 +1,7 @@
 #include "core/sessione.h"
 
+#include "core/resistenza_molla.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -31,6 +33,8 @@ void sessione::dimentica_calcolo()
         riserva_ = std::move(*risposta_);
     risposta_.reset();
     spettro_calcolato_.reset();
+    duttilita_calcolata_.reset();
+    parametri_.molla = {};
 }
 
 void sessione::carica(registrazione r, const opzioni_lettura& opzioni)
@@ -73,13 +77,30 @@ void sessione::imposta_parametri(const parametri& p)
     dimentica_calcolo();
 }
 
+void sessione::imposta_legame(const scelta_legame& l)
+{
+    if (l == legame_)
+        return;
+    legame_ = l;
+    dimentica_calcolo();
+}
+
+void sessione::imposta_duttilita(const scelte_duttilita& d)
+{
+    if (d.duttilita != duttilita_.duttilita)
+        duttilita_calcolata_.reset();
+    duttilita_ = d;
+}
+
 void sessione::imposta_spettro(const scelte_spettro& s)
 {
     const bool stesse_curve = s.smorzamenti == spettro_.smorzamenti && s.periodo_massimo == spettro_.periodo_massimo &&
                               s.solo_campioni == spettro_.solo_campioni;
     spettro_ = s;
-    if (!stesse_curve)
+    if (!stesse_curve) {
         spettro_calcolato_.reset();
+        duttilita_calcolata_.reset();
+    }
 }
 
 const risposta& sessione::calcola()
@@ -87,7 +108,10 @@ const risposta& sessione::calcola()
     if (!registrazione_)
         throw std::logic_error("sessione senza registrazione");
     if (!risposta_) {
-        ::calcola(*registrazione_, parametri_, riserva_);
+        parametri p = parametri_;
+        p.molla = risolvi_legame(*registrazione_, p, legame_);
+        ::calcola(*registrazione_, p, riserva_);
+        parametri_ = p;
         risposta_ = std::move(riserva_);
     }
     return *risposta_;
@@ -123,6 +147,24 @@ const calcolo_telaio& sessione::calcola_telaio()
     if (!telaio_calcolato_)
         telaio_calcolato_ = ::calcola_telaio(*telaio_, registrazione_ ? &*registrazione_ : nullptr);
     return *telaio_calcolato_;
+}
+
+const spettro_duttilita& sessione::calcola_spettro_duttilita()
+{
+    if (!risposta_)
+        throw std::logic_error("sessione senza risposta");
+    if (!duttilita_calcolata_) {
+        const legame_spettro legame = legame_.tipo == legame::elastico
+                                          ? legame_spettro{legame::elastoplastico, 0.0}
+                                          : legame_spettro{legame_.tipo, legame_.incrudimento};
+        // The first curve's damping; 5 % when the spectrum has none.
+        const std::vector<double> tutti = smorzamenti_spettro(spettro_, parametri_);
+        const std::vector<double> smorzamento{tutti.empty() ? 0.05 : tutti.front()};
+        duttilita_calcolata_ =
+            ::calcola_spettro_duttilita(*registrazione_, periodi_log(0.05, spettro_.periodo_massimo, 100),
+                                        smorzamento, duttilita_.duttilita, legame);
+    }
+    return *duttilita_calcolata_;
 }
 
 std::optional<double> smorzamento_proprio(const parametri& p)

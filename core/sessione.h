@@ -11,6 +11,7 @@
 #include "core/schemi.h"
 #include "core/spettri_norma.h"
 #include "core/spettro.h"
+#include "core/spettro_anelastico.h"
 
 #include <functional>
 #include <optional>
@@ -38,6 +39,14 @@ struct scelte_spettro : scelta_norma {
 // Why the spectrum's period axis cannot end at `periodo_massimo` s; empty when it can.
 std::string errore_periodo_massimo(double periodo_massimo);
 
+// The constant-ductility spectrum: its target ductilities and the behaviour factor q
+// drawn beside it (0: none).
+struct scelte_duttilita {
+    std::vector<double> duttilita{1.5, 2.0, 4.0, 6.0};
+    double q = 0.0;
+    bool operator==(const scelte_duttilita&) const = default;
+};
+
 class sessione {
 public:
     // The record as read, with the options it was read with, processed as chosen; the
@@ -53,6 +62,10 @@ public:
     void scegli_moto_libero(const scelta_moto_libero& scelta);
     // The oscillator, its initial state and scheme; the computed part goes when they change.
     void imposta_parametri(const parametri& p);
+    // The spring; the computed part goes when it changes.
+    void imposta_legame(const scelta_legame& l);
+    // The constant-ductility spectrum's choices; that spectrum goes when its targets change.
+    void imposta_duttilita(const scelte_duttilita& d);
     // The spectrum's choices; a spectrum computed before goes when its dampings
     // or periods change.
     void imposta_spettro(const scelte_spettro& s);
@@ -68,12 +81,17 @@ public:
     const scelte_elaborazione& elaborazione() const { return elaborazione_; }
     const opzioni_lettura& opzioni() const { return opzioni_; }
     const std::optional<scelta_moto_libero>& moto_libero_scelto() const { return moto_libero_; }
+    // With a response, its spring is the one the chosen law gave on the record (F_y known);
+    // without one, the elastic spring.
     const parametri& oscillatore() const { return parametri_; }
+    const scelta_legame& legame_scelto() const { return legame_; }
+    const scelte_duttilita& duttilita_scelta() const { return duttilita_; }
     const scelte_spettro& spettro_scelto() const { return spettro_; }
     const std::optional<norma_disegnata>& norma() const { return norma_; }
 
     // The response of the oscillator to the record, kept until an input changes.
-    // Throws std::logic_error without a record.
+    // Throws std::logic_error without a record, std::invalid_argument (Italian text) for
+    // a spring whose strength cannot be had (risolvi_legame) or that the scheme refuses.
     const risposta& calcola();
     const std::optional<risposta>& risposta_calcolata() const { return risposta_; }
     // Whether the graphs have something to show: a response, of the free
@@ -98,6 +116,13 @@ public:
     const calcolo_telaio& calcola_telaio();
     const std::optional<calcolo_telaio>& telaio_calcolato() const { return telaio_calcolato_; }
 
+    // The constant-ductility spectrum of the record at the spectrum's first damping, over
+    // 100 periods from 0.05 s to periodo_massimo, for the chosen law (elastoplastico
+    // for the elastic spring) and hardening; kept until an input changes. Throws
+    // errore_parametri as calcola_spettro_duttilita, std::logic_error without a response.
+    const spettro_duttilita& calcola_spettro_duttilita();
+    const std::optional<spettro_duttilita>& spettro_duttilita_calcolato() const { return duttilita_calcolata_; }
+
 private:
     void dimentica_calcolo();
 
@@ -109,6 +134,8 @@ private:
     parametri parametri_;
     scelte_spettro spettro_;
     std::optional<norma_disegnata> norma_;
+    scelta_legame legame_;
+    scelte_duttilita duttilita_;
 
     std::optional<risposta> risposta_;
     // The storage of the last response dropped, refilled by the next
@@ -118,6 +145,7 @@ private:
 
     std::optional<scelte_telaio> telaio_;
     std::optional<calcolo_telaio> telaio_calcolato_;
+    std::optional<spettro_duttilita> duttilita_calcolata_;
 };
 
 // The damping ratio of the oscillator p, when the spectrum can have a curve

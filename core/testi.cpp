@@ -1,5 +1,6 @@
 #include "core/testi.h"
 
+#include "core/energia.h"
 #include "core/formato.h"
 
 namespace {
@@ -80,4 +81,25 @@ std::vector<std::string> righe_riepilogo(const registrazione& r, const risposta&
         "lavoro +=" + formato_fisso(x.lavoro_piu, 9, 3),
         "lavoro -=" + formato_fisso(x.lavoro_meno, 9, 3),
     };
+}
+
+std::vector<std::string> righe_snervamento(const registrazione& r, const risposta& x, const parametri& p)
+{
+    if (!x.snervamento)
+        return {};
+    const esito_snervamento& s = *x.snervamento;
+    const energia e = calcola_energia(r, x, p);
+    std::vector<std::string> righe{
+        "legame " + std::string(nome_legame(p.molla.tipo)) + ": Fy = " + formato_fisso(s.forza_snervamento, 0, 1) +
+            " N, uy = " + formato_fisso(s.spostamento_snervamento * 1000, 0, 3) + " mm, alfa = " +
+            formato_fisso(p.molla.incrudimento, 0, 3)};
+    if (s.forza_elastica > 0.0)
+        righe.push_back("F0 elastica = " + formato_fisso(s.forza_elastica, 0, 1) + " N, R = F0/Fy = " +
+                        formato_fisso(s.forza_elastica / s.forza_snervamento, 0, 3));
+    righe.push_back("duttilità mu      =" + formato_fisso(s.duttilita, 9, 3));
+    righe.push_back("escursioni plast. =" + formato_intero(static_cast<long long>(s.escursioni), 9));
+    righe.push_back("spost. residuo[mm]=" + formato_fisso(s.spostamento_residuo * 1000, 9, 3));
+    righe.push_back("energia Ey [J]    =" + formato_fisso(e.isteretica.empty() ? 0.0 : e.isteretica.back(), 9, 3));
+    righe.push_back("energia Ei [J]    =" + formato_fisso(e.ingresso.empty() ? 0.0 : e.ingresso.back(), 9, 3));
+    return righe;
 }

@@ -15,3 +15,9 @@ std::string tabella_moto(const registrazione& r, const risposta& x);
 
 // The sixteen lines of the summary pane.
 std::vector<std::string> righe_riepilogo(const registrazione& r, const risposta& x);
+
+// The lines after the sixteen for a spring that yields: the law and its strength, F_0 and
+// R when the strength came from R, the ductility, the yield excursions, the residual
+// displacement, E_y and E_I at the end. None for the elastic one. p: the oscillator with
+// the spring that gave x.
+std::vector<std::string> righe_snervamento(const registrazione& r, const risposta& x, const parametri& p);

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -14,6 +15,7 @@ struct dati_csv {
     const registrazione& r;
     const risposta& x;
     const energia& e;
+    const std::vector<double>& forza_molla;  // F_s, for a spring that yields
 };
 
 // One column of the table: its name and the series it shows. A new column is a new row here.
@@ -38,6 +40,12 @@ constexpr colonna colonne[] = {
     {"Ei_J", [](const dati_csv& d) { return std::span<const double>(d.e.ingresso); }},
 };
 
+// After them, for a spring that yields.
+constexpr colonna colonne_snervamento[] = {
+    {"Fs_N", [](const dati_csv& d) { return std::span<const double>(d.forza_molla); }},
+    {"Ey_J", [](const dati_csv& d) { return std::span<const double>(d.e.isteretica); }},
+};
+
 } // namespace
 
 void aggiungi_numero_csv(std::string& testo, double v, bool italiano)
@@ -52,28 +60,35 @@ void aggiungi_numero_csv(std::string& testo, double v, bool italiano)
 std::string testo_csv(const registrazione& r, const risposta& x, const parametri& p, bool italiano)
 {
     const energia e = calcola_energia(r, x, p);
-    const dati_csv dati{r, x, e};
+    std::vector<double> forza_molla;
+    std::vector<colonna> scelte(std::begin(colonne), std::end(colonne));
+    if (x.snervamento) {
+        for (const double fel : x.forza_elastica)
+            forza_molla.push_back(-fel);
+        scelte.insert(scelte.end(), std::begin(colonne_snervamento), std::end(colonne_snervamento));
+    }
+    const dati_csv dati{r, x, e, forza_molla};
     const char separatore = italiano ? ';' : ',';
-    std::span<const double> serie[std::size(colonne)];
+    std::vector<std::span<const double>> serie(scelte.size());
     // Rows stop where the shortest series does, so a short one is never read past its end.
     std::size_t righe = std::min(x.esaminati, x.calcolato.size());
-    for (std::size_t c = 0; c < std::size(colonne); ++c) {
-        serie[c] = colonne[c].serie(dati);
+    for (std::size_t c = 0; c < scelte.size(); ++c) {
+        serie[c] = scelte[c].serie(dati);
         righe = std::min(righe, serie[c].size());
     }
 
     std::string testo;
-    for (std::size_t c = 0; c < std::size(colonne); ++c) {
+    for (std::size_t c = 0; c < scelte.size(); ++c) {
         if (c > 0)
             testo += separatore;
-        testo += colonne[c].nome;
+        testo += scelte[c].nome;
     }
     testo += '\n';
-    testo.reserve(testo.size() + righe * std::size(colonne) * 24);
+    testo.reserve(testo.size() + righe * scelte.size() * 24);
     for (std::size_t i = 0; i < righe; ++i) {
         if (x.calcolato[i] != 1)
             continue;
-        for (std::size_t c = 0; c < std::size(colonne); ++c) {
+        for (std::size_t c = 0; c < scelte.size(); ++c) {
             if (c > 0)
                 testo += separatore;
             aggiungi_numero_csv(testo, serie[c][i], italiano);

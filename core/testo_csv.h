@@ -11,7 +11,8 @@
 // They come from the row's own state: for the program's scheme, the state before the
 // step into that sample. Each number is the shortest text that reads back as the same
 // double. With `italiano` the separator is ';' and the decimal mark ','; otherwise ','
-// and '.'. Lines end in '\n'.
+// and '.'. Lines end in '\n'. For a spring that yields two columns follow: Fs_N, the
+// spring's force −Fel_N, and Ey_J, the energy spent in yielding (energia::isteretica).
 std::string testo_csv(const registrazione& r, const risposta& x, const parametri& p, bool italiano);
 
 // v as the shortest text that reads back as the same double, appended to `testo`;

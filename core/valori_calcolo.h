@@ -1,5 +1,8 @@
 #pragma once
+#include "core/molle.h"
+
 #include <string_view>
+#include <optional>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,6 +26,7 @@ struct parametri {
     double y0 = 0.0;  // m
     double v0 = 0.0;  // m/s
     schema_integrazione schema = schema_integrazione::eulero_semi_implicito;
+    legame_molla molla{};
 };
 
 // Largest and smallest value of a series and the times at which they were
@@ -44,6 +48,20 @@ struct estremi {
     }
 
     bool operator==(const estremi&) const = default;
+};
+
+// What a spring that yields leaves behind.
+struct esito_snervamento {
+    double forza_snervamento = 0.0;       // F_y, N
+    double spostamento_snervamento = 0.0;  // u_y = F_y / k, m
+    double incrudimento = 0.0;            // α
+    // F_0, the peak elastic force R divided, N; 0 when the strength was given otherwise.
+    double forza_elastica = 0.0;
+    double duttilita = 0.0;               // μ = max|y| / u_y
+    std::size_t escursioni = 0;           // times the spring went onto its yield line
+    // Where the spring rests once the motion dies out: y − F_s/k at the last sample, m.
+    double spostamento_residuo = 0.0;
+    bool operator==(const esito_snervamento&) const = default;
 };
 
 // The response of the oscillator to a record, sample by sample (0-based, as the record).
@@ -70,6 +88,8 @@ struct risposta {
     double lavoro = 0.0, lavoro_piu = 0.0, lavoro_meno = 0.0;
     // Range of the graph of all forces.
     double forza_max = 0.0, forza_min = 0.0;
+    // Only for a spring that yields; its force F_s is −forza_elastica.
+    std::optional<esito_snervamento> snervamento;
 
     bool operator==(const risposta&) const = default;
 };

@@ -352,6 +352,10 @@ void Tondalia::disponi_pulsanti(int W, int H)
     for (const voce_grafico& grafico : catalogo_grafici())
         if (!grafico.del_telaio)
             scelta_grafico->button(grafico.numero - 1)->setText(testo_di(grafico.nome));
+    // Beyond what a 768-line screen holds at the style's spacing, the items close up.
+    RadioGroup1->layout()->setSpacing(-1);
+    if (RadioGroup1->sizeHint().height() > tronca(0.5 * H))
+        RadioGroup1->layout()->setSpacing(0);
     // Seven items: as tall as the list of recordings, which takes the same place,
     // or as their font needs, within the summary pane's height.
     const int altezza_scelta = std::min(std::max(tronca(0.3 * H), RadioGroup1->sizeHint().height()), tronca(0.5 * H));
@@ -762,6 +766,10 @@ bool Tondalia::prepara_grafico(int indice)
         return false;
     if (!sessione_.grafici_possibili()) {
         mostra_avviso(this, testo_di(messaggio_manca_calcolo));
+        return false;
+    }
+    if (const std::string perche = perche_no(*voce, sessione_); !perche.empty()) {
+        mostra_avviso(this, QString::fromStdString(perche));
         return false;
     }
     if (voce->usa_spettro && !prepara_spettro())

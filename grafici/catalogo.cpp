@@ -7,6 +7,7 @@
 #include "grafici/grafici.h"
 #include "grafici/grafici_moto.h"
 #include "grafici/grafico_schemi.h"
+#include "grafici/grafico_snervamento.h"
 #include "grafici/grafico_spettro.h"
 #include "grafici/grafico_telaio.h"
 #include "plot/errori.h"
@@ -90,6 +91,8 @@ void moto_del_suolo(const sessione& s, std::size_t pagina)
 
 std::size_t una_pagina(const sessione&) { return 1; }
 
+void ciclo_isteretico(const sessione& s, std::size_t) { grafico_ciclo_isteretico(*s.risposta_calcolata()); }
+
 void spettro_di_fourier(const sessione& s, std::size_t)
 {
     dati_grafico_fourier d;
@@ -128,7 +131,7 @@ void taglio_base(const sessione& s, std::size_t pagina) { grafico_taglio_base(*t
 
 constexpr std::string_view di_registrazione = "la registrazione";
 
-constexpr std::array<voce_grafico, 14> catalogo{{
+constexpr std::array<voce_grafico, 16> catalogo{{
     {1, "accelerazione sismica", di_registrazione, false, pagine_registrazione, nel_tempo<grafico_accelerazione>},
     {2, "forza elastica ed accelerazione sismica", di_registrazione, false, pagine_registrazione,
      nel_tempo<grafico_elastica>},
@@ -137,6 +140,9 @@ constexpr std::array<voce_grafico, 14> catalogo{{
     {5, "spettro di risposta", "lo spettro", true, pagine_dello_spettro, spettro_di_risposta},
     {6, "schema contro soluzione esatta", di_registrazione, false, pagine_registrazione, schema_contro_esatta},
     {7, "bilancio energetico", di_registrazione, false, pagine_registrazione, bilancio_energetico},
+    {8, "ciclo isteretico", "il ciclo", false, una_pagina, ciclo_isteretico, false, true},
+    {9, "spostamento e snervamento", di_registrazione, false, pagine_registrazione,
+     nel_tempo<grafico_spostamento_snervamento>, false, true},
     {12, "velocità e spostamento del suolo", di_registrazione, false, pagine_registrazione, moto_del_suolo},
     {13, "spettro di Fourier", "lo spettro di Fourier", false, una_pagina, spettro_di_fourier},
     {14, "intensità di Arias", "la curva di Husid", false, una_pagina, intensita_di_arias},
@@ -149,6 +155,14 @@ constexpr std::array<voce_grafico, 14> catalogo{{
 } // namespace
 
 std::span<const voce_grafico> catalogo_grafici() { return catalogo; }
+
+std::string perche_no(const voce_grafico& v, const sessione& s)
+{
+    if (v.usa_snervamento && !(s.risposta_calcolata() && s.risposta_calcolata()->snervamento))
+        return "il grafico " + std::to_string(v.numero) + " (" + std::string(v.nome) +
+               ") vale per un legame che snerva: elastoplastico, bilineare o clough";
+    return {};
+}
 
 const voce_grafico* grafico_numero(int n)
 {

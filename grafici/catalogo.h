@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
 struct voce_grafico {
@@ -21,9 +22,14 @@ struct voce_grafico {
     // of the oscillator's response; pagine is 0 when the frame's computation
     // has nothing for the graph (no record, for the time history).
     bool del_telaio = false;
+    bool usa_snervamento = false;  // shows the yielding of the spring: a response with one
 };
 
 std::span<const voce_grafico> catalogo_grafici();
+
+// Why the session, holding a response, cannot have graph v: one Italian line; empty
+// when it can.
+std::string perche_no(const voce_grafico& v, const sessione& s);
 
 // The row of graph n; none for a number no row has.
 const voce_grafico* grafico_numero(int n);

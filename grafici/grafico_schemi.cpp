@@ -104,9 +104,12 @@ void grafico_energia(const registrazione& r, const risposta& x, const energia& e
     std::vector<double> entrata = e.ingresso;
     for (double& v : entrata)
         v += e.iniziale;
-    const std::vector<const std::vector<double>*> serie{&entrata, &e.cinetica, &e.elastica, &e.smorzamento,
-                                                        &e.errore};
-    constexpr int colori[] = {colore_nero, colore_blu, colore_rosso, colore_verde, colore_fucsia};
+    std::vector<const std::vector<double>*> serie{&entrata, &e.cinetica, &e.elastica, &e.smorzamento, &e.errore};
+    constexpr int colori[] = {colore_nero, colore_blu, colore_rosso, colore_verde, colore_fucsia, colore_marrone};
+    // A spring that yields adds what it spent.
+    const bool isteresi = !e.isteretica.empty();
+    if (isteresi)
+        serie.push_back(&e.isteretica);
     intervallo energie;
     for (const auto* s : serie) {
         const intervallo i = intervallo_di(*s);
@@ -115,14 +118,23 @@ void grafico_energia(const registrazione& r, const risposta& x, const energia& e
     }
 
     Wgraf2g.spazio_assi_y = 1;
-    Wgraf2g.spazio_righe = spazio_didascalia(x.instabile ? 3 : 2);
+    const std::vector<std::string> didascalia =
+        isteresi ? std::vector<std::string>{"ENERGIE [J]: nero ingresso (con l'iniziale), blu cinetica, rosso elastica "
+                                            "recuperabile,",
+                                            "verde smorzamento, marrone isteretica Ey, fucsia errore del bilancio: "
+                                            "ingresso -",
+                                            "(cinetica + elastica + smorzamento + isteretica)"}
+                 : std::vector<std::string>{"ENERGIE [J]: nero ingresso (con l'iniziale), blu cinetica, rosso "
+                                            "elastica, verde smorzamento",
+                                            "fucsia errore del bilancio: ingresso - (cinetica + elastica + "
+                                            "smorzamento)"};
+    Wgraf2g.spazio_righe = spazio_didascalia(didascalia.size() + (x.instabile ? 1 : 0));
     const fetta_pagina f = fetta_calcolata(r, x, pagina, std::min(entrata.size(), campioni_calcolati(r, x)));
     const vettore_curva tempi = curva_pagina(r.tempo, f);
     apri_grafico("t", "E[J]", colore_nero, f.x_inizio, energie.minimo, f.x_fine, energie.massimo);
     for (std::size_t k = 0; k < serie.size(); ++k)
         traccia_curva(f.n, tempi, curva_pagina(*serie[k], f), static_cast<std::uint16_t>(colori[k]));
-    scrivi_didascalia({"ENERGIE [J]: nero ingresso (con l'iniziale), blu cinetica, rosso elastica, verde smorzamento",
-                       "fucsia errore del bilancio: ingresso - (cinetica + elastica + smorzamento)"});
+    scrivi_didascalia(didascalia);
     if (x.instabile)
-        scrivi_riga_didascalia(2, testo_arresto(r, x));
+        scrivi_riga_didascalia(didascalia.size(), testo_arresto(r, x));
 }

@@ -1,12 +1,14 @@
 #include "riga_comando/argomenti.h"
 
 #include "core/formati.h"
+#include "core/molle.h"
 
 #include "core/numeri.h"
 #include "core/registrazione.h"
 #include "core/schemi.h"
 #include "core/testo_sicuro.h"
 #include "grafici/grafici.h"
+#include "grafici/grafico_snervamento.h"
 #include "grafici/grafico_spettro.h"
 #include "grafici/catalogo.h"
 
@@ -176,6 +178,49 @@ std::string formato_registrazione_di(std::string_view nome)
                            ", o esm, peer, cosmos, csmip, knet, testo");
 }
 
+legame legame_di(std::string_view nome)
+{
+    if (const auto l = legame_da_nome(nome))
+        return *l;
+    throw errore_argomenti("legame sconosciuto " + citato(nome) + ": i legami sono elastico, elastoplastico, "
+                           "bilineare e clough");
+}
+
+// The spring's options that go together, before any number is read.
+void controlla_molla(const richiesta& r)
+{
+    const bool snerva = r.legame_molla && *r.legame_molla != legame::elastico;
+    const int resistenze = !r.snervamento.empty() + !r.spostamento_snervamento.empty() + !r.riduzione.empty();
+    if (r.cosa == comando::spettro) {
+        if (!r.duttilita.empty() && !r.riduzione.empty())
+            throw errore_argomenti("--duttilita e --riduzione si escludono: uno spettro anelastico per volta");
+        const bool anelastico = !r.duttilita.empty() || !r.riduzione.empty();
+        if (!anelastico && (r.legame_molla || !r.incrudimento.empty()))
+            throw errore_argomenti("--legame e --incrudimento valgono per gli spettri anelastici (--duttilita o "
+                                   "--riduzione)");
+        if (anelastico && r.legame_molla == legame::elastico)
+            throw errore_argomenti("uno spettro anelastico vuole un legame che snerva: elastoplastico (predefinito), "
+                                   "bilineare o clough");
+        if (anelastico && r.media)
+            throw errore_argomenti("--media vale per lo spettro elastico");
+        if (!r.fattore_q.empty() && (r.duttilita.empty() || r.csv))
+            throw errore_argomenti("--q vale per il grafico dello spettro a duttilità costante (--duttilita con un "
+                                   "formato di grafico)");
+        if (!r.csv && !r.riduzione.empty())
+            throw errore_argomenti("lo spettro a resistenza costante (--riduzione) si scrive in CSV");
+        return;
+    }
+    if (!snerva && (resistenze > 0 || !r.incrudimento.empty()))
+        throw errore_argomenti("--snervamento, --spostamento-snervamento, --riduzione e --incrudimento valgono solo "
+                               "con --legame elastoplastico, bilineare o clough");
+    if (snerva && resistenze != 1)
+        throw errore_argomenti(resistenze == 0 ? "con --legame " + std::string(nome_legame(*r.legame_molla)) +
+                                                     " serve la resistenza: --snervamento FY_N, "
+                                                     "--spostamento-snervamento MM o --riduzione R"
+                                               : std::string("--snervamento, --spostamento-snervamento e --riduzione "
+                                                             "si escludono: una sola resistenza"));
+}
+
 int canale_da(std::string_view testo)
 {
     const auto n = intero(testo);
@@ -309,6 +354,9 @@ constexpr unsigned telaio = bit(comando::telaio);
 constexpr unsigned del_telaio = telaio | grafico;
 constexpr unsigned norma = spettro | del_telaio;
 constexpr unsigned pagine = grafico | spettro | telaio;
+// The exact scheme, which confronta measures the others against, takes no yielding spring.
+constexpr unsigned molla = (calcolo & ~bit(comando::confronta)) | spettro;
+constexpr unsigned resistenza = calcolo & ~bit(comando::confronta);
 constexpr unsigned ogni_comando = calcolo | lettura;
 
 // The options that choose the code spectrum: given beside a session, they replace its choice.
@@ -365,6 +413,14 @@ std::span<const opzione> opzioni()
         {"--csv", tabella_del_moto, true, [](richiesta& r, std::string_view v) { leggi_csv(r, v, false); }},
         {"--csv-it", tabella_del_moto, true, [](richiesta& r, std::string_view v) { leggi_csv(r, v, true); }},
         {"--csv", bit(comando::parametri) | telaio, false, [](richiesta& r, std::string_view) { r.csv = true; }},
+        {"--legame", molla, true, [](richiesta& r, std::string_view v) { r.legame_molla = legame_di(v); }},
+        {"--snervamento", resistenza, true, [](richiesta& r, std::string_view v) { r.snervamento = v; }},
+        {"--spostamento-snervamento", resistenza, true,
+         [](richiesta& r, std::string_view v) { r.spostamento_snervamento = v; }},
+        {"--riduzione", molla, true, [](richiesta& r, std::string_view v) { r.riduzione = v; }},
+        {"--incrudimento", molla, true, [](richiesta& r, std::string_view v) { r.incrudimento = v; }},
+        {"--duttilita", spettro, true, [](richiesta& r, std::string_view v) { r.duttilita = v; }},
+        {"--q", spettro, true, [](richiesta& r, std::string_view v) { r.fattore_q = v; }},
         {"--linea-base", lettura, true,
          [](richiesta& r, std::string_view v) {
              r.elaborazione.linea_base = intero_tra(v, 0, ordine_baseline_massimo, "l'ordine della linea di base");
@@ -566,8 +622,11 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti, const richi
         }
         if (pagina_data && r.csv)
             throw errore_argomenti("--pagina vale per i grafici, non per il CSV");
-        if (pagina_data && r.pagina > pagine_spettro)
+        if (pagina_data && r.duttilita.empty() && r.pagina > pagine_spettro)
             throw errore_argomenti("lo spettro ha quattro pagine, PSa, Sa, Sd e Sv: la pagina " +
+                                   std::to_string(r.pagina) + " non c'è");
+        if (pagina_data && !r.duttilita.empty() && r.pagina > pagine_duttilita)
+            throw errore_argomenti("lo spettro a duttilità costante ha tre pagine, Ay, Dm e R: la pagina " +
                                    std::to_string(r.pagina) + " non c'è");
         r.tutte = !pagina_data;
         if (r.media && posizionali.size() < 2)
@@ -615,6 +674,7 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti, const richi
             throw errore_argomenti(std::string("manca ") + (r.durata.empty() ? "la durata" : "il passo") +
                                    " del moto libero: ondalia moto-libero --durata S --passo DT");
     }
+    controlla_molla(r);
     if (!posizionali.empty() || r.cosa == comando::moto_libero)
         r.registrazioni.assign(posizionali.begin(), posizionali.end());
     if (!r.salva_sessione.empty() && r.registrazioni.size() > 1)
@@ -714,6 +774,29 @@ std::string testo_aiuto()
            "  stabilità dello schema è detto sullo standard error prima della tabella, con\n"
            "  ω·Δt e il suo limite; uno schema i cui valori non sono più numeri finiti si\n"
            "  ferma: la tabella arriva fin lì e il motivo va sullo standard error.\n"
+           "\n"
+           "Legame della molla (calcola, moto-libero, grafico; non confronta):\n"
+           "  --legame L         elastico (predefinito, quello di sempre), elastoplastico\n"
+           "                     (elastico-perfettamente plastico), bilineare (incrudimento\n"
+           "                     cinematico, rigidezza α·k oltre lo snervamento) o clough\n"
+           "                     (degrado di rigidezza orientato al picco, con incrudimento α)\n"
+           "  la resistenza di un legame che snerva, una sola tra:\n"
+           "  --snervamento FY_N la forza di snervamento Fy [N], maggiore di zero\n"
+           "  --spostamento-snervamento MM\n"
+           "                     lo spostamento di snervamento uy = Fy/k [mm]\n"
+           "  --riduzione R      R = F0/Fy, almeno 1: F0 è la forza elastica massima dello\n"
+           "                     stesso oscillatore con la molla elastica sulla stessa\n"
+           "                     registrazione, calcolata prima e detta nel riepilogo\n"
+           "  --incrudimento A   α, da 0 a meno di 1 (predefinito 0; 0 per elastoplastico)\n"
+           "  Newmark itera con Newton-Raphson sulla forza della molla (tolleranza 1e-10·Fy,\n"
+           "  al più 30 iterazioni): un passo che non converge ferma il calcolo, con il suo\n"
+           "  istante sullo standard error. Le differenze centrali e gli Eulero prendono la\n"
+           "  forza della molla dove arrivano, senza iterare; lo schema esatto vale solo per\n"
+           "  la molla elastica. Il CSV aggiunge le colonne Fs_N (forza della molla) ed\n"
+           "  Ey_J (energia spesa nello snervamento); dopo le sedici righe del riepilogo\n"
+           "  vengono legame e resistenza, F0 e R se date con --riduzione, la duttilità\n"
+           "  mu = max|y|/uy, le escursioni plastiche, lo spostamento residuo y - Fs/k\n"
+           "  all'ultimo campione, Ey ed Ei.\n"
            "\n"
            "Moto libero:\n"
            "  --durata S         durata [s], maggiore di zero\n"
@@ -834,10 +917,13 @@ std::string testo_aiuto()
            "  di NORMA allo smorzamento del 5 %, come la finestra; il 6 mette lo spostamento\n"
            "  dello schema di --schema (predefinito quello del programma) accanto a quello\n"
            "  esatto, con la differenza; il 7 l'energia immessa dal suolo, cinetica,\n"
-           "  elastica, dissipata e l'errore del bilancio; il 12 la velocità (blu) e lo\n"
-           "  spostamento (rosso) del suolo, integrati dalla registrazione; il 13 lo\n"
-           "  spettro di Fourier, in decadi su entrambi gli assi, e il 14 la curva di\n"
-           "  Husid con D5-75 e D5-95, una pagina ciascuno (vedi \"Parametri del moto\").\n"
+           "  elastica, dissipata e l'errore del bilancio (con un legame che snerva anche\n"
+           "  l'energia isteretica Ey). L'8, il ciclo isteretico Fs contro y con le rette\n"
+           "  di snervamento, in una pagina, e il 9, lo spostamento con +-uy, vogliono un\n"
+           "  legame che snerva. Il 12 la velocità (blu) e lo spostamento (rosso) del\n"
+           "  suolo, integrati dalla registrazione; il 13 lo spettro di Fourier, in decadi\n"
+           "  su entrambi gli assi, e il 14 la curva di Husid con D5-75 e D5-95, una\n"
+           "  pagina ciascuno (vedi \"Parametri del moto\").\n"
            "  Dal 15 al 18 i grafici del telaio dato con le opzioni TELAIO (vedi \"Telaio\";\n"
            "  --smorzamento è allora quello dei modi, in per cento) sotto la registrazione:\n"
            "  il 15 una pagina per modo, il 16 e il 17 i picchi della storia e dell'analisi\n"
@@ -905,6 +991,33 @@ std::string testo_aiuto()
            "  --finestra LxA     come per il grafico\n"
            "  Il grafico mostra lo spettro di una registrazione, o con --media quello\n"
            "  medio, una curva per smorzamento, e lo spettro di norma.\n"
+           "\n"
+           "Spettri anelastici (spettro, in CSV):\n"
+           "  --duttilita MU[,MU...]\n"
+           "                     a duttilità costante: per ogni periodo e ogni mu (almeno\n"
+           "                     1) la resistenza più grande la cui duttilità è mu, entro\n"
+           "                     0.001; intestazione\n"
+           "    [registrazione,]T_s,xi_pct,mu,Ay_g,Dy_m,Dm_m,Ru,mu_raggiunta\n"
+           "                     Ay = Fy/m [g], Dy = Fy/k [m], Dm il picco di |y| [m],\n"
+           "                     Ru = F0/Fy e la duttilità raggiunta\n"
+           "  --riduzione R[,R...]\n"
+           "                     a resistenza costante Fy = F0/R (R almeno 1): la\n"
+           "                     duttilità; intestazione [registrazione,]T_s,xi_pct,R,mu\n"
+           "  --legame L         elastoplastico (predefinito), bilineare o clough\n"
+           "  --incrudimento A   α, come per calcola\n"
+           "  Con un formato di grafico, --duttilita dà tre pagine (1 Ay, 2 Dm, 3 R) di\n"
+           "  una registrazione al primo --xi; con uno spettro di norma (NORMA) la prima\n"
+           "  mostra Se e, con --q Q, lo spettro di progetto Sd = Se/q delle NTC 2018\n"
+           "  (§3.2.3.5, non sotto 0.2·ag), la terza la relazione R(mu) del metodo N2\n"
+           "  ((mu-1)·T/TC + 1 prima di TC, mu dopo) e la retta di q.\n"
+           "  Oscillatori di massa unitaria da fermi, Newmark accelerazione media con\n"
+           "  Newton-Raphson; ogni intervallo della registrazione è diviso in\n"
+           "  n = ceil(50·Δt/T) passi uguali, l'accelerazione del suolo lineare tra i\n"
+           "  campioni; i picchi su tutti i passi. Le resistenze si cercano scendendo da F0\n"
+           "  (R cresce del 5 % a ogni prova, fino a R = 100), poi per regula falsi. Una\n"
+           "  duttilità che nessuna resistenza raggiunge lascia la riga con i valori vuoti\n"
+           "  e lo dice sullo standard error, con il periodo. Periodi predefiniti: 100 da\n"
+           "  0.05 a 4 s in scala logaritmica.\n"
            "\n"
            "Spettro di norma (NORMA), allo smorzamento del primo --xi; si chiede con\n"
            "--norma, --sito o --ag:\n"

@@ -96,6 +96,16 @@ struct richiesta {
     // Graph pages rather than CSV: --formato, or -o with a graph's extension.
     bool grafico_telaio = false;
 
+    // The spring (calcola, moto-libero, grafico, spettro): none, the elastic one. For one
+    // that yields, the strength as given in one of --snervamento [N],
+    // --spostamento-snervamento [mm] and --riduzione (R; for spettro a comma list of R),
+    // and --incrudimento (α), as texts.
+    std::optional<legame> legame_molla;
+    std::string snervamento, spostamento_snervamento, riduzione, incrudimento;
+    // spettro only: --duttilita, the target ductilities as a comma list; --q, the behaviour
+    // factor drawn on the constant-ductility spectrum's pages.
+    std::string duttilita, fattore_q;
+
     // grafico, and spettro's graph pages.
     int grafico = 0;  // from 1, in the order of the graph choice
     std::uint16_t pagina = 1;

@@ -5,6 +5,7 @@
 #include "core/telaio_storia.h"
 #include "grafici/catalogo.h"
 #include "grafici/grafici.h"
+#include "grafici/grafico_snervamento.h"
 #include "grafici/grafico_spettro.h"
 #include "grafici/grafico_telaio.h"
 #include "plot/errori.h"
@@ -16,11 +17,13 @@
 #include "riga_comando/comando_telaio.h"
 #include "riga_comando/comune.h"
 #include "riga_comando/riga_comando.h"
+#include "riga_comando/snervamento.h"
 
 #include <QFile>
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -141,6 +144,8 @@ void disegna_grafico(const richiesta& r, sessione& s)
                              "tratta come un calcolo non eseguito (\"" +
                              std::string(messaggio_manca_calcolo) + "\")");
     const voce_grafico& grafico = *grafico_numero(r.grafico);
+    if (const std::string perche = perche_no(grafico, s); !perche.empty())
+        throw errore_comando(perche);
     if (grafico.usa_spettro)
         s.calcola_spettro();
     disegna_pagine(r, s, grafico);
@@ -155,7 +160,7 @@ void calcola_e_disegna(const richiesta& r, sessione& s)
     }
     if (grafico_numero(r.grafico)->usa_spettro)
         scegli_spettro(r, s);
-    s.imposta_parametri(parametri_di(r));
+    imposta_oscillatore(r, s);
     const risposta& x = calcola_con_avviso(s);
     disegna_grafico(r, s);
     avvisa_arresto(x);
@@ -237,9 +242,38 @@ void disegna_telaio(const richiesta& r)
                           [&](std::size_t pagina) { grafico_inviluppi(inviluppi_di(c), pagina); });
 }
 
+// The constant-ductility spectrum's pages of the first record, at the first damping,
+// with the code spectrum and q when given.
+void scrivi_grafico_duttilita(const richiesta& r, const spettri_calcolati& c, const std::vector<registrazione>& dati,
+                              const std::vector<double>& periodi)
+{
+    dati_grafico_duttilita d;
+    const std::vector<double> obiettivi = duttilita_di(r);
+    try {
+        d.s = calcola_spettro_duttilita(dati.front(), periodi, std::vector<double>{c.percento.front() / 100},
+                                        obiettivi, legame_spettro_di(r));
+    } catch (const errore_parametri& e) {
+        throw errore_comando(e.what());
+    }
+    d.titolo = std::filesystem::path(c.nomi.front()).filename().string();
+    if (c.norma) {
+        d.norma = c.norma->valori;
+        d.nome_norma = c.norma->nome;
+    }
+    if (!r.fattore_q.empty()) {
+        d.q = numero_di(r.fattore_q, "del fattore di comportamento q");
+        if (!(d.q >= 1.0) || !std::isfinite(d.q))
+            throw errore_comando("Il fattore di comportamento q deve essere un numero non minore di 1.");
+    }
+    scrivi_pagine(r, std::filesystem::path(c.file_primo).stem().string() + "_duttilita", pagine_duttilita,
+                  [&d](std::size_t pagina) { grafico_duttilita(d, pagina); });
+    for (const std::string& a : d.s.avvisi)
+        scrivi_su_errore(a);
+}
+
 void calcola_e_anima(const richiesta& r, sessione& s)
 {
-    s.imposta_parametri(parametri_di(r));
+    imposta_oscillatore(r, s);
     const risposta& x = calcola_con_avviso(s);
     opzioni_gif o;
     o.fps = numero_di(r.fps, "dei fotogrammi al secondo");
@@ -254,6 +288,10 @@ int esegui_grafico(const richiesta& r) { return per_ogni_sessione(r, calcola_e_d
 int esegui_anima(const richiesta& r) { return per_ogni_sessione(r, calcola_e_anima); }
 int esegui_spettro_grafico(const richiesta& r) { return esegui_spettro(r, scrivi_grafico_spettri); }
 int esegui_telaio_grafico(const richiesta& r) { return esito_di([&] { disegna_telaio(r); }); }
+int esegui_spettro_grafico(const richiesta& r)
+{
+    return esegui_spettro(r, {scrivi_grafico_spettri, scrivi_grafico_duttilita});
+}
 
 // Standard error carries ondalia's own lines only: Qt's notes (such as a
 // missing XDG_RUNTIME_DIR) stay out of it, its critical errors do not.

@@ -8,6 +8,7 @@
 #include "core/testo_csv.h"
 #include "riga_comando/avanzamento.h"
 #include "riga_comando/comune.h"
+#include "riga_comando/snervamento.h"
 #include "riga_comando/uscita_csv.h"
 
 #include <algorithm>
@@ -306,7 +307,8 @@ int esegui_spettro(const richiesta& r, scrittura_spettri scrivi)
     std::vector<double> periodi;
     if (esito_di([&] {
             c.percento = smorzamenti_di(r);
-            periodi = periodi_di(r);
+            // The inelastic spectra start from 0.05 s: at T = 0 no strength below F_0 has a ductility.
+            periodi = spettro_anelastico(r) && r.periodi.empty() ? periodi_log(0.05, 4.0, 100) : periodi_di(r);
             c.verifica = intervallo_verifica(r);
             c.norma = norma_di(scelta_norma_di(r), c.percento.front() / 100.0);
         }) != 0)
@@ -322,9 +324,11 @@ int esegui_spettro(const richiesta& r, scrittura_spettri scrivi)
         return esito;
     c.nomi = nomi_registrazioni(r, percorsi);
     c.file_primo = dati.front().origine.file;
+    if (spettro_anelastico(r))
+        return esito_di([&] { scrivi.anelastici(r, c, dati, periodi); });
     return esito_di([&] {
         calcola_tutti(r, dati, periodi, c);
-        scrivi(r, c);
+        scrivi.elastici(r, c);
         if (c.esito)
             std::fputs(riga_verifica(*c.esito, c.verifica).c_str(), stderr);
     });

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/registrazione.h"
 #include "core/sessione.h"
 #include "core/spettro.h"
 #include "riga_comando/argomenti.h"
@@ -24,8 +25,14 @@ struct spettri_calcolati {
     std::optional<verifica_insieme> esito;  // with --media and a code spectrum
 };
 
-// How the spectra reach their output: as CSV, or as graph pages.
-using scrittura_spettri = void (*)(const richiesta& r, const spettri_calcolati& s);
+// How the spectra reach their output: as CSV, or as graph pages. The elastic ones
+// computed; for the inelastic ones (--duttilita, --riduzione) the records read, at
+// these periods, with the names, dampings and code spectrum of c.
+struct scrittura_spettri {
+    void (*elastici)(const richiesta& r, const spettri_calcolati& c);
+    void (*anelastici)(const richiesta& r, const spettri_calcolati& c, const std::vector<registrazione>& dati,
+                       const std::vector<double>& periodi);
+};
 
 // ondalia spettro: the response spectra of the records asked for, with a code
 // spectrum, their mean and its check when asked, handed to `scrivi`; the check's

@@ -52,6 +52,9 @@ std::vector<std::string> nomi_registrazioni(const richiesta& r, const std::vecto
 // The oscillator of --massa, --rigidezza, --smorzamento, --y0, --v0 and --schema.
 parametri parametri_di(const richiesta& r);
 
+// That oscillator into the session, with the spring of --legame and its strength.
+void imposta_oscillatore(const richiesta& r, sessione& s);
+
 // The line for the user of an error: "memoria insufficiente" for a failed allocation.
 std::string testo_di(const std::exception& e);
 

@@ -19,6 +19,7 @@
 #include "riga_comando/comando_telaio.h"
 #include "riga_comando/comune.h"
 #include "riga_comando/sessione_riga.h"
+#include "riga_comando/snervamento.h"
 #include "riga_comando/uscita_csv.h"
 
 #include <algorithm>
@@ -140,6 +141,12 @@ parametri parametri_di(const richiesta& r)
     return p;
 }
 
+void imposta_oscillatore(const richiesta& r, sessione& s)
+{
+    s.imposta_parametri(parametri_di(r));
+    s.imposta_legame(scelta_legame_di(r));
+}
+
 const risposta& calcola_con_avviso(sessione& s)
 {
     if (const std::string avviso = avviso_stabilita(s.dati(), s.oscillatore()); !avviso.empty())
@@ -166,7 +173,7 @@ namespace {
 
 void calcola_e_scrivi(const richiesta& r, sessione& s)
 {
-    s.imposta_parametri(parametri_di(r));
+    imposta_oscillatore(r, s);
     const risposta& x = calcola_con_avviso(s);
     const registrazione& dati = s.dati();
     scrivi_csv_risposta(r, dati, x, s.oscillatore());
@@ -174,7 +181,12 @@ void calcola_e_scrivi(const richiesta& r, sessione& s)
         std::string testo = tabella_moto(dati, x) + "\n----\n";
         for (const std::string& riga : righe_riepilogo(dati, x))
             testo += riga + '\n';
+        for (const std::string& riga : righe_snervamento(dati, x, s.oscillatore()))
+            testo += riga + '\n';
         scrivi_su_uscita(testo);
+    } else if (x.snervamento && x.snervamento->forza_elastica > 0.0) {
+        // No summary to say it in: F_0 and the F_y it gave on standard error.
+        scrivi_su_errore(righe_snervamento(dati, x, s.oscillatore()).at(1));
     }
     avvisa_arresto(x);
 }
@@ -374,7 +386,7 @@ int esegui_versione(const richiesta&) { return esito_di([] { scrivi_su_uscita("o
 int esegui_calcola(const richiesta& r) { return per_ogni_sessione(r, calcola_e_scrivi); }
 int esegui_info(const richiesta& r) { return per_ogni_registrazione(r, scrivi_info); }
 int esegui_confronta(const richiesta& r) { return per_ogni_registrazione(r, scrivi_confronto); }
-int esegui_spettro_csv(const richiesta& r) { return esegui_spettro(r, scrivi_csv_spettri); }
+int esegui_spettro_csv(const richiesta& r) { return esegui_spettro(r, {scrivi_csv_spettri, scrivi_csv_anelastici}); }
 
 int esegui_moto_libero(const richiesta& r)
 {

@@ -237,7 +237,7 @@ void tst_finestra::disposizione_su_1920x1080_data()
     QTest::newRow("griglia") << "StringGrid1" << QRect(2, 5, 672, 186);
     QTest::newRow("tabella") << "RichEdit1" << QRect(697, 5, 1185, 961);
     QTest::newRow("riepilogo") << "RichEdit2" << QRect(2, 196, 672, 540);
-    QTest::newRow("scelta grafici") << "RadioGroup1" << QRect(2, 196, 672, 382);
+    QTest::newRow("scelta grafici") << "RadioGroup1" << QRect(2, 196, 672, 450);
     QTest::newRow("registrazioni") << "ListBox1" << QRect(2, 196, 672, 324);
     QTest::newRow("Calcola") << "BitBtn1" << QRect(2, 847, 192, 64);
     QTest::newRow("Uscita") << "BitBtn2" << QRect(204, 847, 192, 64);
@@ -1169,7 +1169,7 @@ void tst_finestra::cambi_che_tolgono_il_calcolo()
 }
 
 // A free vibration does no work against the ground, yet its response has all
-// seven graphs, each with its pages.
+// the graphs, each with its pages; those of a yielding spring say they need one.
 void tst_finestra::moto_libero_apre_tutti_i_grafici()
 {
     apri_con_dati();
@@ -1191,6 +1191,12 @@ void tst_finestra::moto_libero_apre_tutti_i_grafici()
         });
         finestra_->scelta_grafico->button(voce.numero - 1)->click();
         Form8 = nullptr;
+        if (voce.usa_snervamento) {
+            QVERIFY(titolo->isEmpty());
+            QVERIFY2(messaggi_.size() == 1 && messaggi_.takeFirst().contains("legame che snerva"),
+                     qPrintable(messaggi_.join('\n')));
+            continue;
+        }
         const QString pagine = QString::number(voce.pagine(finestra_->sessione_finestra())).rightJustified(2);
         QCOMPARE(*titolo, "grafico pagina= 1/" + pagine);
     }

@@ -208,6 +208,8 @@ void tst_grafici_finestra::scelta_di_ogni_voce_nella_finestra()
                                     {5, "spettro di risposta"},
                                     {6, "schema contro soluzione esatta"},
                                     {7, "bilancio energetico"},
+                                    {8, "ciclo isteretico"},
+                                    {9, "spostamento e snervamento"},
                                     {12, "velocità e spostamento del suolo"},
                                     {13, "spettro di Fourier"},
                                     {14, "intensità di Arias"}};

@@ -36,9 +36,16 @@ void tst_due_programmi::librerie_caricate_data()
     QTest::newRow("confronta") << QStringList{"confronta", "prova.txt"} << false;
     QTest::newRow("moto-libero") << QStringList{"moto-libero", "--durata", "2", "--passo", "0.01", "--y0", "10"} << false;
     QTest::newRow("spettro in CSV") << QStringList{"spettro", "--periodi", "0.5,1", "prova.txt"} << false;
+    QTest::newRow("calcola, legame che snerva")
+        << QStringList{"calcola", "--legame", "elastoplastico", "--riduzione", "2", "prova.txt"} << false;
+    QTest::newRow("duttilità costante in CSV")
+        << QStringList{"spettro", "--duttilita", "2", "--periodi", "0.5,1", "prova.txt"} << false;
     QTest::newRow("--version") << QStringList{"--version"} << false;
     QTest::newRow("grafico") << QStringList{"grafico", "1", "-o", "g.pdf", "prova.txt"} << true;
     QTest::newRow("spettro in PDF") << QStringList{"spettro", "--formato", "pdf", "-o", "s.pdf", "prova.txt"} << true;
+    QTest::newRow("duttilità costante in PDF")
+        << QStringList{"spettro", "--duttilita", "2", "--periodi", "0.5,1", "--formato", "pdf", "-o", "d.pdf", "prova.txt"}
+        << true;
 }
 
 void tst_due_programmi::librerie_caricate()

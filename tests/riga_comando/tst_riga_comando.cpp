@@ -377,11 +377,14 @@ void tst_riga_comando::errori_in_una_riga_con_stato_1_data()
     QTest::newRow("due registrazioni") << QStringList{"grafico", "1", "a", "b"}
                                        << "una sola registrazione per volta: \"b\" è di troppo" + aiuto;
     QTest::newRow("grafico senza numero") << QStringList{"grafico"}
-                                          << "manca il numero del grafico: ondalia grafico N, con N da 1 a 7 o da 12 a 18" + aiuto;
-    QTest::newRow("grafico 8") << QStringList{"grafico", "8"}
-                               << "il grafico deve essere un numero da 1 a 7 o da 12 a 18, non \"8\"" + aiuto;
+                                          << "manca il numero del grafico: ondalia grafico N, con N da 1 a 9 o da 12 a 18" + aiuto;
+    QTest::newRow("grafico 10") << QStringList{"grafico", "10"}
+                                << "il grafico deve essere un numero da 1 a 9 o da 12 a 18, non \"10\"" + aiuto;
     QTest::newRow("grafico 19") << QStringList{"grafico", "19"}
-                                << "il grafico deve essere un numero da 1 a 7 o da 12 a 18, non \"19\"" + aiuto;
+                                << "il grafico deve essere un numero da 1 a 9 o da 12 a 18, non \"19\"" + aiuto;
+    QTest::newRow("loop of an elastic spring") << QStringList{"grafico", "8"}
+                                               << QString("il grafico 8 (ciclo isteretico) vale per un legame che "
+                                                          "snerva: elastoplastico, bilineare o clough");
     QTest::newRow("pagina zero") << QStringList{"grafico", "1", "--pagina", "0"}
                                  << "la pagina deve essere un numero intero da 1 in su, non \"0\"" + aiuto;
     QTest::newRow("pagina oltre l'ultima") << QStringList{"grafico", "1", "--pagina", "3"}

@@ -1,0 +1,52 @@
+#include "core/resistenza_molla.h"
+
+#include "core/calcolo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+double forza_elastica_massima(const registrazione& r, parametri p)
+{
+    p.molla = {};
+    const risposta x = calcola(r, p);
+    if (x.instabile)
+        throw std::invalid_argument("La forza elastica massima F0, che R divide, non si può calcolare: la risposta "
+                                    "elastica si ferma prima della fine.");
+    const double f0 = std::max(x.fel.massimo, -x.fel.minimo);
+    if (!(f0 > 0.0))
+        throw std::invalid_argument("Con il fattore di riduzione R serve una forza elastica massima F0 maggiore di zero: "
+                                    "l'oscillatore elastico non si muove.");
+    return f0;
+}
+
+legame_molla risolvi_legame(const registrazione& r, const parametri& p, const scelta_legame& l)
+{
+    legame_molla m{l.tipo, std::numeric_limits<double>::infinity(), l.incrudimento, 0.0};
+    if (l.tipo == legame::elastico)
+        return m;
+    if (!(l.valore > 0.0) || !std::isfinite(l.valore))
+        throw std::invalid_argument(l.data == resistenza_data::forza
+                                        ? "La forza di snervamento deve essere un numero finito maggiore di zero."
+                                    : l.data == resistenza_data::spostamento
+                                        ? "Lo spostamento di snervamento deve essere un numero finito maggiore di zero."
+                                        : "Il fattore di riduzione R deve essere un numero finito non minore di 1.");
+    if (l.data != resistenza_data::forza && !(p.costante_elastica > 0.0))
+        throw std::invalid_argument("Con un legame che snerva la costante elastica deve essere maggiore di zero.");
+    switch (l.data) {
+    case resistenza_data::forza:
+        m.forza_snervamento = l.valore;
+        break;
+    case resistenza_data::spostamento:
+        m.forza_snervamento = p.costante_elastica * l.valore;
+        break;
+    case resistenza_data::riduzione:
+        if (!(l.valore >= 1.0))
+            throw std::invalid_argument("Il fattore di riduzione R deve essere un numero finito non minore di 1.");
+        m.forza_elastica = forza_elastica_massima(r, p);
+        m.forza_snervamento = m.forza_elastica / l.valore;
+        break;
+    }
+    return m;
+}
