@@ -359,20 +359,3 @@ double riduzione_n2(double mu, double periodo, double tc)
 {
     return periodo < tc ? (mu - 1.0) * periodo / tc + 1.0 : mu;
 }
-
-spettro_progetto progetto_ntc(const spettro_norma& elastico, double q)
-{
-    if (!(std::isfinite(q) && q >= 1.0))
-        throw errore_parametri("Il fattore di comportamento q deve essere un numero non minore di 1.");
-    spettro_progetto s;
-    s.ridotto = elastico;
-    s.ridotto.eta = 1.0 / q;
-    s.ridotto.plateau = elastico.plateau / elastico.eta / q;
-    s.minimo = 0.2 * elastico.se_0 / elastico.s;
-    return s;
-}
-
-double ordinata(const spettro_progetto& s, double periodo)
-{
-    return std::max(ordinata(s.ridotto, periodo), s.minimo);
-}

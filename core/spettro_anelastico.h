@@ -82,15 +82,3 @@ spettro_resistenza calcola_spettro_resistenza(const registrazione& r, std::span<
 // (μ − 1)·T/T_C + 1 below T_C, μ from T_C on.
 double riduzione_n2(double mu, double periodo, double tc);
 
-// NTC 2018 §3.2.3.5: the design spectrum for the ultimate limit states is the elastic one
-// with η replaced by 1/q, never below 0.2·a_g.
-struct spettro_progetto {
-    spettro_norma ridotto;
-    double minimo = 0.0;  // 0.2·a_g, g
-};
-
-// From an elastic horizontal NTC 2018 spectrum and q >= 1; errore_parametri otherwise.
-spettro_progetto progetto_ntc(const spettro_norma& elastico, double q);
-
-// S_d(T), g.
-double ordinata(const spettro_progetto& s, double periodo);

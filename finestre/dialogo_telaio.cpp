@@ -24,7 +24,8 @@
 namespace {
 
 // A school building of three storeys, as a first example.
-const telaio telaio_iniziale{.masse = {2.0e5, 2.0e5, 1.5e5}, .rigidezze = {3.0e8, 2.5e8, 2.0e8}};
+const telaio telaio_iniziale{
+    .masse = {2.0e5, 2.0e5, 1.5e5}, .rigidezze = {3.0e8, 2.5e8, 2.0e8}, .smorzamento = 0.05, .rayleigh = {}};
 
 // The text as the main grid reads its cells; the message names what it is.
 double valore(const std::string& testo, const std::string& di_cosa)

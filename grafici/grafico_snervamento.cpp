@@ -92,7 +92,7 @@ std::vector<std::pair<polilinea, int>> curve_norma(const dati_grafico_duttilita&
     if (pagina == 1) {
         curve.push_back({curva_di(periodi, [&](double t) { return ordinata(*d.norma, t); }), colore_nero});
         if (d.q >= 1.0) {
-            const spettro_progetto sd = progetto_ntc(*d.norma, d.q);
+            const spettro_progetto sd = spettro_di_progetto(*d.norma, d.q, regola_progetto::ntc2018);
             curve.push_back({curva_di(periodi, [&](double t) { return ordinata(sd, t); }), colore_grigio});
         }
     }

@@ -286,12 +286,11 @@ void calcola_e_anima(const richiesta& r, sessione& s)
 
 int esegui_grafico(const richiesta& r) { return per_ogni_sessione(r, calcola_e_disegna); }
 int esegui_anima(const richiesta& r) { return per_ogni_sessione(r, calcola_e_anima); }
-int esegui_spettro_grafico(const richiesta& r) { return esegui_spettro(r, scrivi_grafico_spettri); }
-int esegui_telaio_grafico(const richiesta& r) { return esito_di([&] { disegna_telaio(r); }); }
 int esegui_spettro_grafico(const richiesta& r)
 {
     return esegui_spettro(r, {scrivi_grafico_spettri, scrivi_grafico_duttilita});
 }
+int esegui_telaio_grafico(const richiesta& r) { return esito_di([&] { disegna_telaio(r); }); }
 
 // Standard error carries ondalia's own lines only: Qt's notes (such as a
 // missing XDG_RUNTIME_DIR) stay out of it, its critical errors do not.

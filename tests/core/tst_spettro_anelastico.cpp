@@ -224,8 +224,8 @@ void tst_spettro_anelastico::n2_relation_and_design_spectrum()
     se.tc = 0.45;
     se.td = 2.6;
     QVERIFY(std::fabs(riduzione_n2(4.0, periodo, 0.45) - r_n2) <= 1e-12);
-    QVERIFY(std::fabs(ordinata(progetto_ntc(se, 3.0), periodo) - sd) <= 1e-12);
-    QVERIFY_THROWS_EXCEPTION(errore_parametri, progetto_ntc(se, 0.9));
+    QVERIFY(std::fabs(ordinata(spettro_di_progetto(se, 3.0, regola_progetto::ntc2018), periodo) - sd) <= 1e-12);
+    QVERIFY_THROWS_EXCEPTION(errore_parametri, spettro_di_progetto(se, 0.9, regola_progetto::ntc2018));
 }
 
 QTEST_APPLESS_MAIN(tst_spettro_anelastico)
