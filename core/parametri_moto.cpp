@@ -90,15 +90,15 @@ double periodo_medio(const registrazione& r)
 
 } // namespace
 
-std::vector<double> curva_husid(const registrazione& r)
+curva_di_husid curva_husid(const registrazione& r)
 {
-    std::vector<double> h = integrale_quadrato(r);
-    const double totale = h.empty() ? 0.0 : h.back();
-    if (!std::isfinite(totale))
+    curva_di_husid h{integrale_quadrato(r)};
+    h.integrale = h.frazioni.empty() ? 0.0 : h.frazioni.back();
+    if (!std::isfinite(h.integrale))
         throw errore_parametri("L'intensità di Arias della registrazione non è un numero finito: le accelerazioni "
                                "sono fuori scala.");
-    for (double& v : h)
-        v = totale > 0.0 ? v / totale : 0.0;
+    for (double& v : h.frazioni)
+        v = h.integrale > 0.0 ? v / h.integrale : 0.0;
     return h;
 }
 
@@ -114,16 +114,15 @@ double tempo_husid(const registrazione& r, const std::vector<double>& h, double 
     return r.tempo[i - 1] + quota * (r.tempo[i] - r.tempo[i - 1]);
 }
 
-durate_arias calcola_durate_arias(const registrazione& r, const std::vector<double>& h)
+durate_arias calcola_durate_arias(const registrazione& r, const curva_di_husid& h)
 {
     durate_arias d;
-    const std::vector<double> quadrato = integrale_quadrato(r);
-    if (quadrato.empty())
+    if (h.frazioni.empty())
         return d;
-    d.arias = std::numbers::pi / (2.0 * g) * g * g * quadrato.back();
-    d.t5 = tempo_husid(r, h, 0.05);
-    d.d5_75 = tempo_husid(r, h, 0.75) - d.t5;
-    d.d5_95 = tempo_husid(r, h, 0.95) - d.t5;
+    d.arias = std::numbers::pi / (2.0 * g) * g * g * h.integrale;
+    d.t5 = tempo_husid(r, h.frazioni, 0.05);
+    d.d5_75 = tempo_husid(r, h.frazioni, 0.75) - d.t5;
+    d.d5_95 = tempo_husid(r, h.frazioni, 0.95) - d.t5;
     if (!(std::isfinite(d.arias) && std::isfinite(d.t5) && std::isfinite(d.d5_75) && std::isfinite(d.d5_95)))
         throw errore_parametri("L'intensità di Arias o le sue durate non sono numeri finiti: le accelerazioni o i "
                                "tempi della registrazione sono fuori scala.");
