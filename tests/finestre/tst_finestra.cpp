@@ -795,7 +795,7 @@ void tst_finestra::impostazioni_raggiungono_il_calcolo()
                                 "Newmark, accelerazione media (newmark-media)",
                                 "Newmark, accelerazione lineare (newmark-lineare)",
                                 "Esatto, forzante lineare nel passo (esatto)"}));
-    QCOMPARE(schede, 2);
+    QCOMPARE(schede, 3);
     QCOMPARE(int(finestra_->impostazioni.schema), int(schema_integrazione::esatto));
     finestra_->BitBtn1Click();
     parametri esatto = propri;
