@@ -365,12 +365,11 @@ std::optional<scelte_elaborazione> finestra_impostazioni::leggi_scheda_elaborazi
     return e;
 }
 
-// The fields a filter needs are open only with it; the last line says what will be done.
+// The order and the direction only with a filter; the corners always, for "come l'archivio"
+// too. The last line says what will be done.
 void finestra_impostazioni::aggiorna_scheda_elaborazione()
 {
     const int tipo = filtro->currentIndex();
-    passa_alto->setEnabled(tipo == passa_banda || tipo == solo_passa_alto);
-    passa_basso->setEnabled(tipo == passa_banda || tipo == solo_passa_basso);
     ordine->setEnabled(tipo != nessun_filtro);
     causale->setEnabled(tipo != nessun_filtro);
     QString messaggio;
