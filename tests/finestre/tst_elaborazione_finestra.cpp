@@ -1,3 +1,4 @@
+#include "al_dialogo.h"
 #include "core/registrazione.h"
 #include "finestre/dialogo_impostazioni.h"
 #include "finestre/pannello_parametri.h"
@@ -27,20 +28,6 @@
 #include <memory>
 
 namespace {
-
-// Runs `azione` on the modal dialog of type D that the next command opens; any
-// other modal window is closed, so the command comes back.
-template <typename D, typename F>
-void al_dialogo(F azione)
-{
-    QTimer::singleShot(0, [azione] {
-        QWidget* modale = QApplication::activeModalWidget();
-        if (auto* dialogo = qobject_cast<D*>(modale))
-            azione(dialogo);
-        else if (modale)
-            modale->close();
-    });
-}
 
 // 20 s at 0.01 s: a 1.5 Hz sine with an offset and a drift, as a raw record has.
 QByteArray registrazione_grezza()
@@ -124,6 +111,7 @@ private slots:
     void scelta_rifiutata_non_cambia_nulla_data();
     void scelta_rifiutata_non_cambia_nulla();
     void come_archivio_senza_angoli_non_cambia_i_campi();
+    void registrazione_che_l_elaborazione_rifiuta();
     void pannello_come_ondalia_parametri_data();
     void pannello_come_ondalia_parametri();
 
@@ -308,6 +296,26 @@ void tst_elaborazione_finestra::come_archivio_senza_angoli_non_cambia_i_campi()
     QVERIFY2(riga.contains("frequenze d'angolo") && riga.contains("non le dichiara"), qPrintable(riga));
     QCOMPARE(linea_base, 0);
     QVERIFY(finestra_->sessione_finestra().dati().origine.elaborazione.empty());
+}
+
+// The processing chosen cannot be done on a new record (2 s under a 0.2 Hz high-pass):
+// one line says why and the record loaded before stays, processed as it was.
+void tst_elaborazione_finestra::registrazione_che_l_elaborazione_rifiuta()
+{
+    carica("grezza.txt");
+    QVERIFY(imposta({.filtro = 2, .passa_alto = "0.2"}));
+    const std::vector<double> usata = finestra_->sessione_finestra().dati().acc_suolo;
+    const QString riga = finestra_->etichetta_registrazione->text();
+    QFile corta(dati_->filePath("corta.txt"));
+    QVERIFY(corta.open(QIODevice::WriteOnly));
+    corta.write(registrazione_grezza().left(registrazione_grezza().indexOf("2.00 ")));
+    corta.close();
+    carica("corta.txt");
+    QCOMPARE(avvisi_.size(), 1);
+    QVERIFY2(avvisi_.first().contains("troppo corta"), qPrintable(avvisi_.first()));
+    QVERIFY(finestra_->sessione_finestra().dati().acc_suolo == usata);
+    QCOMPARE(finestra_->etichetta_registrazione->text(), riga);
+    QCOMPARE(unit_ondalia.num_punti, usata.size());
 }
 
 void tst_elaborazione_finestra::pannello_come_ondalia_parametri_data()
