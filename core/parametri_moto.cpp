@@ -1,6 +1,7 @@
 #include "core/parametri_moto.h"
 
 #include "core/elaborazione.h"
+#include "core/formato.h"
 #include "core/fourier.h"
 #include "core/spettri_norma.h"
 #include "core/spettro.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 
 namespace {
 
@@ -155,4 +157,35 @@ parametri_moto calcola_parametri_moto(const registrazione& r, double soglia_g, b
         p.tm = periodo_medio(r);
     }
     return p;
+}
+
+namespace {
+
+// Six significant digits, for peaks and parameters of any size.
+std::string breve(double v) { return cifre_significative(v, 6); }
+
+std::string voce(std::string_view nome, double valore, std::string_view unita, const std::string& nota = {})
+{
+    // Aligned by characters, not bytes: "intensità" has an accented letter.
+    const auto caratteri = std::ranges::count_if(nome, [](char c) { return (c & 0xC0) != 0x80; });
+    std::string riga(nome);
+    riga.append(static_cast<std::size_t>(std::max<std::ptrdiff_t>(1, 26 - caratteri)), ' ');
+    return riga + breve(valore) + " " + std::string(unita) + (nota.empty() ? "" : " " + nota) + "\n";
+}
+
+} // namespace
+
+std::string tabella_parametri_moto(const std::string& nome, const registrazione& dati, const parametri_moto& p,
+                                   double soglia)
+{
+    std::string t = "registrazione: " + nome + "\n";
+    if (!dati.origine.elaborazione.empty())
+        t += "elaborazione: " + dati.origine.elaborazione + "\n";
+    return t + voce("PGA", p.pga, "g", "a t = " + breve(p.t_pga) + " s") + voce("PGV", p.pgv, "m/s") +
+           voce("PGD", p.pgd, "m") + voce("intensità di Arias", p.arias, "m/s") + voce("D5-75", p.d5_75, "s") +
+           voce("D5-95", p.d5_95, "s") +
+           voce("durata limitata", p.durata_limitata, "s", "(soglia " + breve(soglia) + " g)") +
+           voce("CAV", p.cav, "m/s") + voce("intensità di Housner", p.housner, "m") +
+           voce("periodo predominante Tp", p.tp, "s") + voce("periodo medio Tm", p.tm, "s") +
+           voce("accelerazione RMS", p.arms, "g", "(su D5-95)");
 }

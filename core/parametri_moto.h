@@ -2,6 +2,7 @@
 // How strong, how long, at which periods: the ground-motion parameters of a record.
 #include "core/registrazione.h"
 
+#include <string>
 #include <vector>
 
 // g = 9.81 m/s²; integrals by the trapezoidal rule over the samples.
@@ -48,3 +49,8 @@ durate_arias calcola_durate_arias(const registrazione& r, const curva_di_husid& 
 // errore_parametri as curva_husid does.
 parametri_moto calcola_parametri_moto(const registrazione& r, double soglia_g = soglia_durata_limitata,
                                       bool togli_deriva = false);
+
+// The parameters as `ondalia parametri` prints them and the window's panel shows them: the
+// record's name, what was done to it, then one aligned line per parameter with its unit.
+std::string tabella_parametri_moto(const std::string& nome, const registrazione& dati, const parametri_moto& p,
+                                   double soglia_g = soglia_durata_limitata);

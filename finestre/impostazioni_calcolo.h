@@ -1,9 +1,11 @@
 #pragma once
 #include "core/calcolo.h"
+#include "core/elaborazione.h"
 #include "finestre/impostazioni_spettro.h"
 
 // What "Impostazioni" chooses: how "Calcola" steps and from which state it
-// starts, the free-vibration record it can load, and what the spectrum shows.
+// starts, the free-vibration record it can load, what the spectrum shows and
+// what is done to a record before it is used.
 struct impostazioni_calcolo {
     schema_integrazione schema = schema_integrazione::eulero_semi_implicito;
     double y0_mm = 0.0;  // initial displacement, mm as the dialog writes it
@@ -11,6 +13,7 @@ struct impostazioni_calcolo {
     double durata_moto_libero = 10.0;  // s
     double passo_moto_libero = 0.01;   // s
     impostazioni_spettro spettro;
+    scelte_elaborazione elaborazione;
 };
 
 // The grid's m, k, c of `p` with the scheme and the initial state of `scelte`.
