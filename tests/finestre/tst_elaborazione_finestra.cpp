@@ -74,7 +74,8 @@ struct campi_scheda {
     int linea_base = 0;
     QString rastremazione = "0";
     int filtro = 0;
-    QString passa_alto, passa_basso;
+    QString passa_alto = {};
+    QString passa_basso = {};
     int ordine = 4;
     bool causale = false;
     bool togli_deriva = false;
