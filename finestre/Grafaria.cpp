@@ -111,10 +111,10 @@ TForm8::TForm8(QWidget* padre) : QDialog(padre)
     pulsante_salva = crea_pulsante(this, "salva grafico…", font_pulsante(16, true), Qt::black);
     pulsante_salva->setText(QStringLiteral("salva grafico…"));
     pulsante_salva->setObjectName(QStringLiteral("pulsante_salva"));
-    pulsante_fissa = crea_pulsante(this, "fissa", font_pulsante(16, true), Qt::darkGray);
+    pulsante_fissa = crea_pulsante(this, "fissa", font_pulsante(16, true), Qt::black);
     pulsante_fissa->setObjectName(QStringLiteral("pulsante_fissa"));
     pulsante_fissa->setToolTip(QStringLiteral("Tiene questa risposta, in grigio, sotto quelle che seguono"));
-    pulsante_togli = crea_pulsante(this, "togli", font_pulsante(16, true), Qt::darkGray);
+    pulsante_togli = crea_pulsante(this, "togli", font_pulsante(16, true), Qt::black);
     pulsante_togli->setObjectName(QStringLiteral("pulsante_togli"));
     pulsante_togli->setToolTip(QStringLiteral("Toglie la risposta fissata"));
     tabella_picchi = crea_tabella_picchi(this);
