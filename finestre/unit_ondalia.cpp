@@ -570,6 +570,7 @@ void Tondalia::apri_impostazioni()
     connect(&dialogo, &finestra_impostazioni::chiesto_moto_libero, this, &Tondalia::carica_moto_libero);
     if (dialogo.exec() == QDialog::Accepted) {
         impostazioni = dialogo.valori();
+        salva_impostazioni();
         aggiorna_pannello();
     }
 }
