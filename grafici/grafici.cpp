@@ -79,24 +79,41 @@ void traccia_fissata(const risposta_fissata* fissata, const std::vector<double> 
         traccia_polilinea(c, colore_grigio);
 }
 
-void elastica(const registrazione& r, const risposta& x, const risposta_fissata* fissata, std::size_t pagina)
+// A series of the response in red on a second axis over the ground acceleration in blue
+// (graphs 2 and 4), the kept run's in grey under it; con_file: the record's name below.
+struct serie_in_rosso {
+    const std::vector<double> risposta::*serie;
+    estremi risposta::*campo;
+    double scala;
+    const char* nome_asse;
+    bool con_file;
+};
+
+void sull_accelerazione(const registrazione& r, const risposta& x, const risposta_fissata* fissata,
+                        std::size_t pagina, const serie_in_rosso& s)
 {
+    const std::size_t riga_arresto = s.con_file ? 1 : 0;
     imposta_spazi(2);
-    spazio_arresto(x, 0);
+    spazio_arresto(x, riga_arresto);
     const fetta_pagina f = fetta(r.tempo, pagina);
     const fetta_pagina calcolata = fetta_fino_a(r, pagina, campioni_calcolati(r, x));
     const vettore_curva tempi = curva_pagina(r.tempo, f);
-    const vettore_curva elastiche = curva_pagina(x.forza_elastica, calcolata);
+    const vettore_curva valori = curva_pagina(x.*s.serie, calcolata, s.scala);
     const vettore_curva accelerazioni = curva_pagina(r.acc_suolo, f);
     const estremi a = accelerazione_in_scala(r, x);
     apri_grafico("t", "a", colore_blu, f.x_inizio, a.minimo, f.x_fine, a.massimo);
     traccia_curva(f.n, tempi, accelerazioni, colore_blu);
-    const estremi fel = con_fissata(x.fel, fissata, &risposta::fel);
-    secondo_asse_y(2, "N", colore_rosso, fel.minimo, fel.massimo);
-    traccia_fissata(fissata, &risposta::forza_elastica, f);
-    traccia_curva(calcolata.n, tempi, elastiche, colore_rosso);
-    scrivi_arresto(r, x, 0);
+    const estremi e = con_fissata(x.*s.campo, fissata, s.campo);
+    secondo_asse_y(2, s.nome_asse, colore_rosso, e.minimo * s.scala, e.massimo * s.scala);
+    traccia_fissata(fissata, s.serie, f, s.scala);
+    traccia_curva(calcolata.n, tempi, valori, colore_rosso);
+    if (s.con_file)
+        didascalia("     FILE:" + r.origine.file);
+    scrivi_arresto(r, x, riga_arresto);
 }
+
+constexpr serie_in_rosso elastica_in_newton{&risposta::forza_elastica, &risposta::fel, 1.0, "N", false};
+constexpr serie_in_rosso spostamento_mm{&risposta::spostamento, &risposta::spost, 1000.0, "s[mm]", true};
 
 void forze(const registrazione& r, const risposta& x, const risposta_fissata* fissata, std::size_t pagina)
 {
@@ -113,26 +130,6 @@ void forze(const registrazione& r, const risposta& x, const risposta_fissata* fi
     traccia_curva(f.n, tempi, curva_pagina(x.forza_viscosa, f), colore_verde);
     traccia_curva(f.n, tempi, curva_pagina(x.forza_sismica, f), colore_nero);
     didascalia("FORZE:blu=inerzia rosso=elastica,verde=viscosa,nero=sismica");
-    scrivi_arresto(r, x, 1);
-}
-
-void spostamento(const registrazione& r, const risposta& x, const risposta_fissata* fissata, std::size_t pagina)
-{
-    imposta_spazi(2);
-    spazio_arresto(x, 1);
-    const fetta_pagina f = fetta(r.tempo, pagina);
-    const fetta_pagina calcolata = fetta_fino_a(r, pagina, campioni_calcolati(r, x));
-    const vettore_curva tempi = curva_pagina(r.tempo, f);
-    const vettore_curva spostamenti = curva_pagina(x.spostamento, calcolata, 1000.0);
-    const vettore_curva accelerazioni = curva_pagina(r.acc_suolo, f);
-    const estremi a = accelerazione_in_scala(r, x);
-    apri_grafico("t", "a", colore_blu, f.x_inizio, a.minimo, f.x_fine, a.massimo);
-    traccia_curva(f.n, tempi, accelerazioni, colore_blu);
-    const estremi s = con_fissata(x.spost, fissata, &risposta::spost);
-    secondo_asse_y(2, "s[mm]", colore_rosso, s.minimo * 1000.0, s.massimo * 1000.0);
-    traccia_fissata(fissata, &risposta::spostamento, f, 1000.0);
-    traccia_curva(calcolata.n, tempi, spostamenti, colore_rosso);
-    didascalia("     FILE:" + r.origine.file);
     scrivi_arresto(r, x, 1);
 }
 
@@ -300,16 +297,20 @@ void grafico_accelerazione(const registrazione& r, const risposta& x, std::size_
     traccia_curva(f.n, curva_pagina(r.tempo, f), curva_pagina(r.acc_suolo, f), colore_blu);
 }
 
-void grafico_elastica(const registrazione& r, const risposta& x, std::size_t pagina) { elastica(r, x, nullptr, pagina); }
+void grafico_elastica(const registrazione& r, const risposta& x, std::size_t pagina)
+{
+    sull_accelerazione(r, x, nullptr, pagina, elastica_in_newton);
+}
+
 void grafico_forze(const registrazione& r, const risposta& x, std::size_t pagina) { forze(r, x, nullptr, pagina); }
 void grafico_spostamento(const registrazione& r, const risposta& x, std::size_t pagina)
 {
-    spostamento(r, x, nullptr, pagina);
+    sull_accelerazione(r, x, nullptr, pagina, spostamento_mm);
 }
 
 void grafico_elastica(const registrazione& r, const risposta& x, const risposta_fissata& fissata, std::size_t pagina)
 {
-    elastica(r, x, &fissata, pagina);
+    sull_accelerazione(r, x, &fissata, pagina, elastica_in_newton);
 }
 
 void grafico_forze(const registrazione& r, const risposta& x, const risposta_fissata& fissata, std::size_t pagina)
@@ -319,7 +320,7 @@ void grafico_forze(const registrazione& r, const risposta& x, const risposta_fis
 
 void grafico_spostamento(const registrazione& r, const risposta& x, const risposta_fissata& fissata, std::size_t pagina)
 {
-    spostamento(r, x, &fissata, pagina);
+    sull_accelerazione(r, x, &fissata, pagina, spostamento_mm);
 }
 
 picchi_risposta picchi_di(const risposta& x)
