@@ -47,6 +47,7 @@ int main(int argc, char* argv[])
     // Created first, the main window is the one whose closing ends the program.
     ondalia = new Tondalia;
     Form8 = new TForm8(ondalia);
+    ondalia->ricorda_impostazioni();
     if (argc == 3)
         ondalia->sessione_iniziale = QFile::decodeName(argv[2]);
     ondalia->show();

@@ -1,7 +1,9 @@
 #include "finestre/Grafaria.h"
 #include "finestre/cursori_parametri.h"
+#include "finestre/striscia_registrazione.h"
 
 #include "plot/WGEN.h"
+#include "plot/Wgraf1g.h"
 #include "plot/dispositivi_file.h"
 #include "plot/errori.h"
 #include "qt_comune/avvisi.h"
@@ -14,13 +16,20 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTableWidget>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 TForm8* Form8 = nullptr;
 
@@ -45,6 +54,43 @@ QPushButton* crea_pulsante(QWidget* padre, const char* testo, const QFont& font,
     return pulsante;
 }
 
+QTableWidget* crea_tabella_picchi(QWidget* padre)
+{
+    auto* tabella = new QTableWidget(3, 3, padre);
+    tabella->setObjectName(QStringLiteral("tabella_picchi"));
+    tabella->setHorizontalHeaderLabels({QStringLiteral("fissata (grigio)"), QStringLiteral("attuale"),
+                                        QStringLiteral("attuale/fissata")});
+    tabella->setVerticalHeaderLabels({QStringLiteral("max |y| [mm]"), QStringLiteral("max |v| [m/s]"),
+                                      QStringLiteral("max |F el| [N]")});
+    tabella->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tabella->setFocusPolicy(Qt::NoFocus);
+    tabella->setSelectionMode(QAbstractItemView::NoSelection);
+    tabella->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tabella->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (int riga = 0; riga < 3; ++riga)
+        for (int colonna = 0; colonna < 3; ++colonna) {
+            auto* cella = new QTableWidgetItem;
+            cella->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            tabella->setItem(riga, colonna, cella);
+        }
+    tabella->hide();
+    return tabella;
+}
+
+// The table as large as its cells, so that nothing scrolls.
+void adatta_tabella(QTableWidget* tabella)
+{
+    tabella->resizeColumnsToContents();
+    tabella->resizeRowsToContents();
+    const int larghezza = tabella->verticalHeader()->width() + tabella->horizontalHeader()->length() +
+                          2 * tabella->frameWidth();
+    const int altezza = tabella->horizontalHeader()->height() + tabella->verticalHeader()->length() +
+                        2 * tabella->frameWidth();
+    tabella->resize(larghezza, altezza);
+}
+
+QString testo_picco(double valore) { return QString::number(valore, 'g', 4); }
+
 } // namespace
 
 TForm8::TForm8(QWidget* padre) : QDialog(padre)
@@ -65,15 +111,42 @@ TForm8::TForm8(QWidget* padre) : QDialog(padre)
     pulsante_salva = crea_pulsante(this, "salva grafico…", font_pulsante(16, true), Qt::black);
     pulsante_salva->setText(QStringLiteral("salva grafico…"));
     pulsante_salva->setObjectName(QStringLiteral("pulsante_salva"));
-    cursori = new cursori_parametri(this);
+    pulsante_fissa = crea_pulsante(this, "fissa", font_pulsante(16, true), Qt::black);
+    pulsante_fissa->setObjectName(QStringLiteral("pulsante_fissa"));
+    pulsante_fissa->setToolTip(QStringLiteral("Tiene questa risposta, in grigio, sotto quelle che seguono"));
+    pulsante_togli = crea_pulsante(this, "togli", font_pulsante(16, true), Qt::black);
+    pulsante_togli->setObjectName(QStringLiteral("pulsante_togli"));
+    pulsante_togli->setToolTip(QStringLiteral("Toglie la risposta fissata"));
+    tabella_picchi = crea_tabella_picchi(this);
+    tabella_picchi->setFont(font_pulsante(13, false));
+
+    riga_sotto_ = new QWidget(this);
+    cursori = new cursori_parametri(riga_sotto_);
     cursori->setObjectName(QStringLiteral("cursori"));
     cursori->setFont(font_pulsante(14, false));
+    campo_vai_a = new QLineEdit(riga_sotto_);
+    campo_vai_a->setObjectName(QStringLiteral("campo_vai_a"));
+    campo_vai_a->setFont(font_pulsante(14, false));
+    campo_vai_a->setPlaceholderText(QStringLiteral("vai a: 35 s, p 7"));
+    campo_vai_a->setToolTip(QStringLiteral("Un tempo (35 s) o una pagina (p 7), poi Invio"));
+    campo_vai_a->setFixedWidth(130);
+    striscia = new striscia_registrazione(riga_sotto_);
+    striscia->setObjectName(QStringLiteral("striscia"));
+    auto* riga = new QHBoxLayout(riga_sotto_);
+    riga->setContentsMargins(0, 0, 0, 0);
+    riga->addWidget(cursori, 3);
+    riga->addWidget(campo_vai_a);
+    riga->addWidget(striscia, 2);
 
     connect(Button1, &QPushButton::clicked, this, &TForm8::termina);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm8::stampagrafico);
     connect(BitBtn3, &QPushButton::clicked, this, &TForm8::BitBtn3Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm8::vai_indietro);
     connect(pulsante_salva, &QPushButton::clicked, this, &TForm8::salva_grafico);
+    connect(pulsante_fissa, &QPushButton::clicked, this, &TForm8::fissa);
+    connect(pulsante_togli, &QPushButton::clicked, this, &TForm8::togli);
+    connect(campo_vai_a, &QLineEdit::returnPressed, this, &TForm8::vai_a_testo);
+    connect(striscia, &striscia_registrazione::scelto, this, &TForm8::vai_al_tempo);
     // The pages from the keyboard, whichever control has the focus.
     const auto tasto = [this](QKeySequence sequenza, auto azione) {
         connect(new QShortcut(sequenza, this), &QShortcut::activated, this, azione);
@@ -122,11 +195,27 @@ void TForm8::inizia()
         pulsante->setGeometry(sinistra, alto, larghezza, altezza);
         sinistra += larghezza + 5;
     }
-    cursori->setGeometry(5, alto + altezza + 2, width() - 10, std::max(0, height() - alto - altezza - 4));
+    const int piccolo = std::max(0, (width() - sinistra - 10) / 2);
+    pulsante_fissa->setGeometry(sinistra, alto, piccolo, altezza);
+    pulsante_togli->setGeometry(sinistra + piccolo + 5, alto, piccolo, altezza);
+    disponi_riga_sotto(alto + altezza + 2);
     aggiorna_pulsanti_pagina();
     titolo_pagina();
     Grafaria.pagina = 1;
+    Grafaria.vista.reset();
     ridisegna();
+}
+
+void TForm8::disponi_riga_sotto(int alto)
+{
+    riga_sotto_->setGeometry(5, alto, width() - 10, std::max(0, height() - alto - 2));
+    const voce_grafico* g = Grafaria.grafico;
+    cursori->setVisible(!(g && (g->senza_oscillatore || g->del_telaio)));
+    const bool nel_tempo = grafico_nel_tempo();
+    campo_vai_a->setVisible(nel_tempo);
+    striscia->setVisible(nel_tempo);
+    if (nel_tempo)
+        striscia->imposta(Grafaria.di_sessione->dati().tempo, Grafaria.di_sessione->dati().acc_suolo);
 }
 
 void TForm8::aggiorna_pulsanti_pagina()
@@ -137,8 +226,13 @@ void TForm8::aggiorna_pulsanti_pagina()
 
 void TForm8::titolo_pagina()
 {
-    setWindowTitle(QString::fromStdString("grafico pagina=" + formato_intero(Grafaria.pagina, 2) + "/" +
-                                          formato_intero(pagine_grafico(), 2)));
+    QString titolo = QString::fromStdString("grafico pagina=" + formato_intero(Grafaria.pagina, 2) + "/" +
+                                            formato_intero(pagine_grafico(), 2));
+    if (Grafaria.vista && grafico_nel_tempo())
+        titolo += QStringLiteral("   ingrandito: t da %1 a %2 s (Esc o doppio clic: la pagina)")
+                      .arg(striscia->segnato_da(), 0, 'f', 2)
+                      .arg(striscia->segnato_a(), 0, 'f', 2);
+    setWindowTitle(titolo);
 }
 
 void TForm8::ridisegna()
@@ -149,7 +243,44 @@ void TForm8::ridisegna()
     } catch (const errore_pagina& e) {
         mostra_errore(this, QStringLiteral("La pagina non si può disegnare: %1").arg(QString::fromUtf8(e.what())));
     }
+    aggiorna_striscia();
+    aggiorna_confronto();
     update();
+}
+
+void TForm8::aggiorna_striscia()
+{
+    if (!grafico_nel_tempo())
+        return;
+    const vista_ingrandita vista(Grafaria.vista);
+    const fetta_pagina f = fetta(Grafaria.di_sessione->dati().tempo, Grafaria.pagina);
+    striscia->segna(f.x_inizio, f.x_fine);
+}
+
+void TForm8::aggiorna_confronto()
+{
+    const sessione* s = Grafaria.di_sessione;
+    const bool c_e_risposta = s && s->ha_registrazione() && s->risposta_calcolata();
+    pulsante_fissa->setEnabled(c_e_risposta);
+    pulsante_togli->setEnabled(Grafaria.fissata.has_value());
+    const bool confronto = c_e_risposta && Grafaria.fissata;
+    tabella_picchi->setVisible(confronto);
+    if (!confronto)
+        return;
+    const picchi_risposta prima = picchi_di(Grafaria.fissata->x), ora = picchi_di(*s->risposta_calcolata());
+    const double valori[3][2] = {{prima.spostamento * 1000.0, ora.spostamento * 1000.0},
+                                 {prima.velocita, ora.velocita},
+                                 {prima.forza_elastica, ora.forza_elastica}};
+    for (int riga = 0; riga < 3; ++riga) {
+        const auto [fissata, attuale] = valori[riga];
+        tabella_picchi->item(riga, 0)->setText(testo_picco(fissata));
+        tabella_picchi->item(riga, 1)->setText(testo_picco(attuale));
+        tabella_picchi->item(riga, 2)->setText(fissata > 0.0 ? QString::number(attuale / fissata, 'f', 3)
+                                                             : QStringLiteral("—"));
+    }
+    adatta_tabella(tabella_picchi);
+    tabella_picchi->move(std::max(0, WGEN.larghezza_finestra - 30 - tabella_picchi->width()), 12);
+    tabella_picchi->raise();
 }
 
 void TForm8::paintEvent(QPaintEvent*)
@@ -162,6 +293,7 @@ void TForm8::termina() { close(); }
 
 void TForm8::BitBtn3Click()
 {
+    Grafaria.vista.reset();
     if (pagine_grafico() > Grafaria.pagina)
         ++Grafaria.pagina;
     mostra_pagina_corrente();
@@ -169,6 +301,7 @@ void TForm8::BitBtn3Click()
 
 void TForm8::vai_indietro()
 {
+    Grafaria.vista.reset();
     if (Grafaria.pagina > 1)
         --Grafaria.pagina;
     mostra_pagina_corrente();
@@ -176,6 +309,7 @@ void TForm8::vai_indietro()
 
 void TForm8::vai_a_pagina(std::size_t pagina)
 {
+    Grafaria.vista.reset();
     Grafaria.pagina = std::clamp<std::size_t>(pagina, 1, std::max<std::size_t>(1, pagine_grafico()));
     mostra_pagina_corrente();
 }
@@ -183,8 +317,86 @@ void TForm8::vai_a_pagina(std::size_t pagina)
 void TForm8::mostra_pagina_corrente()
 {
     aggiorna_pulsanti_pagina();
-    titolo_pagina();
     ridisegna();
+    titolo_pagina();
+}
+
+void TForm8::vai_al_tempo(double t)
+{
+    if (grafico_nel_tempo())
+        vai_a_pagina(pagina_del_tempo(Grafaria.di_sessione->dati().tempo, t));
+}
+
+void TForm8::vai_a_testo()
+{
+    if (!grafico_nel_tempo())
+        return;
+    const pagina_chiesta chiesta = pagina_di_testo(campo_vai_a->text().toStdString(),
+                                                   Grafaria.di_sessione->dati().tempo, pagine_grafico());
+    if (!chiesta.errore.empty()) {
+        mostra_errore(this, QString::fromStdString(chiesta.errore));
+        return;
+    }
+    vai_a_pagina(chiesta.pagina);
+}
+
+void TForm8::fissa()
+{
+    if (fissa_risposta())
+        ridisegna();
+}
+
+void TForm8::togli()
+{
+    Grafaria.fissata.reset();
+    ridisegna();
+}
+
+void TForm8::torna_alla_pagina()
+{
+    if (!Grafaria.vista)
+        return;
+    Grafaria.vista.reset();
+    mostra_pagina_corrente();
+}
+
+void TForm8::wheelEvent(QWheelEvent* evento)
+{
+    const int scatti = evento->angleDelta().y();
+    if (!grafico_nel_tempo() || scatti == 0) {
+        QDialog::wheelEvent(evento);
+        return;
+    }
+    const std::vector<double>& tempo = Grafaria.di_sessione->dati().tempo;
+    const campioni_vista prima = Grafaria.vista.value_or(vista_di_pagina(tempo, Grafaria.pagina));
+    // The time under the pointer, through the mapping of the page last drawn.
+    const auto& g = Wgraf1g;
+    const double t = g.scala_x != 0.0 ? g.mondo_xmin + (evento->position().x() - g.origine_x) / g.scala_x : 0.0;
+    const double da = striscia->segnato_da(), a = striscia->segnato_a();
+    const double dove = a > da ? (t - da) / (a - da) : 0.5;
+    const double fattore = std::pow(0.8, scatti / 120.0);
+    Grafaria.vista = ingrandisci(prima, fattore, dove, tempo.size());
+    if (*Grafaria.vista == vista_di_pagina(tempo, Grafaria.pagina))
+        Grafaria.vista.reset();
+    ridisegna();
+    titolo_pagina();
+    evento->accept();
+}
+
+void TForm8::mouseDoubleClickEvent(QMouseEvent* evento)
+{
+    torna_alla_pagina();
+    QDialog::mouseDoubleClickEvent(evento);
+}
+
+void TForm8::keyPressEvent(QKeyEvent* evento)
+{
+    if (evento->key() == Qt::Key_Escape && Grafaria.vista) {
+        torna_alla_pagina();
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
 }
 
 void TForm8::stampagrafico()

@@ -1,8 +1,13 @@
 #include "finestre/pannello_animazione.h"
 
 #include "core/animazione.h"
+#include "qt_comune/avvisi.h"
+#include "qt_comune/gif_animata.h"
+#include "qt_comune/scrittura_sicura.h"
 
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -45,6 +50,8 @@ pannello_animazione::pannello_animazione(QWidget* padre) : QWidget(padre)
     cursore->setRange(0, passi_cursore);
     numeri = new QLabel(this);
     numeri->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    salva_gif = new QPushButton(QStringLiteral("salva GIF…"), this);
+    salva_gif->setToolTip(QStringLiteral("Una GIF animata dall'istante sullo schermo alla fine, a 15 fotogrammi al secondo"));
 
     auto* riga = new QHBoxLayout;
     riga->addWidget(avvia_ferma);
@@ -52,6 +59,7 @@ pannello_animazione::pannello_animazione(QWidget* padre) : QWidget(padre)
     riga->addWidget(new QLabel(QStringLiteral("velocità"), this));
     riga->addWidget(velocita);
     riga->addWidget(cursore, 1);
+    riga->addWidget(salva_gif);
     auto* colonna = new QVBoxLayout(this);
     colonna->addStretch(1);
     colonna->addWidget(numeri);
@@ -60,6 +68,7 @@ pannello_animazione::pannello_animazione(QWidget* padre) : QWidget(padre)
     connect(avvia_ferma, &QPushButton::clicked, this, &pannello_animazione::cambia_corsa);
     connect(da_capo, &QPushButton::clicked, this, &pannello_animazione::ricomincia);
     connect(cursore, &QSlider::valueChanged, this, &pannello_animazione::cursore_mosso);
+    connect(salva_gif, &QPushButton::clicked, this, &pannello_animazione::chiedi_file_gif);
     orologio_.setInterval(millisecondi_per_fotogramma);
     orologio_.setTimerType(Qt::PreciseTimer);
     connect(&orologio_, &QTimer::timeout, this, &pannello_animazione::battito);
@@ -138,6 +147,7 @@ void pannello_animazione::aggiorna_controlli()
     avvia_ferma->setEnabled(pronto_);
     da_capo->setEnabled(pronto_);
     cursore->setEnabled(pronto_);
+    salva_gif->setEnabled(pronto_);
     numeri->setText(pronto_ ? testo_istante(adesso_) : QStringLiteral("Nessun calcolo da animare: premi Calcola."));
     if (!pronto_)
         return;
@@ -165,4 +175,34 @@ void pannello_animazione::paintEvent(QPaintEvent*)
         return;
     QPainter p(this);
     disegna_fotogramma(p, zona_disegno(), scena_, adesso_);
+}
+
+std::string pannello_animazione::salva_gif_in(const std::string& file) const
+{
+    if (!pronto_)
+        return "Nessun calcolo da animare: premi Calcola.";
+    opzioni_gif o;
+    o.da = std::max(0.0, adesso_.t - scena_.inizio);
+    try {
+        scrivi_testo_sicuro(file, gif_animazione(r_, x_, o));
+    } catch (const std::invalid_argument& e) {
+        return e.what();
+    } catch (const errore_scrittura& e) {
+        return e.what();
+    }
+    return {};
+}
+
+void pannello_animazione::chiedi_file_gif()
+{
+    QFileDialog dialogo(this, QStringLiteral("Salva GIF animata"));
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setDefaultSuffix(QStringLiteral("gif"));
+    dialogo.setNameFilters({QStringLiteral("GIF animata (*.gif)")});
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return;
+    const std::string errore = salva_gif_in(QFile::encodeName(dialogo.selectedFiles().first()).toStdString());
+    if (!errore.empty())
+        mostra_errore(this, QString::fromStdString(errore));
 }

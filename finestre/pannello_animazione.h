@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <string>
+
 class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
@@ -35,6 +37,11 @@ public:
     QDoubleSpinBox* velocita;
     QSlider* cursore;
     QLabel* numeri;
+    QPushButton* salva_gif;  // "salva GIF…"
+
+    // From the instant on view to the end, as ondalia anima --da writes it, into
+    // `file` through the safe writing. Empty on success, else the line for the user.
+    std::string salva_gif_in(const std::string& file) const;
 
     static constexpr int passi_cursore = 10000;
 
@@ -47,6 +54,7 @@ private:
     void cambia_corsa();
     void ricomincia();
     void cursore_mosso(int posizione);
+    void chiedi_file_gif();
     void aggiorna_controlli();
     QRect zona_disegno() const;
 

@@ -21,6 +21,9 @@
 namespace {
 
 const char* const chiave_recenti = "sessioni_recenti";
+const char* const chiave_impostazioni = "impostazioni";
+
+QSettings impostazioni_programma() { return QSettings(QStringLiteral("ondalia"), QStringLiteral("ondalia")); }
 constexpr int recenti_al_piu = 8;
 const QString filtro_sessioni = QStringLiteral("Sessioni di ondalia (*.ondalia)");
 
@@ -30,7 +33,7 @@ void ricorda_sessione(const QString& file)
     const QString assoluto = QFileInfo(file).absoluteFilePath();
     recenti.removeAll(assoluto);
     recenti.prepend(assoluto);
-    QSettings(QStringLiteral("ondalia"), QStringLiteral("ondalia")).setValue(chiave_recenti, recenti.mid(0, recenti_al_piu));
+    impostazioni_programma().setValue(chiave_recenti, recenti.mid(0, recenti_al_piu));
 }
 
 QString file_scelto(QWidget* padre, const QString& titolo, QFileDialog::AcceptMode modo)
@@ -62,7 +65,53 @@ double numero_cella(const QTableWidget* griglia, int riga, double altrimenti)
 
 QStringList sessioni_recenti()
 {
-    return QSettings(QStringLiteral("ondalia"), QStringLiteral("ondalia")).value(chiave_recenti).toStringList();
+    return impostazioni_programma().value(chiave_recenti).toStringList();
+}
+
+void metti_impostazioni(contenuto_sessione& c, const impostazioni_calcolo& i)
+{
+    c.libero = {i.durata_moto_libero, i.passo_moto_libero};
+    c.y0_mm = i.y0_mm;
+    c.v0 = i.v0;
+    c.schema = i.schema;
+    c.spettro = i.spettro;
+}
+
+impostazioni_calcolo impostazioni_di(const contenuto_sessione& c)
+{
+    impostazioni_calcolo i;
+    i.schema = c.schema;
+    i.y0_mm = c.y0_mm;
+    i.v0 = c.v0;
+    i.durata_moto_libero = c.libero.durata;
+    i.passo_moto_libero = c.libero.passo;
+    i.spettro = c.spettro;
+    return i;
+}
+
+// The settings are kept as the session file writes them, so that one table reads both.
+void Tondalia::ricorda_impostazioni()
+{
+    ricorda_impostazioni_ = true;
+    const QString testo = impostazioni_programma().value(chiave_impostazioni).toString();
+    if (testo.isEmpty())
+        return;
+    contenuto_sessione base;
+    metti_impostazioni(base, impostazioni);
+    try {
+        impostazioni = impostazioni_di(leggi_sessione(testo.toStdString(), base).contenuto);
+    } catch (const errore_sessione& e) {
+        mostra_avviso(this, QStringLiteral("Impostazioni salvate non lette: %1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+void Tondalia::salva_impostazioni() const
+{
+    if (!ricorda_impostazioni_)
+        return;
+    contenuto_sessione c;
+    metti_impostazioni(c, impostazioni);
+    impostazioni_programma().setValue(chiave_impostazioni, QString::fromStdString(testo_sessione(c)));
 }
 
 void Tondalia::crea_menu_sessione()
@@ -92,14 +141,10 @@ contenuto_sessione Tondalia::contenuto_finestra() const
         c.registrazione = sessione_.dati().origine.file;
     c.lettura = sessione_.opzioni();
     c.moto_libero = sessione_.moto_libero_scelto().has_value();
-    c.libero = {impostazioni.durata_moto_libero, impostazioni.passo_moto_libero};
     c.massa = numero_cella(StringGrid1, 0, c.massa);
     c.rigidezza = numero_cella(StringGrid1, 1, c.rigidezza);
     c.smorzamento = numero_cella(StringGrid1, 2, c.smorzamento);
-    c.y0_mm = impostazioni.y0_mm;
-    c.v0 = impostazioni.v0;
-    c.schema = impostazioni.schema;
-    c.spettro = impostazioni.spettro;
+    metti_impostazioni(c, impostazioni);
     return c;
 }
 
@@ -154,12 +199,7 @@ void Tondalia::apri_sessione_da(const QString& file)
     }
     ricorda_sessione(file);
     const contenuto_sessione& c = letta.contenuto;
-    impostazioni.schema = c.schema;
-    impostazioni.y0_mm = c.y0_mm;
-    impostazioni.v0 = c.v0;
-    impostazioni.durata_moto_libero = c.libero.durata;
-    impostazioni.passo_moto_libero = c.libero.passo;
-    impostazioni.spettro = c.spettro;
+    impostazioni = impostazioni_di(c);
     {
         const QSignalBlocker senza_segnali(StringGrid1);
         metti_numero(StringGrid1, 0, c.massa);

@@ -594,6 +594,7 @@ void Tondalia::apri_impostazioni()
     dialogo.applica_elaborazione = [this](const scelte_elaborazione& e) { return applica_elaborazione(e); };
     if (dialogo.exec() == QDialog::Accepted) {
         impostazioni = dialogo.valori();
+        salva_impostazioni();
         aggiorna_pannello();
     }
 }

@@ -81,6 +81,9 @@ public:
     // Makes `e` the processing of every record, the loaded one processed again; "" or,
     // having changed nothing, why it is refused.
     std::string applica_elaborazione(const scelte_elaborazione& e);
+    // From now on the settings of "Impostazioni" are those saved at the last run, and
+    // each one accepted is saved for the next (QSettings "ondalia"/"ondalia").
+    void ricorda_impostazioni();
 
 public slots:
     void BitBtn1Click();
@@ -116,6 +119,7 @@ protected:
 
 private:
     void crea_controlli();
+    void salva_impostazioni() const;
     void crea_controlli_aggiunti();
     void crea_menu_sessione();
     void disponi_griglia(int W, int H);
@@ -152,6 +156,7 @@ private:
     void prepara_cursori();
     bool iniziato_ = false;
     bool pannelli_da_rifare_ = false;
+    bool ricorda_impostazioni_ = false;
     sessione sessione_;
 };
 
@@ -159,3 +164,7 @@ extern Tondalia* ondalia;
 
 // The session files opened or saved last, the latest first, as absolute paths.
 QStringList sessioni_recenti();
+
+// The settings of "Impostazioni" in a session's content, and back.
+void metti_impostazioni(contenuto_sessione& c, const impostazioni_calcolo& i);
+impostazioni_calcolo impostazioni_di(const contenuto_sessione& c);

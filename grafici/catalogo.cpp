@@ -38,7 +38,13 @@ std::string titolo_spettro(const registrazione& r)
     return titolo;
 }
 
-void spettro_di_risposta(const sessione& s, std::size_t pagina)
+template <routine_con_fissata routine>
+void nel_tempo_con_fissata(const sessione& s, const risposta_fissata& fissata, std::size_t pagina)
+{
+    routine(s.dati(), *s.risposta_calcolata(), fissata, pagina);
+}
+
+dati_grafico_spettro dati_spettro(const sessione& s)
 {
     dati_grafico_spettro d;
     d.s = *s.spettro_calcolato();
@@ -49,6 +55,15 @@ void spettro_di_risposta(const sessione& s, std::size_t pagina)
         d.norma = s.norma()->valori;
         d.nome_norma = s.norma()->nome;
     }
+    return d;
+}
+
+void spettro_di_risposta(const sessione& s, std::size_t pagina) { grafico_spettro(dati_spettro(s), pagina); }
+
+void spettro_con_fissata(const sessione& s, const risposta_fissata& fissata, std::size_t pagina)
+{
+    dati_grafico_spettro d = dati_spettro(s);
+    d.fissato = oscillatore_da(fissata.p, fissata.x);
     grafico_spettro(d, pagina);
 }
 
@@ -129,23 +144,25 @@ std::size_t pagine_taglio_base(const sessione& s)
 }
 void taglio_base(const sessione& s, std::size_t pagina) { grafico_taglio_base(*telaio_di(s).storia, pagina); }
 
-constexpr std::string_view di_registrazione = "la registrazione";
-
 constexpr std::array<voce_grafico, 16> catalogo{{
     {1, "accelerazione sismica", di_registrazione, false, pagine_registrazione, nel_tempo<grafico_accelerazione>},
     {2, "forza elastica ed accelerazione sismica", di_registrazione, false, pagine_registrazione,
-     nel_tempo<grafico_elastica>},
-    {3, "tutte le forze", di_registrazione, false, pagine_registrazione, nel_tempo<grafico_forze>},
-    {4, "accelerazione spostamento", di_registrazione, false, pagine_registrazione, nel_tempo<grafico_spostamento>},
-    {5, "spettro di risposta", "lo spettro", true, pagine_dello_spettro, spettro_di_risposta},
+     nel_tempo<grafico_elastica>, false, false, false, nel_tempo_con_fissata<grafico_elastica>},
+    {3, "tutte le forze", di_registrazione, false, pagine_registrazione, nel_tempo<grafico_forze>, false, false, false,
+     nel_tempo_con_fissata<grafico_forze>},
+    {4, "accelerazione spostamento", di_registrazione, false, pagine_registrazione, nel_tempo<grafico_spostamento>,
+     false, false, false, nel_tempo_con_fissata<grafico_spostamento>},
+    {5, "spettro di risposta", "lo spettro", true, pagine_dello_spettro, spettro_di_risposta, false, false, false,
+     spettro_con_fissata},
     {6, "schema contro soluzione esatta", di_registrazione, false, pagine_registrazione, schema_contro_esatta},
     {7, "bilancio energetico", di_registrazione, false, pagine_registrazione, bilancio_energetico},
     {8, "ciclo isteretico", "il ciclo", false, una_pagina, ciclo_isteretico, false, true},
     {9, "spostamento e snervamento", di_registrazione, false, pagine_registrazione,
      nel_tempo<grafico_spostamento_snervamento>, false, true},
-    {12, "velocità e spostamento del suolo", di_registrazione, false, pagine_registrazione, moto_del_suolo},
-    {13, "spettro di Fourier", "lo spettro di Fourier", false, una_pagina, spettro_di_fourier},
-    {14, "intensità di Arias", "la curva di Husid", false, una_pagina, intensita_di_arias},
+    {12, "velocità e spostamento del suolo", di_registrazione, false, pagine_registrazione, moto_del_suolo, false,
+     false, true},
+    {13, "spettro di Fourier", "lo spettro di Fourier", false, una_pagina, spettro_di_fourier, false, false, true},
+    {14, "intensità di Arias", "la curva di Husid", false, una_pagina, intensita_di_arias, false, false, true},
     {15, "telaio: forme modali", "il telaio", false, pagine_modi_telaio, modi_del_telaio, true},
     {16, "telaio: spostamenti massimi dei piani", "l'inviluppo", false, pagine_inviluppo, inviluppo_spostamenti, true},
     {17, "telaio: drift massimi di piano", "l'inviluppo", false, pagine_inviluppo, inviluppo_drift, true},

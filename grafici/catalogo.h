@@ -8,6 +8,11 @@
 #include <string>
 #include <string_view>
 
+struct risposta_fissata;
+
+// What the pages of a graph along the record's time divide.
+inline constexpr std::string_view di_registrazione = "la registrazione";
+
 struct voce_grafico {
     int numero;                // from 1, in the order of the choice
     std::string_view nome;     // the choice's item and the help's line
@@ -23,6 +28,11 @@ struct voce_grafico {
     // has nothing for the graph (no record, for the time history).
     bool del_telaio = false;
     bool usa_snervamento = false;  // shows the yielding of the spring: a response with one
+    // Shows the record alone: the oscillator's parameters change nothing on it.
+    bool senza_oscillatore = false;
+    // disegna with a kept run drawn in grey under the current one; none: the graph
+    // has no place for it and draws as disegna.
+    void (*disegna_con_fissata)(const sessione& s, const risposta_fissata& fissata, std::size_t pagina) = nullptr;
 };
 
 std::span<const voce_grafico> catalogo_grafici();

@@ -10,6 +10,8 @@
 
 namespace {
 
+std::optional<campioni_vista> vista_attiva;
+
 constexpr double celle_per_riga = 3.0;
 constexpr double celle_prima_riga = 4.5;  // from the x axis, below its labels
 constexpr double celle_sotto = 2.0;
@@ -46,6 +48,91 @@ void scrivi_arresto(const registrazione& r, const risposta& x, std::size_t riga)
         scrivi_riga_didascalia(riga, testo_arresto(r, x));
 }
 
+// The range of a series of the current response, widened to the kept one's when there is one.
+estremi con_fissata(const estremi& e, const risposta_fissata* fissata, estremi risposta::*campo)
+{
+    if (!fissata)
+        return e;
+    const estremi& f = fissata->x.*campo;
+    estremi u = e;
+    u.minimo = std::min(e.minimo, f.minimo);
+    u.massimo = std::max(e.massimo, f.massimo);
+    return u;
+}
+
+// The kept response's series `serie`, times scala, at its own times within the page's time range, in grey.
+void traccia_fissata(const risposta_fissata* fissata, const std::vector<double> risposta::*serie,
+                     const fetta_pagina& f, double scala = 1.0)
+{
+    if (!fissata)
+        return;
+    const std::vector<double>& s = fissata->x.*serie;
+    const std::size_t n = std::min({campioni_calcolati(fissata->tempo.size(), fissata->x), fissata->tempo.size(), s.size()});
+    polilinea c;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (fissata->tempo[i] < f.x_inizio || fissata->tempo[i] > f.x_fine)
+            continue;
+        c.x.push_back(fissata->tempo[i]);
+        c.y.push_back(s[i] * scala);
+    }
+    if (c.x.size() >= 2)
+        traccia_polilinea(c, colore_grigio);
+}
+
+// A series of the response in red on a second axis over the ground acceleration in blue
+// (graphs 2 and 4), the kept run's in grey under it; con_file: the record's name below.
+struct serie_in_rosso {
+    const std::vector<double> risposta::*serie;
+    estremi risposta::*campo;
+    double scala;
+    const char* nome_asse;
+    bool con_file;
+};
+
+void sull_accelerazione(const registrazione& r, const risposta& x, const risposta_fissata* fissata,
+                        std::size_t pagina, const serie_in_rosso& s)
+{
+    const std::size_t riga_arresto = s.con_file ? 1 : 0;
+    imposta_spazi(2);
+    spazio_arresto(x, riga_arresto);
+    const fetta_pagina f = fetta(r.tempo, pagina);
+    const fetta_pagina calcolata = fetta_fino_a(r, pagina, campioni_calcolati(r, x));
+    const vettore_curva tempi = curva_pagina(r.tempo, f);
+    const vettore_curva valori = curva_pagina(x.*s.serie, calcolata, s.scala);
+    const vettore_curva accelerazioni = curva_pagina(r.acc_suolo, f);
+    const estremi a = accelerazione_in_scala(r, x);
+    apri_grafico("t", "a", colore_blu, f.x_inizio, a.minimo, f.x_fine, a.massimo);
+    traccia_curva(f.n, tempi, accelerazioni, colore_blu);
+    const estremi e = con_fissata(x.*s.campo, fissata, s.campo);
+    secondo_asse_y(2, s.nome_asse, colore_rosso, e.minimo * s.scala, e.massimo * s.scala);
+    traccia_fissata(fissata, s.serie, f, s.scala);
+    traccia_curva(calcolata.n, tempi, valori, colore_rosso);
+    if (s.con_file)
+        didascalia("     FILE:" + r.origine.file);
+    scrivi_arresto(r, x, riga_arresto);
+}
+
+constexpr serie_in_rosso elastica_in_newton{&risposta::forza_elastica, &risposta::fel, 1.0, "N", false};
+constexpr serie_in_rosso spostamento_mm{&risposta::spostamento, &risposta::spost, 1000.0, "s[mm]", true};
+
+void forze(const registrazione& r, const risposta& x, const risposta_fissata* fissata, std::size_t pagina)
+{
+    imposta_spazi(1);
+    spazio_arresto(x, 1);
+    const fetta_pagina f = fetta_calcolata(r, x, pagina, campioni_calcolati(r, x));
+    const double minimo = fissata ? std::min(x.forza_min, fissata->x.forza_min) : x.forza_min;
+    const double massimo = fissata ? std::max(x.forza_max, fissata->x.forza_max) : x.forza_max;
+    apri_grafico("t", "F[N]", colore_blu, f.x_inizio, minimo, f.x_fine, massimo);
+    traccia_fissata(fissata, &risposta::forza_elastica, f);
+    const vettore_curva tempi = curva_pagina(r.tempo, f);
+    traccia_curva(f.n, tempi, curva_pagina(x.forza_inerzia, f), colore_blu);
+    traccia_curva(f.n, tempi, curva_pagina(x.forza_elastica, f), colore_rosso);
+    traccia_curva(f.n, tempi, curva_pagina(x.forza_viscosa, f), colore_verde);
+    traccia_curva(f.n, tempi, curva_pagina(x.forza_sismica, f), colore_nero);
+    didascalia("FORZE:blu=inerzia rosso=elastica,verde=viscosa,nero=sismica");
+    scrivi_arresto(r, x, 1);
+}
+
 } // namespace
 
 fetta_pagina fetta_fino_a(const registrazione& r, std::size_t pagina, std::size_t campioni)
@@ -70,7 +157,12 @@ fetta_pagina fetta_calcolata(const registrazione& r, const risposta& x, std::siz
 
 std::size_t campioni_calcolati(const registrazione& r, const risposta& x)
 {
-    return x.instabile && x.esaminati > 0 ? x.esaminati - 1 : r.num_punti();
+    return campioni_calcolati(r.num_punti(), x);
+}
+
+std::size_t campioni_calcolati(std::size_t num_punti, const risposta& x)
+{
+    return x.instabile && x.esaminati > 0 ? x.esaminati - 1 : num_punti;
 }
 
 std::string testo_arresto(const registrazione& r, const risposta& x)
@@ -133,6 +225,13 @@ fetta_pagina fetta(const std::vector<double>& tempo, std::size_t pagina)
     const long long N = static_cast<long long>(tempo.size());
     const long long primo = (static_cast<long long>(pagina) - 1) * campioni_per_pagina + 1;
     fetta_pagina f;
+    if (vista_attiva && vista_attiva->primo >= 1 && vista_attiva->n >= 1 && vista_attiva->primo + vista_attiva->n <= N) {
+        f.primo = vista_attiva->primo;
+        f.n = vista_attiva->n;
+        f.x_inizio = t(f.primo);
+        f.x_fine = t(f.primo + f.n);
+        return f;
+    }
     f.primo = static_cast<int>(primo);
     if (primo + campioni_per_pagina <= N) {
         f.n = campioni_per_pagina;
@@ -151,6 +250,44 @@ fetta_pagina fetta(const std::vector<double>& tempo, std::size_t pagina)
     return f;
 }
 
+vista_ingrandita::vista_ingrandita(const std::optional<campioni_vista>& vista) : prima_(vista_attiva)
+{
+    vista_attiva = vista;
+}
+
+vista_ingrandita::~vista_ingrandita() { vista_attiva = prima_; }
+
+campioni_vista vista_di_pagina(const std::vector<double>& tempo, std::size_t pagina)
+{
+    const vista_ingrandita senza_vista(std::nullopt);
+    const fetta_pagina f = fetta(tempo, pagina);
+    return {f.primo, f.n};
+}
+
+campioni_vista ingrandisci(const campioni_vista& v, double fattore, double dove, std::size_t num_punti)
+{
+    const int N = static_cast<int>(std::min<std::size_t>(num_punti, 1u << 30));
+    if (N < 2 || !(fattore > 0.0) || !std::isfinite(fattore) || !std::isfinite(dove))
+        return v;
+    const int piu_larga = std::min(campioni_per_pagina, N - 1);
+    const int piu_stretta = std::min(10, piu_larga);
+    const double frazione = std::clamp(dove, 0.0, 1.0);
+    const double scalata = std::round(static_cast<double>(v.n) * fattore);
+    const int n = static_cast<int>(std::clamp(scalata, static_cast<double>(piu_stretta), static_cast<double>(piu_larga)));
+    const double centro = v.primo + frazione * v.n;
+    const double primo = std::round(centro - frazione * n);
+    return {static_cast<int>(std::clamp(primo, 1.0, static_cast<double>(N - n))), n};
+}
+
+std::size_t pagina_del_tempo(const std::vector<double>& tempo, double t)
+{
+    if (tempo.empty())
+        return 1;
+    const auto dopo = std::lower_bound(tempo.begin(), tempo.end(), t);
+    const std::size_t indice = std::min<std::size_t>(static_cast<std::size_t>(dopo - tempo.begin()), tempo.size() - 1);
+    return indice / campioni_per_pagina + 1;
+}
+
 void grafico_accelerazione(const registrazione& r, const risposta& x, std::size_t pagina)
 {
     imposta_spazi(1);
@@ -162,50 +299,32 @@ void grafico_accelerazione(const registrazione& r, const risposta& x, std::size_
 
 void grafico_elastica(const registrazione& r, const risposta& x, std::size_t pagina)
 {
-    imposta_spazi(2);
-    spazio_arresto(x, 0);
-    const fetta_pagina f = fetta(r.tempo, pagina);
-    const fetta_pagina calcolata = fetta_fino_a(r, pagina, campioni_calcolati(r, x));
-    const vettore_curva tempi = curva_pagina(r.tempo, f);
-    const vettore_curva elastiche = curva_pagina(x.forza_elastica, calcolata);
-    const vettore_curva accelerazioni = curva_pagina(r.acc_suolo, f);
-    const estremi a = accelerazione_in_scala(r, x);
-    apri_grafico("t", "a", colore_blu, f.x_inizio, a.minimo, f.x_fine, a.massimo);
-    traccia_curva(f.n, tempi, accelerazioni, colore_blu);
-    secondo_asse_y(2, "N", colore_rosso, x.fel.minimo, x.fel.massimo);
-    traccia_curva(calcolata.n, tempi, elastiche, colore_rosso);
-    scrivi_arresto(r, x, 0);
+    sull_accelerazione(r, x, nullptr, pagina, elastica_in_newton);
 }
 
-void grafico_forze(const registrazione& r, const risposta& x, std::size_t pagina)
-{
-    imposta_spazi(1);
-    spazio_arresto(x, 1);
-    const fetta_pagina f = fetta_calcolata(r, x, pagina, campioni_calcolati(r, x));
-    apri_grafico("t", "F[N]", colore_blu, f.x_inizio, x.forza_min, f.x_fine, x.forza_max);
-    const vettore_curva tempi = curva_pagina(r.tempo, f);
-    traccia_curva(f.n, tempi, curva_pagina(x.forza_inerzia, f), colore_blu);
-    traccia_curva(f.n, tempi, curva_pagina(x.forza_elastica, f), colore_rosso);
-    traccia_curva(f.n, tempi, curva_pagina(x.forza_viscosa, f), colore_verde);
-    traccia_curva(f.n, tempi, curva_pagina(x.forza_sismica, f), colore_nero);
-    didascalia("FORZE:blu=inerzia rosso=elastica,verde=viscosa,nero=sismica");
-    scrivi_arresto(r, x, 1);
-}
-
+void grafico_forze(const registrazione& r, const risposta& x, std::size_t pagina) { forze(r, x, nullptr, pagina); }
 void grafico_spostamento(const registrazione& r, const risposta& x, std::size_t pagina)
 {
-    imposta_spazi(2);
-    spazio_arresto(x, 1);
-    const fetta_pagina f = fetta(r.tempo, pagina);
-    const fetta_pagina calcolata = fetta_fino_a(r, pagina, campioni_calcolati(r, x));
-    const vettore_curva tempi = curva_pagina(r.tempo, f);
-    const vettore_curva spostamenti = curva_pagina(x.spostamento, calcolata, 1000.0);
-    const vettore_curva accelerazioni = curva_pagina(r.acc_suolo, f);
-    const estremi a = accelerazione_in_scala(r, x);
-    apri_grafico("t", "a", colore_blu, f.x_inizio, a.minimo, f.x_fine, a.massimo);
-    traccia_curva(f.n, tempi, accelerazioni, colore_blu);
-    secondo_asse_y(2, "s[mm]", colore_rosso, x.spost.minimo * 1000.0, x.spost.massimo * 1000.0);
-    traccia_curva(calcolata.n, tempi, spostamenti, colore_rosso);
-    didascalia("     FILE:" + r.origine.file);
-    scrivi_arresto(r, x, 1);
+    sull_accelerazione(r, x, nullptr, pagina, spostamento_mm);
+}
+
+void grafico_elastica(const registrazione& r, const risposta& x, const risposta_fissata& fissata, std::size_t pagina)
+{
+    sull_accelerazione(r, x, &fissata, pagina, elastica_in_newton);
+}
+
+void grafico_forze(const registrazione& r, const risposta& x, const risposta_fissata& fissata, std::size_t pagina)
+{
+    forze(r, x, &fissata, pagina);
+}
+
+void grafico_spostamento(const registrazione& r, const risposta& x, const risposta_fissata& fissata, std::size_t pagina)
+{
+    sull_accelerazione(r, x, &fissata, pagina, spostamento_mm);
+}
+
+picchi_risposta picchi_di(const risposta& x)
+{
+    const auto picco = [](const estremi& e) { return std::max(std::fabs(e.massimo), std::fabs(e.minimo)); };
+    return {picco(x.spost), picco(x.vel), picco(x.fel)};
 }

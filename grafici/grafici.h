@@ -4,6 +4,7 @@
 #include "plot/Wgraf2g.h"
 
 #include <array>
+#include <optional>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -29,6 +30,39 @@ inline std::size_t pagine_per(std::size_t num_punti) { return num_punti / campio
 // fewer than two samples.
 fetta_pagina fetta(const std::vector<double>& tempo, std::size_t pagina);
 
+// Samples primo + 1 to primo + n (primo from 1, as in fetta_pagina) that the graph
+// window shows in place of a page, zoomed on the time axis.
+struct campioni_vista {
+    int primo = 1;
+    int n = 0;
+    bool operator==(const campioni_vista&) const = default;
+};
+
+// While one lives, fetta gives the view's samples for any page of a record long
+// enough to hold them, so that every graph in time draws them; none: the pages.
+class vista_ingrandita {
+public:
+    explicit vista_ingrandita(const std::optional<campioni_vista>& vista);
+    ~vista_ingrandita();
+    vista_ingrandita(const vista_ingrandita&) = delete;
+    vista_ingrandita& operator=(const vista_ingrandita&) = delete;
+
+private:
+    std::optional<campioni_vista> prima_;
+};
+
+// The samples of page `pagina`, as fetta gives them without a view.
+campioni_vista vista_di_pagina(const std::vector<double>& tempo, std::size_t pagina);
+
+// View v scaled by `fattore` (below 1 closer, above 1 farther) about the point at
+// fraction `dove` of it (0 its left end, 1 its right end), kept within a record of
+// num_punti samples: from 10 samples to a page's.
+campioni_vista ingrandisci(const campioni_vista& v, double fattore, double dove, std::size_t num_punti);
+
+// The page whose time range holds t s: the first for a time before the record,
+// the last for one after it.
+std::size_t pagina_del_tempo(const std::vector<double>& tempo, double t);
+
 // The page's slice, cut where the series end: a response stopped early has no
 // values past its first `campioni` samples.
 fetta_pagina fetta_fino_a(const registrazione& r, std::size_t pagina, std::size_t campioni);
@@ -40,6 +74,7 @@ fetta_pagina fetta_calcolata(const registrazione& r, const risposta& x, std::siz
 // Samples of a response from the first: the record's, or those before the one at
 // which a run that was not stable stopped.
 std::size_t campioni_calcolati(const registrazione& r, const risposta& x);
+std::size_t campioni_calcolati(std::size_t num_punti, const risposta& x);
 
 // Entries 1 to f.n of a curve: entries f.primo to f.primo + f.n - 1 of s, times scala.
 vettore_curva curva_pagina(const std::vector<double>& s, const fetta_pagina& f, double scala = 1.0);
@@ -79,3 +114,29 @@ void grafico_accelerazione(const registrazione& r, const risposta& x, std::size_
 void grafico_elastica(const registrazione& r, const risposta& x, std::size_t pagina);
 void grafico_forze(const registrazione& r, const risposta& x, std::size_t pagina);
 void grafico_spostamento(const registrazione& r, const risposta& x, std::size_t pagina);
+
+// A response kept to compare the next runs with: its record's times, the
+// response and the oscillator that gave it, by value, so that it outlives a
+// new record or new parameters.
+struct risposta_fissata {
+    std::vector<double> tempo;
+    risposta x;
+    parametri p;
+};
+
+// The peaks the comparison of two runs shows: max |y| in m, max |v| in m/s,
+// max |elastic force| in N, over the computed samples.
+struct picchi_risposta {
+    double spostamento = 0.0, velocita = 0.0, forza_elastica = 0.0;
+};
+picchi_risposta picchi_di(const risposta& x);
+
+// Graphs 2, 3 and 4 with a kept response drawn in grey under the current one
+// (its elastic force, all forces' graph included; its displacement), on axes
+// that hold both; the current response's page as above elsewhere.
+using routine_con_fissata = void (*)(const registrazione& r, const risposta& x, const risposta_fissata& fissata,
+                                     std::size_t pagina);
+void grafico_elastica(const registrazione& r, const risposta& x, const risposta_fissata& fissata, std::size_t pagina);
+void grafico_forze(const registrazione& r, const risposta& x, const risposta_fissata& fissata, std::size_t pagina);
+void grafico_spostamento(const registrazione& r, const risposta& x, const risposta_fissata& fissata,
+                         std::size_t pagina);

@@ -95,7 +95,17 @@ struct contenuto_pagina {
     std::vector<polilinea> curve;  // one per damping
     std::optional<polilinea> norma, fascia;
     std::optional<double> punto;   // the oscillator's value on this page, when on the axis
+    std::optional<double> punto_fissato;  // the kept run's, likewise
 };
+
+std::optional<double> valore_sull_asse(const std::optional<punto_oscillatore>& o, const pagina_spettro& p,
+                                       double periodo_massimo)
+{
+    if (!o || !(o->periodo <= periodo_massimo))
+        return std::nullopt;
+    const double v = o->picchi.*p.campo * p.scala;
+    return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+}
 
 contenuto_pagina contenuto(const dati_grafico_spettro& d, const pagina_spettro& p)
 {
@@ -111,11 +121,8 @@ contenuto_pagina contenuto(const dati_grafico_spettro& d, const pagina_spettro& 
                 c.fascia = curva_norma(*d.norma, da, a, 0.9);
         }
     }
-    if (d.oscillatore && d.oscillatore->periodo <= d.periodo_massimo) {
-        const double v = d.oscillatore->picchi.*p.campo * p.scala;
-        if (std::isfinite(v))
-            c.punto = v;
-    }
+    c.punto = valore_sull_asse(d.oscillatore, p, d.periodo_massimo);
+    c.punto_fissato = valore_sull_asse(d.fissato, p, d.periodo_massimo);
     return c;
 }
 
@@ -126,21 +133,22 @@ double ordinata_massima(const contenuto_pagina& c)
         m = massimo(curva, m);
     if (c.norma)
         m = massimo(*c.norma, m);
-    if (c.punto)
-        m = std::max(m, *c.punto);
+    for (const std::optional<double>& punto : {c.punto, c.punto_fissato})
+        if (punto)
+            m = std::max(m, *punto);
     return m;
 }
 
-// A cross one character cell wide at the world point (x, y), and "Calcola" beside it.
-void segna_oscillatore(double x, double y)
+// A cross one character cell wide at the world point (x, y), and `nome` beside it.
+void segna_oscillatore(double x, double y, int colore = colore_fucsia, const std::string& nome = "Calcola")
 {
     auto& s = Wgraf1g;
-    scegli_colore(colore_fucsia);
+    scegli_colore(colore);
     s.mappa_attiva = 1;
     const double dx = s.cella_x / s.scala_x, dy = s.cella_y / s.scala_y;
     segmento(x - dx, y - dy, x + dx, y + dy);
     segmento(x - dx, y + dy, x + dx, y - dy);
-    scrivi("Calcola", x + dx, y + 3 * dy);
+    scrivi(nome, x + dx, y + 3 * dy);
     s.mappa_attiva = 0;
 }
 
@@ -241,6 +249,8 @@ void grafico_spettro(const dati_grafico_spettro& d, std::size_t pagina)
         traccia_polilinea(*c.norma, colore_nero);
     if (c.fascia)
         traccia_polilinea(*c.fascia, colore_grigio);
+    if (c.punto_fissato)
+        segna_oscillatore(d.fissato->periodo, *c.punto_fissato, colore_grigio, "fissata");
     if (c.punto)
         segna_oscillatore(d.oscillatore->periodo, *c.punto);
 

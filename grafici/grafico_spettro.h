@@ -30,6 +30,8 @@ struct dati_grafico_spettro {
     std::optional<spettro_norma> norma;       // drawn on the PSa and Sa pages
     std::string nome_norma;                   // "NTC 2018 orizzontale, suolo B, T1"
     std::optional<punto_oscillatore> oscillatore;
+    // The oscillator of a kept run, marked in grey to compare with.
+    std::optional<punto_oscillatore> fissato;
     std::optional<std::pair<double, double>> fascia;  // 0.9·Se drawn over [da, a] s
     double periodo_massimo = 4.0;             // x axis from 0, linear
 };

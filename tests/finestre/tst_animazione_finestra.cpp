@@ -3,13 +3,16 @@
 #include "core/schemi.h"
 #include "finestre/pannello_animazione.h"
 #include "qt_comune/disegno_animazione.h"
+#include "qt_comune/gif_animata.h"
 
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -50,6 +53,7 @@ private slots:
     void il_cursore_sposta_il_tempo();
     void avvia_pausa_da_capo();
     void la_massa_si_sposta_dei_pixel_della_scala();
+    void gif_dall_istante_sullo_schermo();
 
 private:
     registrazione r_;
@@ -141,6 +145,27 @@ void tst_animazione_finestra::la_massa_si_sposta_dei_pixel_della_scala()
     QVERIFY2(std::abs(atteso) > 20.0, "la massa si muove visibilmente");
     QVERIFY2(std::abs(bordo(picco) - fermo - atteso) <= 2.0,
              qPrintable(QString("%1 pixel invece di %2").arg(bordo(picco) - fermo).arg(atteso)));
+}
+
+// The file is the command line's GIF from the same instant; a folder that is not
+// there gives one line and no file.
+void tst_animazione_finestra::gif_dall_istante_sullo_schermo()
+{
+    QTemporaryDir cartella;
+    pannello_animazione pannello;
+    pannello.mostra(r_, x_);
+    pannello.imposta_tempo(2.0);
+    const QString file = cartella.filePath("oscillatore.gif");
+    QCOMPARE(QString::fromStdString(pannello.salva_gif_in(file.toStdString())), QString());
+    QFile scritto(file);
+    QVERIFY(scritto.open(QIODevice::ReadOnly));
+    opzioni_gif da_riga_di_comando;
+    da_riga_di_comando.da = 2.0 - pannello.scena().inizio;
+    QVERIFY(scritto.readAll().toStdString() == gif_animazione(r_, x_, da_riga_di_comando));
+
+    const QString altrove = cartella.filePath("manca/oscillatore.gif");
+    QVERIFY(!pannello.salva_gif_in(altrove.toStdString()).empty());
+    QVERIFY(!QFile::exists(altrove));
 }
 
 QTEST_MAIN(tst_animazione_finestra)

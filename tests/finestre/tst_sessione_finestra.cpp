@@ -1,13 +1,19 @@
 #include "core/file_sessione.h"
+#include "finestre/dialogo_impostazioni.h"
 #include "finestre/unit_ondalia.h"
 #include "qt_comune/avvisi.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <memory>
 
@@ -59,6 +65,7 @@ private slots:
     void rovinata_apre_quello_che_puo_in_una_riga();
     void non_sessione_non_cambia_nulla();
     void recenti_in_cima_l_ultima();
+    void impostazioni_ricordate_alla_prossima_apertura();
 
 private:
     std::unique_ptr<Tondalia> nuova_finestra();
@@ -73,6 +80,8 @@ void tst_sessione_finestra::init()
     dati_ = std::make_unique<QTemporaryDir>();
     qputenv("ONDALIA_DATI", dati_->path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", dati_->filePath("configurazione").toLocal8Bit());
+    // QSettings reads where the user's settings are once per process: each test's own folder instead.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dati_->filePath("configurazione"));
     avvisi_.clear();
     imposta_registro_avvisi([this](tipo_avviso, const QString& testo) { avvisi_ << testo; });
     QImage immagine(300, 120, QImage::Format_RGB888);
@@ -192,6 +201,49 @@ void tst_sessione_finestra::recenti_in_cima_l_ultima()
     const QStringList recenti = sessioni_recenti();
     QCOMPARE(recenti.mid(0, 2), (QStringList{a, b}));
     QCOMPARE(recenti.count(a), 1);
+}
+
+// Settings accepted in one run are those of the next; a window that does not
+// remember them (every other test's) neither reads nor writes them.
+void tst_sessione_finestra::impostazioni_ricordate_alla_prossima_apertura()
+{
+    const QString conf = dati_->filePath("configurazione/ondalia/ondalia.conf");
+    impostazioni_calcolo accettate;
+    {
+        const auto prima = nuova_finestra();
+        QVERIFY(prima);
+        prima->ricorda_impostazioni();
+        QTimer::singleShot(0, prima.get(), [&] {
+            auto* d = prima->findChild<finestra_impostazioni*>();
+            QVERIFY(d);
+            d->schema->setCurrentIndex(2);
+            d->y0->setText("12.5");
+            d->smorzamenti->setText("2, 10");
+            d->periodo_massimo->setText("3");
+            d->accept();
+        });
+        prima->apri_impostazioni();
+        accettate = prima->impostazioni;
+    }
+    QCOMPARE(accettate.y0_mm, 12.5);
+    QVERIFY2(QFileInfo::exists(conf), qPrintable(avvisi_.join('|')));
+
+    const auto seconda = nuova_finestra();
+    QVERIFY(seconda);
+    QCOMPARE(seconda->impostazioni.y0_mm, 0.0);
+    seconda->ricorda_impostazioni();
+    QCOMPARE(seconda->impostazioni.schema, accettate.schema);
+    QCOMPARE(seconda->impostazioni.y0_mm, 12.5);
+    QCOMPARE(seconda->impostazioni.spettro.smorzamenti, (std::vector<double>{0.02, 0.10}));
+    QCOMPARE(seconda->impostazioni.spettro.periodo_massimo, 3.0);
+    QVERIFY(avvisi_.isEmpty());
+
+    QFile::remove(conf);
+    const auto senza = nuova_finestra();
+    QVERIFY(senza);
+    QTimer::singleShot(0, senza.get(), [&] { senza->findChild<finestra_impostazioni*>()->accept(); });
+    senza->apri_impostazioni();
+    QVERIFY(!QFileInfo::exists(conf));
 }
 
 QTEST_MAIN(tst_sessione_finestra)

@@ -100,6 +100,7 @@ private slots:
     void oltre_mille_periodi_la_curva_a_pezzi_resta_unita();
     void croce_al_periodo_dell_oscillatore_data();
     void croce_al_periodo_dell_oscillatore();
+    void croce_grigia_della_risposta_fissata();
     void norma_solo_sulle_pagine_di_accelerazione_data();
     void norma_solo_sulle_pagine_di_accelerazione();
     void fascia_del_novanta_per_cento_sull_intervallo();
@@ -236,6 +237,33 @@ void tst_grafico_spettro::croce_al_periodo_dell_oscillatore()
         const QPointF centro = QPointF(s.da + s.a) / 2.0;
         QVERIFY2(std::abs(centro.x() - x) <= 1.0 && std::abs(centro.y() - y) <= 1.0,
                  qPrintable(QString("croce a (%1, %2), attesa a (%3, %4)").arg(centro.x()).arg(centro.y()).arg(x).arg(y)));
+    }
+}
+
+// A kept run's cross is grey at its own period and peak, on axes that reach it.
+void tst_grafico_spettro::croce_grigia_della_risposta_fissata()
+{
+    dati_grafico_spettro d;
+    d.s = spettro_di_prova({0.05});
+    punto_oscillatore ora, prima;
+    ora.periodo = 1.0;
+    ora.picchi.psa = 0.5;
+    prima.periodo = 2.0;
+    prima.picchi.psa = 3.0;
+    d.oscillatore = ora;
+    d.fissato = prima;
+    disegna(d, 1);
+
+    QVERIFY(contiene_testo(tela_.righe, "fissata"));
+    QCOMPARE(segmenti_in(tela_.righe, penna_fucsia).size(), std::size_t{2});
+    const std::vector<segmento_tela> croce = segmenti_in(tela_.righe, penna_grigia);
+    QCOMPARE(croce.size(), std::size_t{2});
+    const auto& g = Wgraf1g;
+    QVERIFY(g.mondo_ymax >= 3.0);
+    const QPointF atteso(g.origine_x + 2.0 * g.scala_x, g.altezza_pagina - (g.origine_y + 3.0 * g.scala_y));
+    for (const segmento_tela& s : croce) {
+        const QPointF centro = QPointF(s.da + s.a) / 2.0;
+        QVERIFY(std::abs(centro.x() - atteso.x()) <= 1.0 && std::abs(centro.y() - atteso.y()) <= 1.0);
     }
 }
 
