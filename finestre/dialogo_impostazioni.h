@@ -15,7 +15,9 @@ class QTabWidget;
 // "Impostazioni": the integration scheme, the initial state and the free-vibration
 // record, on a first tab "Calcolo"; the spectrum's dampings, longest period and
 // code spectrum on a second tab "Spettro", whose last line shows the site's
-// values or why there are none. The national grid is read from cartella_reticolo.
+// values or why there are none; the spring, its strength and hardening, and the
+// constant-ductility spectrum's targets and q on a third tab "Legame". The national
+// grid is read from cartella_reticolo.
 class finestra_impostazioni : public QDialog {
     Q_OBJECT
 public:
@@ -46,6 +48,13 @@ public:
     QLabel* riga_norma;
     QCheckBox* solo_campioni;
 
+    QComboBox* legame_molla;
+    QComboBox* resistenza;  // F_y, u_y or R, in the order of resistenza_data
+    QLineEdit* valore_resistenza;
+    QLineEdit* incrudimento;
+    QLineEdit* duttilita;
+    QLineEdit* fattore_q;
+
     // The fields as accepted by the last accept(); the starting values until then.
     const impostazioni_calcolo& valori() const { return valori_; }
 
@@ -60,10 +69,14 @@ signals:
 private:
     QWidget* crea_scheda_calcolo();
     QWidget* crea_scheda_spettro();
+    QWidget* crea_scheda_legame();
     void chiedi_moto_libero();
     // The tab's fields as settings; none, with `messaggio` naming the field, when one is not a number.
     std::optional<impostazioni_spettro> leggi_scheda_spettro(QString& messaggio) const;
     void aggiorna_scheda_spettro();
+    void aggiorna_scheda_legame();
+    // The tab's spring and spectrum choices into valori_; false, with `messaggio`, for a refused field.
+    bool leggi_scheda_legame(QString& messaggio);
 
     impostazioni_calcolo valori_;
     std::filesystem::path cartella_reticolo_;

@@ -100,6 +100,8 @@ contenuto_sessione Tondalia::contenuto_finestra() const
     c.v0 = impostazioni.v0;
     c.schema = impostazioni.schema;
     c.spettro = impostazioni.spettro;
+    c.legame = impostazioni.legame;
+    c.duttilita = impostazioni.duttilita;
     return c;
 }
 
@@ -160,6 +162,8 @@ void Tondalia::apri_sessione_da(const QString& file)
     impostazioni.durata_moto_libero = c.libero.durata;
     impostazioni.passo_moto_libero = c.libero.passo;
     impostazioni.spettro = c.spettro;
+    impostazioni.legame = c.legame;
+    impostazioni.duttilita = c.duttilita;
     {
         const QSignalBlocker senza_segnali(StringGrid1);
         metti_numero(StringGrid1, 0, c.massa);

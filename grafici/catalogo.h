@@ -23,6 +23,8 @@ struct voce_grafico {
     // has nothing for the graph (no record, for the time history).
     bool del_telaio = false;
     bool usa_snervamento = false;  // shows the yielding of the spring: a response with one
+    // Draws the session's constant-ductility spectrum, which must be computed first.
+    bool usa_duttilita = false;
 };
 
 std::span<const voce_grafico> catalogo_grafici();

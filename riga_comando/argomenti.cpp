@@ -419,7 +419,7 @@ std::span<const opzione> opzioni()
          [](richiesta& r, std::string_view v) { r.spostamento_snervamento = v; }},
         {"--riduzione", molla, true, [](richiesta& r, std::string_view v) { r.riduzione = v; }},
         {"--incrudimento", molla, true, [](richiesta& r, std::string_view v) { r.incrudimento = v; }},
-        {"--duttilita", spettro, true, [](richiesta& r, std::string_view v) { r.duttilita = v; }},
+        {"--duttilita", spettro | grafico, true, [](richiesta& r, std::string_view v) { r.duttilita = v; }},
         {"--q", spettro, true, [](richiesta& r, std::string_view v) { r.fattore_q = v; }},
         {"--linea-base", lettura, true,
          [](richiesta& r, std::string_view v) {
@@ -524,17 +524,28 @@ void leggi_analisi_telaio(richiesta& r, std::vector<std::string_view>& posiziona
     rifiuta_se(!r.q.empty() && !norma, "--q vale con uno spettro di norma");
 }
 
+// The number of the constant-ductility spectrum's graph.
+int numero_duttilita()
+{
+    const auto voci = catalogo_grafici();
+    return std::ranges::find_if(voci, &voce_grafico::usa_duttilita)->numero;
+}
+
 // A frame's graph reads --smorzamento as the frame's, in per cent; the frame's
 // options and a code spectrum are refused for the oscillator's graphs.
 void leggi_grafico_telaio(richiesta& r, bool smorzamento_dato)
 {
-    if (grafico_numero(r.grafico)->del_telaio) {
+    const voce_grafico& voce = *grafico_numero(r.grafico);
+    rifiuta_se(!r.duttilita.empty() && !voce.usa_duttilita,
+               "--duttilita vale per il grafico " + std::to_string(numero_duttilita()) +
+                   " (spettro a duttilità costante)");
+    if (voce.del_telaio) {
         if (smorzamento_dato)
             r.smorzamento_telaio = r.smorzamento;
         return;
     }
-    rifiuta_se(!r.masse.empty() || !r.rigidezze.empty() || !r.colonne.empty() || !r.rayleigh.empty() || !r.q.empty() ||
-                   r.cqc,
+    rifiuta_se(!r.masse.empty() || !r.rigidezze.empty() || !r.colonne.empty() || !r.rayleigh.empty() ||
+                   (!r.q.empty() && !voce.usa_duttilita) || r.cqc,
                "le opzioni del telaio valgono per i grafici del telaio, da 15 a 18");
 }
 
@@ -710,6 +721,8 @@ std::string testo_aiuto()
            "                  [--finestra LxA] [PARAMETRI | TELAIO [NORMA [--q Q]]]\n"
            "                  [LETTURA] [REGISTRAZIONE]\n"
            "      calcola e disegna il grafico N in un file; scrive il nome di ogni file\n"
+           "      (il grafico 10, lo spettro a duttilità costante, legge anche --xi,\n"
+           "      --periodo-max, NORMA, --duttilita MU[,MU...] e --q Q)\n"
            "  ondalia spettro [SPETTRO] [NORMA] [--formato F] [-o FILE] [LETTURA]\n"
            "                  [REGISTRAZIONE...]\n"
            "      lo spettro di risposta elastico di ogni registrazione, in CSV sullo\n"
