@@ -363,12 +363,22 @@ constexpr unsigned ogni_comando = calcolo | lettura;
 constexpr std::array<std::string_view, 9> opzioni_norma = {"--norma", "--ag",   "--f0",         "--tc",   "--sito",
                                                            "--tr",    "--suolo", "--topografia", "--quota"};
 
-bool norma_tra(const std::vector<std::string>& argomenti)
+// The options that choose the oscillator's spring: given beside a session, they replace its spring.
+constexpr std::array<std::string_view, 5> opzioni_molla = {"--legame", "--snervamento", "--spostamento-snervamento",
+                                                           "--riduzione", "--incrudimento"};
+
+bool tra(const std::vector<std::string>& argomenti, std::span<const std::string_view> opzioni)
 {
     for (const std::string& a : argomenti)
-        if (std::ranges::find(opzioni_norma, std::string_view(a).substr(0, a.find('='))) != opzioni_norma.end())
+        if (std::ranges::find(opzioni, std::string_view(a).substr(0, a.find('='))) != opzioni.end())
             return true;
     return false;
+}
+
+void senza_molla(richiesta& r)
+{
+    r.legame_molla.reset();
+    r.snervamento = r.spostamento_snervamento = r.riduzione = r.incrudimento = "";
 }
 
 void senza_norma(richiesta& r)
@@ -573,10 +583,13 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti, const richi
         r.cosa = comando::versione;
         return r;
     }
-    if (norma_tra(argomenti))
+    if (tra(argomenti, opzioni_norma))
         senza_norma(r);
     const std::string& nome_comando = argomenti.front();
     r.cosa = comando_da(nome_comando);
+    // A session's spring is the oscillator's; an inelastic spectrum's law is the spectrum's own.
+    if (r.cosa == comando::spettro || tra(argomenti, opzioni_molla))
+        senza_molla(r);
 
     std::vector<std::string_view> posizionali;
     bool formato_dato = false, pagina_data = false, smorzamento_dato = false, solo_posizionali = false;
