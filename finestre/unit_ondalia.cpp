@@ -701,6 +701,7 @@ void Tondalia::calcola_moto()
     if (const std::string avviso = avviso_stabilita(sessione_.dati(), *p); !avviso.empty())
         mostra_avviso(this, QString::fromStdString(avviso));
     std::optional<esito_calcolo> esito;
+    sessione_.imposta_legame(impostazioni.legame);
     try {
         esito = ::calcola_moto(sessione_, *p);
     } catch (const std::invalid_argument& e) {
@@ -831,6 +832,7 @@ void Tondalia::imposta_norma_disegnata()
 bool Tondalia::prepara_duttilita()
 {
     sessione_.imposta_spettro(impostazioni.spettro);
+    sessione_.imposta_duttilita(impostazioni.duttilita);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         sessione_.calcola_spettro_duttilita();

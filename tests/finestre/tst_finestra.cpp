@@ -39,6 +39,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -165,6 +166,10 @@ private:
     void apri_con_dati();
     // The page of graph `numero` the window saves in `file`, after "Calcola".
     void salva_dalla_finestra(int numero, const QString& file);
+    // The first page of graph `numero` as the window saves it after "Calcola" and as
+    // ondalia grafico writes it for `registrazione` with `opzioni`, both in lst at 1920x1080.
+    std::pair<QByteArray, QByteArray> pagina_dai_due_volti(int numero, const QString& registrazione,
+                                                            const QStringList& opzioni);
 
     std::unique_ptr<QTemporaryDir> dati_;
     std::unique_ptr<Tondalia> finestra_;
@@ -1026,6 +1031,17 @@ void tst_finestra::salva_dalla_finestra(int numero, const QString& file)
     QVERIFY2(errore->empty(), errore->c_str());
 }
 
+std::pair<QByteArray, QByteArray> tst_finestra::pagina_dai_due_volti(int numero, const QString& registrazione,
+                                                                     const QStringList& opzioni)
+{
+    const QString lst_finestra = dati_->filePath(QString("finestra_%1.lst").arg(numero));
+    salva_dalla_finestra(numero, lst_finestra);
+    const QString lst_riga = dati_->filePath(QString("riga_%1.lst").arg(numero));
+    const QStringList grafico{"grafico", QString::number(numero), registrazione, "--formato", "lst", "--finestra",
+                              "1920x1080", "-o", lst_riga};
+    return {contenuto_di(lst_finestra), da_riga_di_comando(grafico + opzioni, lst_riga)};
+}
+
 void tst_finestra::stessi_byte_della_riga_di_comando_data()
 {
     // Empty: a free vibration of 3 s at 0.01 s from y0 = 10 mm, whose command
@@ -1116,15 +1132,9 @@ void tst_finestra::stessa_pagina_dello_spettro()
     spettro.sottosuolo = categoria_sottosuolo::B;
     trascina(finestra_.get(), registrazione);
     finestra_->BitBtn1Click();
-    const QString lst_finestra = dati_->filePath("finestra_5.lst");
-    salva_dalla_finestra(5, lst_finestra);
-    const QString lst_riga = dati_->filePath("riga_5.lst");
-    const QByteArray pagina = da_riga_di_comando(
-        QStringList{"grafico", "5", registrazione, "--formato", "lst", "--finestra", "1920x1080", "-o", lst_riga} +
-            opzioni,
-        lst_riga);
+    const auto [finestra, pagina] = pagina_dai_due_volti(5, registrazione, opzioni);
     QVERIFY(!pagina.isEmpty());
-    QCOMPARE(contenuto_di(lst_finestra), pagina);
+    QCOMPARE(finestra, pagina);
     if (norma != int(norma_spettro::nessuna))
         QVERIFY(pagina.contains("suolo B"));
 }
@@ -1206,15 +1216,9 @@ void tst_finestra::duttilita_come_la_riga_di_comando()
     trascina(finestra_.get(), registrazione);
     finestra_->aggiorna_pannello();
     finestra_->BitBtn1Click();
-    const QString lst_finestra = dati_->filePath("finestra_10.lst");
-    salva_dalla_finestra(10, lst_finestra);
-    const QString lst_riga = dati_->filePath("riga_10.lst");
-    const QByteArray pagina = da_riga_di_comando(
-        QStringList{"grafico", "10", registrazione, "--formato", "lst", "--finestra", "1920x1080", "-o", lst_riga} +
-            opzioni,
-        lst_riga);
+    const auto [finestra, pagina] = pagina_dai_due_volti(10, registrazione, opzioni);
     QVERIFY(pagina.contains("SPETTRO A DUTTILIT"));
-    QCOMPARE(contenuto_di(lst_finestra), pagina);
+    QCOMPARE(finestra, pagina);
     QCOMPARE(pagina.contains("Sd = Se/q con q = 3"), norma != int(norma_spettro::nessuna));
 }
 
