@@ -1,6 +1,7 @@
 #include "core/parametri_moto.h"
 
 #include "core/elaborazione.h"
+#include "core/formato.h"
 #include "core/fourier.h"
 #include "core/spettri_norma.h"
 #include "core/spettro.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 
 namespace {
 
@@ -90,15 +92,15 @@ double periodo_medio(const registrazione& r)
 
 } // namespace
 
-std::vector<double> curva_husid(const registrazione& r)
+curva_di_husid curva_husid(const registrazione& r)
 {
-    std::vector<double> h = integrale_quadrato(r);
-    const double totale = h.empty() ? 0.0 : h.back();
-    if (!std::isfinite(totale))
+    curva_di_husid h{integrale_quadrato(r)};
+    h.integrale = h.frazioni.empty() ? 0.0 : h.frazioni.back();
+    if (!std::isfinite(h.integrale))
         throw errore_parametri("L'intensità di Arias della registrazione non è un numero finito: le accelerazioni "
                                "sono fuori scala.");
-    for (double& v : h)
-        v = totale > 0.0 ? v / totale : 0.0;
+    for (double& v : h.frazioni)
+        v = h.integrale > 0.0 ? v / h.integrale : 0.0;
     return h;
 }
 
@@ -114,16 +116,15 @@ double tempo_husid(const registrazione& r, const std::vector<double>& h, double 
     return r.tempo[i - 1] + quota * (r.tempo[i] - r.tempo[i - 1]);
 }
 
-durate_arias calcola_durate_arias(const registrazione& r, const std::vector<double>& h)
+durate_arias calcola_durate_arias(const registrazione& r, const curva_di_husid& h)
 {
     durate_arias d;
-    const std::vector<double> quadrato = integrale_quadrato(r);
-    if (quadrato.empty())
+    if (h.frazioni.empty())
         return d;
-    d.arias = std::numbers::pi / (2.0 * g) * g * g * quadrato.back();
-    d.t5 = tempo_husid(r, h, 0.05);
-    d.d5_75 = tempo_husid(r, h, 0.75) - d.t5;
-    d.d5_95 = tempo_husid(r, h, 0.95) - d.t5;
+    d.arias = std::numbers::pi / (2.0 * g) * g * g * h.integrale;
+    d.t5 = tempo_husid(r, h.frazioni, 0.05);
+    d.d5_75 = tempo_husid(r, h.frazioni, 0.75) - d.t5;
+    d.d5_95 = tempo_husid(r, h.frazioni, 0.95) - d.t5;
     if (!(std::isfinite(d.arias) && std::isfinite(d.t5) && std::isfinite(d.d5_75) && std::isfinite(d.d5_95)))
         throw errore_parametri("L'intensità di Arias o le sue durate non sono numeri finiti: le accelerazioni o i "
                                "tempi della registrazione sono fuori scala.");
@@ -156,4 +157,35 @@ parametri_moto calcola_parametri_moto(const registrazione& r, double soglia_g, b
         p.tm = periodo_medio(r);
     }
     return p;
+}
+
+namespace {
+
+// Six significant digits, for peaks and parameters of any size.
+std::string breve(double v) { return cifre_significative(v, 6); }
+
+std::string voce(std::string_view nome, double valore, std::string_view unita, const std::string& nota = {})
+{
+    // Aligned by characters, not bytes: "intensità" has an accented letter.
+    const auto caratteri = std::ranges::count_if(nome, [](char c) { return (c & 0xC0) != 0x80; });
+    std::string riga(nome);
+    riga.append(static_cast<std::size_t>(std::max<std::ptrdiff_t>(1, 26 - caratteri)), ' ');
+    return riga + breve(valore) + " " + std::string(unita) + (nota.empty() ? "" : " " + nota) + "\n";
+}
+
+} // namespace
+
+std::string tabella_parametri_moto(const std::string& nome, const registrazione& dati, const parametri_moto& p,
+                                   double soglia)
+{
+    std::string t = "registrazione: " + nome + "\n";
+    if (!dati.origine.elaborazione.empty())
+        t += "elaborazione: " + dati.origine.elaborazione + "\n";
+    return t + voce("PGA", p.pga, "g", "a t = " + breve(p.t_pga) + " s") + voce("PGV", p.pgv, "m/s") +
+           voce("PGD", p.pgd, "m") + voce("intensità di Arias", p.arias, "m/s") + voce("D5-75", p.d5_75, "s") +
+           voce("D5-95", p.d5_95, "s") +
+           voce("durata limitata", p.durata_limitata, "s", "(soglia " + breve(soglia) + " g)") +
+           voce("CAV", p.cav, "m/s") + voce("intensità di Housner", p.housner, "m") +
+           voce("periodo predominante Tp", p.tp, "s") + voce("periodo medio Tm", p.tm, "s") +
+           voce("accelerazione RMS", p.arms, "g", "(su D5-95)");
 }

@@ -2,6 +2,7 @@
 // How strong, how long, at which periods: the ground-motion parameters of a record.
 #include "core/registrazione.h"
 
+#include <string>
 #include <vector>
 
 // g = 9.81 m/s²; integrals by the trapezoidal rule over the samples.
@@ -24,23 +25,32 @@ struct parametri_moto {
 inline constexpr double soglia_durata_limitata = 0.05;  // g
 
 // The Husid curve: ∫a² dt from the first sample to each one, over its value at the last
-// (0 throughout for a record at rest). Throws errore_parametri when ∫a² dt is not
-// finite (accelerations out of scale).
-std::vector<double> curva_husid(const registrazione& r);
+// (0 throughout for a record at rest), and that last value. Throws errore_parametri when
+// ∫a² dt is not finite (accelerations out of scale).
+struct curva_di_husid {
+    std::vector<double> frazioni;
+    double integrale = 0.0;  // ∫a² dt over the whole record, g²·s
+};
+curva_di_husid curva_husid(const registrazione& r);
 
 // The time at which the Husid curve h of r reaches `frazione` (0-1), linear between samples.
 double tempo_husid(const registrazione& r, const std::vector<double>& h, double frazione);
 
-// The Arias intensity [m/s] and the significant durations [s] of a record whose Husid curve
-// is h, and the time t5 [s] at which h reaches 5 %.
+// The Arias intensity [m/s] and the significant durations [s] of a record from its Husid
+// curve h, and the time t5 [s] at which h reaches 5 %.
 struct durate_arias {
     double arias = 0.0, t5 = 0.0, d5_75 = 0.0, d5_95 = 0.0;
 };
 // Throws errore_parametri for values that are not finite (accelerations or times out of scale).
-durate_arias calcola_durate_arias(const registrazione& r, const std::vector<double>& h);
+durate_arias calcola_durate_arias(const registrazione& r, const curva_di_husid& h);
 
 // The parameters of the record as it is (processed or not). The spectral ones need a
 // uniform step (0 otherwise), as does T_m. togli_deriva as for integra_moto. Throws
 // errore_parametri as curva_husid does.
 parametri_moto calcola_parametri_moto(const registrazione& r, double soglia_g = soglia_durata_limitata,
                                       bool togli_deriva = false);
+
+// The parameters as `ondalia parametri` prints them and the window's panel shows them: the
+// record's name, what was done to it, then one aligned line per parameter with its unit.
+std::string tabella_parametri_moto(const std::string& nome, const registrazione& dati, const parametri_moto& p,
+                                   double soglia_g = soglia_durata_limitata);

@@ -1,6 +1,7 @@
 #include "core/scelta_norma.h"
 
 #include "core/formato.h"
+#include "core/lettura_file.h"
 
 #include <array>
 
@@ -75,4 +76,9 @@ std::optional<norma_disegnata> norma_disegnata_di(const scelta_norma& s,
     const parametri_sito sito = sito_scelto(s, griglia);
     return norma_disegnata{*spettro_scelto(s, sito, smorzamento),
                            nome_norma(s) + ", ag " + fisso_senza_zeri(sito.ag, 3) + " g", sito};
+}
+
+reticolo reticolo_della_cartella(const std::filesystem::path& cartella)
+{
+    return leggi_reticolo(leggi_file((cartella / file_reticolo).string()));
 }

@@ -3,6 +3,7 @@
 #include "core/spettri_norma.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,6 +14,9 @@ enum class norma_spettro : std::uint8_t { nessuna, ntc_orizzontale, ntc_vertical
 
 // Name of the national grid's file, beside the program.
 inline constexpr std::string_view file_reticolo = "reticolo_parametri_spettrali.csv";
+
+// The national grid of the data folder. Throws errore_lettura naming the file.
+reticolo reticolo_della_cartella(const std::filesystem::path& cartella);
 
 // The code spectrum and its site. NTC 2018 takes the site's ag [g], F0, TC* [s] as
 // typed, or from the national grid at these coordinates (degrees) and return period

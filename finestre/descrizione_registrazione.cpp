@@ -10,11 +10,17 @@
 
 namespace {
 
-std::string pga(const registrazione& r)
+double massimo_assoluto(const registrazione& r)
 {
     double massimo = 0.0;
     for (double a : r.acc_suolo)
         massimo = std::max(massimo, std::abs(a));
+    return massimo;
+}
+
+std::string pga(const registrazione& r)
+{
+    const double massimo = massimo_assoluto(r);
     std::string testo = "PGA " + tre_cifre(massimo) + " g";
     const origine_registrazione& o = r.origine;
     if (o.unita.empty() || unita_per_g(o.unita) == 1.0)
@@ -52,4 +58,13 @@ std::string descrizione_registrazione(const registrazione& r)
     aggiungi(seconda, "data ", o.data);
     aggiungi(seconda, "componente ", o.componente);
     return seconda.empty() ? prima : prima + "\n" + seconda;
+}
+
+std::string descrizione_elaborata(const registrazione& letta, const registrazione& elaborata)
+{
+    const std::string come_letta = descrizione_registrazione(letta);
+    if (elaborata.origine.elaborazione.empty())
+        return come_letta;
+    return come_letta + "\nelaborata: " + elaborata.origine.elaborazione + " · " +
+           std::to_string(elaborata.num_punti()) + " campioni · PGA " + tre_cifre(massimo_assoluto(elaborata)) + " g";
 }

@@ -9,3 +9,7 @@
 // The PGA in the file's unit is the one its header states, else the largest
 // sample converted; the step is the one the stability panel uses.
 std::string descrizione_registrazione(const registrazione& r);
+
+// The line above of the record as read, then, when it was processed, what was done and
+// the processed record's samples and PGA.
+std::string descrizione_elaborata(const registrazione& letta, const registrazione& elaborata);

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -97,6 +98,7 @@ finestra_impostazioni::finestra_impostazioni(const impostazioni_calcolo& attuali
     schede = new QTabWidget(this);
     schede->addTab(crea_scheda_calcolo(), QStringLiteral("Calcolo"));
     schede->addTab(crea_scheda_spettro(), QStringLiteral("Spettro"));
+    schede->addTab(crea_scheda_elaborazione(), QStringLiteral("Elaborazione"));
     schede->addTab(crea_scheda_legame(), QStringLiteral("Legame"));
     auto* pulsanti = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     pulsanti->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annulla"));
@@ -238,7 +240,8 @@ void finestra_impostazioni::aggiorna_scheda_legame()
     incrudimento->setEnabled(tipo == legame::bilineare || tipo == legame::clough);
 }
 
-bool finestra_impostazioni::leggi_scheda_legame(QString& messaggio)
+std::optional<std::pair<scelta_legame, scelte_duttilita>> finestra_impostazioni::leggi_scheda_legame(
+    QString& messaggio) const
 {
     scelta_legame l;
     l.tipo = static_cast<legame>(legame_molla->currentIndex());
@@ -251,30 +254,28 @@ bool finestra_impostazioni::leggi_scheda_legame(QString& messaggio)
             messaggio = QStringLiteral("%1: \"%2\" non è un numero.")
                             .arg(valore ? QStringLiteral("incrudimento") : resistenza->currentText(),
                                  (valore ? incrudimento : valore_resistenza)->text());
-            return false;
+            return std::nullopt;
         }
         l.valore = l.data == resistenza_data::spostamento ? *valore / 1000 : *valore;
         l.incrudimento = *alfa;
         if (const std::string_view rifiuto = rifiuto_scelta_legame(l); !rifiuto.empty()) {
             messaggio = QString::fromUtf8(rifiuto.data(), static_cast<qsizetype>(rifiuto.size()));
-            return false;
+            return std::nullopt;
         }
     }
     std::string errore;
     const std::optional<std::vector<double>> obiettivi = leggi_duttilita(duttilita->text().toStdString(), errore);
     if (!obiettivi) {
         messaggio = QString::fromStdString(errore);
-        return false;
+        return std::nullopt;
     }
     const std::optional<double> q = converti_numero(fattore_q->text().toStdString());
     if (!q || !std::isfinite(*q) || !(*q == 0.0 || *q >= 1.0)) {
         messaggio = QStringLiteral("Fattore di comportamento q \"%1\": serve 0 (nessuno) o un numero non minore di 1.")
                         .arg(fattore_q->text());
-        return false;
+        return std::nullopt;
     }
-    valori_.legame = l;
-    valori_.duttilita = {*obiettivi, *q};
-    return true;
+    return std::pair{l, scelte_duttilita{*obiettivi, *q}};
 }
 
 std::optional<impostazioni_spettro> finestra_impostazioni::leggi_scheda_spettro(QString& messaggio) const
@@ -334,6 +335,168 @@ void finestra_impostazioni::aggiorna_scheda_spettro()
     static_cast<riga_elisa*>(riga_norma)->metti(s ? QString::fromStdString(::riga_norma(*s, cartella_reticolo_)) : messaggio);
 }
 
+namespace {
+
+enum indice_filtro { nessun_filtro, passa_banda, solo_passa_alto, solo_passa_basso };
+
+constexpr int ordine_predefinito = opzioni_elaborazione{}.ordine;
+
+// A corner's field: empty until one is written.
+QString frequenza_in_campo(const std::optional<double>& f) { return f ? numero_in_campo(*f) : QString(); }
+
+} // namespace
+
+QWidget* finestra_impostazioni::crea_scheda_elaborazione()
+{
+    auto* scheda = new QWidget;
+    const auto con_nome = [](auto* w, const char* nome) {
+        w->setObjectName(QString::fromLatin1(nome));
+        return w;
+    };
+    linea_base = con_nome(scelta(scheda, {"nessuna", "media (ordine 0)", "retta (ordine 1)", "parabola (ordine 2)",
+                                          "cubica (ordine 3)"}, 0),
+                          "linea_base");
+    rastremazione = con_nome(new QLineEdit(scheda), "rastremazione");
+    filtro = con_nome(scelta(scheda, {"nessuno", "passa-banda", "passa-alto", "passa-basso"}, 0), "filtro");
+    ordine = con_nome(new QSpinBox(scheda), "ordine");
+    ordine->setRange(1, ordine_filtro_massimo);
+    passa_alto = con_nome(new QLineEdit(scheda), "passa_alto");
+    passa_basso = con_nome(new QLineEdit(scheda), "passa_basso");
+    causale = con_nome(new QCheckBox(QStringLiteral("causale: una sola passata in avanti (altrimenti avanti e "
+                                                    "indietro, a fase nulla)"),
+                                     scheda),
+                       "causale");
+    togli_deriva = con_nome(new QCheckBox(QStringLiteral("togli la tendenza lineare dello spostamento"), scheda),
+                            "togli_deriva");
+    come_archivio = con_nome(new QPushButton(QStringLiteral("come l'archivio"), scheda), "come_archivio");
+    come_archivio->setToolTip(QStringLiteral("Come ESM e ITACA elaborano le registrazioni corrette: media tolta, "
+                                             "rastremazione coseno 5 %, Butterworth passa-banda di ordine 2 "
+                                             "acausale, con le frequenze d'angolo scritte o, se mancano, quelle "
+                                             "dichiarate dal file"));
+    riga_elaborazione = con_nome(new riga_elisa(scheda), "riga_elaborazione");
+    riga_elaborazione->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    riga_elaborazione->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    mostra_elaborazione(valori_.elaborazione);
+
+    auto* campi = new QFormLayout(scheda);
+    campi->addRow(QStringLiteral("linea di base tolta (minimi quadrati)"), linea_base);
+    campi->addRow(QStringLiteral("rastremazione coseno [%] per estremo (0-50)"), rastremazione);
+    campi->addRow(QStringLiteral("filtro di Butterworth, ordine"), in_riga({{"", filtro}, {"", ordine}}));
+    campi->addRow(QStringLiteral("frequenze d'angolo FL, FH [Hz]"), in_riga({{"", passa_alto}, {"", passa_basso}}));
+    campi->addRow(causale);
+    campi->addRow(togli_deriva);
+    campi->addRow(QStringLiteral("scelta degli archivi ESM/ITACA"), come_archivio);
+    campi->addRow(riga_elaborazione);
+
+    for (QLineEdit* c : {rastremazione, passa_alto, passa_basso})
+        connect(c, &QLineEdit::textChanged, this, &finestra_impostazioni::aggiorna_scheda_elaborazione);
+    for (QComboBox* c : {linea_base, filtro})
+        connect(c, &QComboBox::currentIndexChanged, this, &finestra_impostazioni::aggiorna_scheda_elaborazione);
+    connect(ordine, &QSpinBox::valueChanged, this, &finestra_impostazioni::aggiorna_scheda_elaborazione);
+    for (QCheckBox* c : {causale, togli_deriva})
+        connect(c, &QCheckBox::toggled, this, &finestra_impostazioni::aggiorna_scheda_elaborazione);
+    connect(come_archivio, &QPushButton::clicked, this, &finestra_impostazioni::scegli_come_archivio);
+    aggiorna_scheda_elaborazione();
+    return scheda;
+}
+
+void finestra_impostazioni::mostra_elaborazione(const scelte_elaborazione& e)
+{
+    linea_base->setCurrentIndex(e.linea_base.value_or(-1) + 1);
+    rastremazione->setText(numero_in_campo(e.rastremazione.value_or(0.0)));
+    filtro->setCurrentIndex(e.passa_alto && e.passa_basso ? passa_banda
+                            : e.passa_alto                ? solo_passa_alto
+                            : e.passa_basso               ? solo_passa_basso
+                                                          : nessun_filtro);
+    ordine->setValue(e.ordine.value_or(ordine_predefinito));
+    passa_alto->setText(frequenza_in_campo(e.passa_alto));
+    passa_basso->setText(frequenza_in_campo(e.passa_basso));
+    causale->setChecked(e.causale);
+    togli_deriva->setChecked(e.togli_deriva);
+}
+
+std::optional<scelte_elaborazione> finestra_impostazioni::leggi_scheda_elaborazione(QString& messaggio) const
+{
+    scelte_elaborazione e;
+    const auto numero = [&messaggio](const QLineEdit* campo, const char* nome) -> std::optional<double> {
+        const std::optional<double> v = converti_numero(campo->text().toStdString());
+        if (!v)
+            messaggio = QStringLiteral("%1: \"%2\" non è un numero.").arg(QString::fromUtf8(nome), campo->text());
+        return v;
+    };
+    if (linea_base->currentIndex() > 0)
+        e.linea_base = linea_base->currentIndex() - 1;
+    const std::optional<double> per_cento = numero(rastremazione, "rastremazione");
+    if (!per_cento)
+        return std::nullopt;
+    if (*per_cento != 0.0)
+        e.rastremazione = *per_cento;
+    const int tipo = filtro->currentIndex();
+    if (tipo == passa_banda || tipo == solo_passa_alto) {
+        e.passa_alto = numero(passa_alto, "frequenza d'angolo FL");
+        if (!e.passa_alto)
+            return std::nullopt;
+    }
+    if (tipo == passa_banda || tipo == solo_passa_basso) {
+        e.passa_basso = numero(passa_basso, "frequenza d'angolo FH");
+        if (!e.passa_basso)
+            return std::nullopt;
+    }
+    if (tipo != nessun_filtro) {
+        e.ordine = ordine->value();
+        e.causale = causale->isChecked();
+    }
+    e.togli_deriva = togli_deriva->isChecked();
+    return e;
+}
+
+// The order and the direction only with a filter; the corners always, for "come l'archivio"
+// too. The last line says what will be done.
+void finestra_impostazioni::aggiorna_scheda_elaborazione()
+{
+    const int tipo = filtro->currentIndex();
+    ordine->setEnabled(tipo != nessun_filtro);
+    causale->setEnabled(tipo != nessun_filtro);
+    QString messaggio;
+    const std::optional<scelte_elaborazione> e = leggi_scheda_elaborazione(messaggio);
+    if (e) {
+        const opzioni_elaborazione o = opzioni_per(*e, registrazione{});
+        messaggio = o.chiesta() || o.togli_deriva ? QString::fromStdString(descrizione(o))
+                                                  : QStringLiteral("nessuna elaborazione: la registrazione si usa "
+                                                                   "com'è letta");
+    }
+    static_cast<riga_elisa*>(riga_elaborazione)->metti(messaggio);
+}
+
+// The corners written, else those the record's header states; without either nothing changes.
+void finestra_impostazioni::scegli_come_archivio()
+{
+    const auto fl = converti_numero(passa_alto->text().toStdString());
+    const auto fh = converti_numero(passa_basso->text().toStdString());
+    std::optional<std::pair<double, double>> angoli;
+    if (fl && fh && *fl > 0.0 && *fh > 0.0)
+        angoli = std::pair{*fl, *fh};
+    else
+        angoli = angoli_dichiarati;
+    if (!angoli) {
+        static_cast<riga_elisa*>(riga_elaborazione)
+            ->metti(QStringLiteral("Per elaborare come l'archivio servono le frequenze d'angolo: scrivile in FL e "
+                                   "FH (il file caricato non le dichiara)."));
+        return;
+    }
+    const opzioni_elaborazione o = ::come_archivio(angoli->first, angoli->second);
+    mostra_elaborazione({.linea_base = o.linea_base, .rastremazione = o.rastremazione, .passa_alto = o.passa_alto,
+                         .passa_basso = o.passa_basso, .ordine = o.ordine, .causale = o.causale,
+                         .togli_deriva = togli_deriva->isChecked()});
+}
+
+void finestra_impostazioni::rifiuta_elaborazione(const QString& messaggio)
+{
+    schede->setCurrentIndex(2);
+    static_cast<riga_elisa*>(riga_elaborazione)->metti(messaggio);
+    mostra_avviso(this, messaggio);
+}
+
 void finestra_impostazioni::accept()
 {
     const auto y = numero_di(this, y0, QStringLiteral("spostamento iniziale"));
@@ -347,11 +510,26 @@ void finestra_impostazioni::accept()
         mostra_avviso(this, messaggio);
         return;
     }
-    if (!leggi_scheda_legame(messaggio)) {
-        schede->setCurrentIndex(2);
+    const std::optional<std::pair<scelta_legame, scelte_duttilita>> legame = leggi_scheda_legame(messaggio);
+    if (!legame) {
+        schede->setCurrentIndex(3);
         mostra_avviso(this, messaggio);
         return;
     }
+    const std::optional<scelte_elaborazione> elaborazione = leggi_scheda_elaborazione(messaggio);
+    if (!elaborazione) {
+        rifiuta_elaborazione(messaggio);
+        return;
+    }
+    if (applica_elaborazione) {
+        if (const std::string rifiuto = applica_elaborazione(*elaborazione); !rifiuto.empty()) {
+            rifiuta_elaborazione(QString::fromStdString(rifiuto));
+            return;
+        }
+    }
+    valori_.elaborazione = *elaborazione;
+    valori_.legame = legame->first;
+    valori_.duttilita = legame->second;
     valori_.spettro = *spettro;
     valori_.schema = schemi_in_ordine.at(static_cast<std::size_t>(schema->currentIndex()));
     valori_.y0_mm = *y;

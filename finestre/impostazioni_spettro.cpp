@@ -1,7 +1,6 @@
 #include "finestre/impostazioni_spettro.h"
 
 #include "core/formato.h"
-#include "core/lettura_file.h"
 #include "core/numeri.h"
 #include "core/registrazione.h"
 
@@ -83,7 +82,7 @@ const reticolo& reticolo_nazionale(const std::filesystem::path& cartella)
     static std::optional<reticolo> letto;
     static std::filesystem::path da;
     if (!letto || da != cartella) {
-        letto = leggi_reticolo(leggi_file((cartella / file_reticolo).string()));
+        letto = reticolo_della_cartella(cartella);
         da = cartella;
     }
     return *letto;

@@ -1,5 +1,6 @@
 #include "finestre/unit_ondalia.h"
 
+#include "core/elaborazione.h"
 #include "core/elenco.h"
 #include "core/formato.h"
 #include "core/lettura_file.h"
@@ -14,6 +15,7 @@
 #include "finestre/dialogo_telaio.h"
 #include "finestre/esporta_csv.h"
 #include "finestre/pannello_animazione.h"
+#include "finestre/pannello_parametri.h"
 #include "finestre/pannello_stabilita.h"
 #include "finestre/stato_grafaria.h"
 #include "finestre/stato_ondalia.h"
@@ -226,6 +228,10 @@ void Tondalia::crea_controlli_aggiunti()
     pulsante_anima = crea_pulsante(this, style()->standardIcon(QStyle::SP_MediaPlay), "anima", {});
     pulsante_anima->setObjectName(QStringLiteral("pulsante_anima"));
     pulsante_anima->setToolTip(QStringLiteral("anima: l'oscillatore in movimento, con il grafico dello spostamento"));
+    pulsante_parametri = new QPushButton(QStringLiteral("Parametri del moto"), this);
+    pulsante_parametri->setObjectName(QStringLiteral("pulsante_parametri"));
+    pulsante_parametri->setToolTip(QStringLiteral("PGA, PGV, PGD, intensità di Arias, durate, CAV, intensità di "
+                                                  "Housner, Tp, Tm, accelerazione RMS della registrazione elaborata"));
     crea_menu_sessione();
     etichetta_registrazione = new QLabel(this);
     etichetta_registrazione->setObjectName(QStringLiteral("etichetta_registrazione"));
@@ -244,6 +250,7 @@ void Tondalia::crea_controlli_aggiunti()
     connect(pulsante_csv, &QPushButton::clicked, this, &Tondalia::esporta_csv);
     connect(pulsante_impostazioni, &QPushButton::clicked, this, &Tondalia::apri_impostazioni);
     connect(pulsante_anima, &QPushButton::clicked, this, &Tondalia::apri_animazione);
+    connect(pulsante_parametri, &QPushButton::clicked, this, &Tondalia::apri_parametri_moto);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this), &QShortcut::activated, this,
             &Tondalia::apri_telaio);
     connect(StringGrid1, &QTableWidget::itemChanged, this, &Tondalia::aggiorna_pannello);
@@ -427,8 +434,13 @@ void Tondalia::disponi_righe_informative()
     pannello_stabilita->setFont(piccolo);
     pannello_stabilita->setGeometry(pannello);
 
+    // "Parametri del moto" at the strip's right end, beside what it is of.
     const int sotto = RichEdit1->geometry().bottom() + 4;
-    etichetta_registrazione->setGeometry(RichEdit1->x(), sotto, RichEdit1->width(), height() - sotto - 2);
+    const QSize pulsante = pulsante_parametri->sizeHint();
+    pulsante_parametri->setGeometry(RichEdit1->geometry().right() - pulsante.width() + 1, sotto, pulsante.width(),
+                                    std::min(pulsante.height(), height() - sotto - 2));
+    etichetta_registrazione->setGeometry(RichEdit1->x(), sotto, RichEdit1->width() - pulsante.width() - 6,
+                                         height() - sotto - 2);
 }
 
 QString Tondalia::percorso_dati(const char* fisso) const
@@ -453,12 +465,20 @@ bool Tondalia::leggi(const QString& percorso, const opzioni_lettura& opzioni)
     } catch (const errore_lettura& e) {
         mostra_errore(this, QString::fromUtf8(e.what()));
         return false;
+    } catch (const errore_elaborazione& e) {
+        mostra_avviso(this, QString::fromUtf8(e.what()));
+        return false;
     }
 }
 
 void Tondalia::carica(registrazione r)
 {
-    carica_registrazione(sessione_, std::move(r));
+    try {
+        carica_registrazione(sessione_, std::move(r));
+    } catch (const errore_elaborazione& e) {
+        mostra_avviso(this, QString::fromUtf8(e.what()));
+        return;
+    }
     registrazione_cambiata();
 }
 
@@ -467,7 +487,7 @@ void Tondalia::registrazione_cambiata()
 {
     RichEdit1->clear();
     RichEdit2->clear();
-    etichetta_registrazione->setText(QString::fromStdString(descrizione_registrazione(sessione_.dati())));
+    etichetta_registrazione->setText(QString::fromStdString(descrizione_elaborata(sessione_.dati_letti(), sessione_.dati())));
     aggiorna_pannello();
 }
 
@@ -571,12 +591,32 @@ void Tondalia::carica_moto_libero(double durata, double passo)
 
 void Tondalia::apri_impostazioni()
 {
+    impostazioni.elaborazione = sessione_.elaborazione();
     finestra_impostazioni dialogo(impostazioni, this, cartella_dati(cartella_programma));
     connect(&dialogo, &finestra_impostazioni::chiesto_moto_libero, this, &Tondalia::carica_moto_libero);
+    if (sessione_.ha_registrazione())
+        dialogo.angoli_dichiarati = ::angoli_dichiarati(sessione_.dati_letti());
+    dialogo.applica_elaborazione = [this](const scelte_elaborazione& e) { return applica_elaborazione(e); };
     if (dialogo.exec() == QDialog::Accepted) {
         impostazioni = dialogo.valori();
         aggiorna_pannello();
     }
+}
+
+std::string Tondalia::applica_elaborazione(const scelte_elaborazione& e)
+{
+    if (e == sessione_.elaborazione())
+        return {};
+    try {
+        sessione_.imposta_elaborazione(e);
+    } catch (const errore_elaborazione& errore) {
+        return errore.what();
+    }
+    impostazioni.elaborazione = e;
+    if (sessione_.ha_registrazione())
+        metti_registrazione(sessione_.dati());
+    registrazione_cambiata();
+    return {};
 }
 
 std::optional<spettro_telaio> Tondalia::norma_per_telaio() const
@@ -593,6 +633,12 @@ std::optional<spettro_telaio> Tondalia::norma_per_telaio() const
     } catch (const std::exception&) {
         return std::nullopt;  // the spectrum's graph says why
     }
+}
+
+void Tondalia::apri_parametri_moto()
+{
+    finestra_parametri_moto pannello(sessione_, this);
+    pannello.exec();
 }
 
 void Tondalia::apri_telaio()

@@ -47,6 +47,7 @@ public:
     QLabel* etichetta_registrazione;     // what was read
     QLabel* pannello_stabilita;          // period, damping and the step against the limit
     QPushButton* pulsante_anima;         // "anima": the oscillator moving
+    QPushButton* pulsante_parametri;     // "Parametri del moto" of the record as processed
     pannello_animazione* animazione = nullptr;  // in its own window, made at the first "anima"
     QPushButton* pulsante_sessione = nullptr;   // "sessione": open, save, the recent ones
     // A session file to open once the window is set up (ondalia --sessione FILE).
@@ -77,6 +78,9 @@ public:
     // The record (or free vibration) of a session; the reader's refusal, or ""
     // when it loaded. A refused one leaves the record loaded before.
     std::string carica_registrazione_di(const contenuto_sessione& c);
+    // Makes `e` the processing of every record, the loaded one processed again; "" or,
+    // having changed nothing, why it is refused.
+    std::string applica_elaborazione(const scelte_elaborazione& e);
 
 public slots:
     void BitBtn1Click();
@@ -97,6 +101,8 @@ public slots:
     // The graph window's sliders moved: k and c into the grid, the response and
     // the page on view computed again at once; the panes when the window closes.
     void parametri_dai_cursori(double rigidezza, double viscosa);
+    // The ground-motion parameters of the record as processed.
+    void apri_parametri_moto();
     // Ctrl+T: the shear frame, under the loaded record.
     void apri_telaio();
     // Loads the free vibration of `durata` s sampled every `passo` s as the record.

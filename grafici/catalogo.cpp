@@ -120,8 +120,8 @@ void spettro_di_fourier(const sessione& s, std::size_t)
 
 void intensita_di_arias(const sessione& s, std::size_t)
 {
-    const std::vector<double> husid = per_la_pagina([&] { return curva_husid(s.dati()); });
-    grafico_arias(s.dati(), husid, per_la_pagina([&] { return calcola_durate_arias(s.dati(), husid); }));
+    const curva_di_husid husid = per_la_pagina([&] { return curva_husid(s.dati()); });
+    grafico_arias(s.dati(), husid.frazioni, per_la_pagina([&] { return calcola_durate_arias(s.dati(), husid); }));
 }
 
 const calcolo_telaio& telaio_di(const sessione& s) { return *s.telaio_calcolato(); }

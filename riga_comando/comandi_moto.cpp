@@ -30,29 +30,6 @@ std::string riga_csv(const std::string& nome, const parametri_moto& p)
     return riga + "\n";
 }
 
-std::string voce(std::string_view nome, double valore, std::string_view unita, const std::string& nota = {})
-{
-    // Aligned by characters, not bytes: "intensità" has an accented letter.
-    const auto caratteri = std::ranges::count_if(nome, [](char c) { return (c & 0xC0) != 0x80; });
-    std::string riga(nome);
-    riga.append(static_cast<std::size_t>(std::max<std::ptrdiff_t>(1, 26 - caratteri)), ' ');
-    return riga + breve(valore) + " " + std::string(unita) + (nota.empty() ? "" : " " + nota) + "\n";
-}
-
-std::string tabella(const std::string& nome, const registrazione& dati, const parametri_moto& p, double soglia)
-{
-    std::string t = "registrazione: " + nome + "\n";
-    if (!dati.origine.elaborazione.empty())
-        t += "elaborazione: " + dati.origine.elaborazione + "\n";
-    return t + voce("PGA", p.pga, "g", "a t = " + breve(p.t_pga) + " s") + voce("PGV", p.pgv, "m/s") +
-           voce("PGD", p.pgd, "m") + voce("intensità di Arias", p.arias, "m/s") + voce("D5-75", p.d5_75, "s") +
-           voce("D5-95", p.d5_95, "s") +
-           voce("durata limitata", p.durata_limitata, "s", "(soglia " + breve(soglia) + " g)") +
-           voce("CAV", p.cav, "m/s") + voce("intensità di Housner", p.housner, "m") +
-           voce("periodo predominante Tp", p.tp, "s") + voce("periodo medio Tm", p.tm, "s") +
-           voce("accelerazione RMS", p.arms, "g", "(su D5-95)");
-}
-
 // Below this share of the largest amplitude the FFT's rounding is all there is, and FFTW's
 // twiddle factors (from libm) differ in their last bits from one processor to another.
 constexpr double rumore_fft = 1e-8;
@@ -140,7 +117,7 @@ int esegui_parametri(const richiesta& r)
             const parametri_moto p = calcola_parametri_moto(dati, soglia, r.elaborazione.togli_deriva);
             if (!r.csv && !testo.empty())
                 testo += '\n';
-            testo += r.csv ? riga_csv(nomi[i], p) : tabella(nomi[i], dati, p, soglia);
+            testo += r.csv ? riga_csv(nomi[i], p) : tabella_parametri_moto(nomi[i], dati, p, soglia);
         });
     return esito | esito_di([&] { scrivi_su_uscita(testo); });
 }

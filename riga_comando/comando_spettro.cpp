@@ -2,7 +2,6 @@
 
 #include "core/elenco.h"
 #include "core/formato.h"
-#include "core/lettura_file.h"
 #include "core/scelta_norma.h"
 #include "core/spettro.h"
 #include "core/testo_csv.h"
@@ -85,13 +84,6 @@ void rifiuta(bool date, std::string_view opzioni, std::string_view perche)
         throw errore_comando(std::string(opzioni) + " " + std::string(perche) + ".");
 }
 
-// The national grid beside the program, or in ONDALIA_DATI.
-reticolo reticolo_nazionale()
-{
-    const std::filesystem::path cartella = cartella_dati(cartella_programma());
-    return leggi_reticolo(leggi_file((cartella / file_reticolo).string()));
-}
-
 // The NTC 2018 site of r into s: typed, or at coordinates of the grid.
 void leggi_sito(const richiesta& r, scelta_norma& s)
 {
@@ -160,7 +152,7 @@ std::optional<norma_disegnata> norma_di(const scelta_norma& s, double smorzament
         s,
         [&]() -> const reticolo& {
             if (!griglia)
-                griglia = reticolo_nazionale();
+                griglia = reticolo_della_cartella(cartella_dati(cartella_programma()));
             return *griglia;
         },
         smorzamento);

@@ -120,7 +120,7 @@ richiesta richiesta_di_sessione(const std::string& file)
     }
 }
 
-contenuto_sessione sessione_di(const richiesta& r)
+contenuto_sessione contenuto_sessione_di(const richiesta& r)
 {
     contenuto_sessione c;
     c.moto_libero = r.cosa == comando::moto_libero;
@@ -149,7 +149,7 @@ contenuto_sessione sessione_di(const richiesta& r)
 void salva_sessione(const richiesta& r)
 {
     try {
-        scrivi_testo_sicuro(r.salva_sessione, testo_sessione(sessione_di(r)));
+        scrivi_testo_sicuro(r.salva_sessione, testo_sessione(contenuto_sessione_di(r)));
     } catch (const errore_sessione& e) {
         throw errore_comando(e.what());
     }

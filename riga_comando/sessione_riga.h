@@ -17,7 +17,7 @@ richiesta richiesta_di_sessione(const std::string& file);
 // The session of the run r: its recording (absolute path), reading options,
 // oscillator, scheme, spectrum choices and, but for spettro, the spring. Throws errore_comando for an option
 // whose value is not taken.
-contenuto_sessione sessione_di(const richiesta& r);
+contenuto_sessione contenuto_sessione_di(const richiesta& r);
 
-// sessione_di(r) written into r.salva_sessione through the safe writing.
+// contenuto_sessione_di(r) written into r.salva_sessione through the safe writing.
 void salva_sessione(const richiesta& r);

@@ -12,6 +12,4 @@ cd "$cartella"
 export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$radice/tests/lsan.supp"
-# tst_avanzamento runs a spectrum of some seconds, far longer under AddressSanitizer than its
-# process timeout; it runs in the Release tests.
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" -E "^tst_avanzamento$"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"

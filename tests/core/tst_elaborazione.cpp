@@ -224,7 +224,7 @@ private slots:
         // Small accelerations and a finite ∫a² dt, at times whose D5-95 exceeds what a double holds.
         registrazione lontana = campiona(0.04, 0.01, [](double) { return 0.1; });
         lontana.tempo = {-1.7e308, -0.85e308, 0.0, 0.85e308, 1.7e308};
-        const std::vector<double> husid = curva_husid(lontana);
+        const curva_di_husid husid = curva_husid(lontana);
         QVERIFY_THROWS_EXCEPTION(errore_parametri, calcola_durate_arias(lontana, husid));
     }
 

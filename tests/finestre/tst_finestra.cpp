@@ -1,3 +1,4 @@
+#include "al_dialogo.h"
 #include "core/calcolo.h"
 #include "core/schemi.h"
 #include "core/testi.h"
@@ -52,20 +53,6 @@ QByteArray file_registrazione(int righe, double passo_acc = 0.001)
         testo += '\n';
     }
     return testo;
-}
-
-// Runs `azione` on the modal dialog of type D that the next command opens; any
-// other modal window is closed, so the command comes back.
-template <typename D, typename F>
-void al_dialogo(F azione)
-{
-    QTimer::singleShot(0, [azione] {
-        QWidget* modale = QApplication::activeModalWidget();
-        if (auto* dialogo = qobject_cast<D*>(modale))
-            azione(dialogo);
-        else if (modale)
-            modale->close();
-    });
 }
 
 // Picks `file` in the next file dialog, with the name filter that starts with `filtro`.
@@ -804,7 +791,7 @@ void tst_finestra::impostazioni_raggiungono_il_calcolo()
                                 "Newmark, accelerazione media (newmark-media)",
                                 "Newmark, accelerazione lineare (newmark-lineare)",
                                 "Esatto, forzante lineare nel passo (esatto)"}));
-    QCOMPARE(schede, 3);
+    QCOMPARE(schede, 4);
     QCOMPARE(int(finestra_->impostazioni.schema), int(schema_integrazione::esatto));
     finestra_->BitBtn1Click();
     parametri esatto = propri;

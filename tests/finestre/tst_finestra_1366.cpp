@@ -77,6 +77,7 @@ void tst_finestra_1366::aggiunte_non_coprono_i_controlli_progettati_data()
     QTest::newRow("Impostazioni") << "pulsante_impostazioni";
     QTest::newRow("pannello") << "pannello_stabilita";
     QTest::newRow("registrazione letta") << "etichetta_registrazione";
+    QTest::newRow("parametri del moto") << "pulsante_parametri";
 }
 
 void tst_finestra_1366::aggiunte_non_coprono_i_controlli_progettati()

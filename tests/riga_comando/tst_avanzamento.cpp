@@ -6,7 +6,12 @@
 #include <cmath>
 #include <memory>
 
-// A long spectrum: 120 000 samples, 400 periods, 60 dampings, some seconds of work.
+#ifndef ONDALIA_CAMPIONI_LUNGA
+#define ONDALIA_CAMPIONI_LUNGA 120000
+#endif
+
+// A long spectrum: 120 000 samples (fewer under the sanitizers), 400 periods, 60 dampings,
+// some seconds of work.
 class tst_avanzamento : public QObject {
     Q_OBJECT
 private slots:
@@ -32,7 +37,7 @@ void tst_avanzamento::initTestCase()
     lavoro_ = std::make_unique<QTemporaryDir>();
     // Two columns, time and acceleration: the fixed columns keep 5000 samples.
     QByteArray testo;
-    for (int i = 0; i < 120000; ++i)
+    for (int i = 0; i < ONDALIA_CAMPIONI_LUNGA; ++i)
         testo += QByteArray::number(i * 0.01, 'f', 2) + ' ' + QByteArray::number(0.3 * std::sin(i * 0.07), 'f', 6) + '\n';
     scrivi(lavoro_->filePath("lunga.txt"), testo);
 }
