@@ -75,11 +75,9 @@ void eulero_semi_implicito(const registrazione& r, const parametri& p, risposta&
     stato_moto moto{p.y0, p.v0};
     double y_prec = moto.y;
     for (std::size_t i = 0; i < n; ++i) {
-        x.esaminati = i + 1;
-        const double t = r.tempo[i];
-        if (i >= 1 && t <= 0.0)
+        if (!prendi_campione(r, i, x))
             continue;
-        x.passo = i >= 1 ? t - r.tempo[i - 1] : 0.0;
+        const double t = r.tempo[i];
         const double acc = r.acc_suolo[i];
         const campione c = avanza(moto, p, acc, x.passo);
         if (fuori_limite(moto.y)) {

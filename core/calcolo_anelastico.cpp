@@ -83,11 +83,9 @@ risposta eulero_semi_implicito(const registrazione& r, const parametri& p, molla
     const double m = p.massa, c = p.costante_viscosa;
     double y = p.y0, v = p.v0, y_prec = y;
     for (std::size_t i = 0; i < n; ++i) {
-        x.esaminati = i + 1;
-        const double t = r.tempo[i];
-        if (i >= 1 && t <= 0.0)
+        if (!prendi_campione(r, i, x))
             continue;
-        x.passo = i >= 1 ? t - r.tempo[i - 1] : 0.0;
+        const double t = r.tempo[i];
         const double acc = r.acc_suolo[i];
         const double a_s = g * acc;
         const double fel = -molla.porta(y).forza(y);

@@ -55,6 +55,25 @@ struct nomi_di<categoria_topografica> {
     }};
 };
 
+template <>
+struct nomi_di<legame> {
+    static constexpr std::array<std::pair<std::string_view, legame>, 4> voci{{
+        {"elastico", legame::elastico},
+        {"elastoplastico", legame::elastoplastico},
+        {"bilineare", legame::bilineare},
+        {"clough", legame::clough},
+    }};
+};
+
+template <>
+struct nomi_di<resistenza_data> {
+    static constexpr std::array<std::pair<std::string_view, resistenza_data>, 3> voci{{
+        {"forza", resistenza_data::forza},
+        {"spostamento", resistenza_data::spostamento},
+        {"riduzione", resistenza_data::riduzione},
+    }};
+};
+
 // ---- Values to JSON and back; false: not a value of that kind ----
 
 json in_json(double x) { return x; }
@@ -164,6 +183,17 @@ bool smorzamenti_ammessi(const std::vector<double>& valori)
     return true;
 }
 
+bool incrudimento_ammesso(double x) { return std::isfinite(x) && x >= 0.0 && x < 1.0; }
+bool q_ammesso(double x) { return std::isfinite(x) && (x == 0.0 || x >= 1.0); }
+
+bool duttilita_ammesse(const std::vector<double>& valori)
+{
+    for (double mu : valori)
+        if (!std::isfinite(mu) || mu < 1.0)
+            return false;
+    return true;
+}
+
 // Every field of the file, in the file's order: a new field is one line here.
 template <typename Visita>
 void per_ogni_campo(contenuto_sessione& c, Visita&& v)
@@ -196,6 +226,20 @@ void per_ogni_campo(contenuto_sessione& c, Visita&& v)
     v("spettro", "sottosuolo", c.spettro.sottosuolo, ogni_valore{});
     v("spettro", "topografia", c.spettro.topografia, ogni_valore{});
     v("spettro", "quota_relativa", c.spettro.quota_relativa, frazione);
+    v("legame", "tipo", c.legame.tipo, ogni_valore{});
+    v("legame", "resistenza", c.legame.data, ogni_valore{});
+    v("legame", "valore", c.legame.valore, finito);
+    v("legame", "incrudimento", c.legame.incrudimento, incrudimento_ammesso);
+    v("duttilita", "obiettivi", c.duttilita.duttilita, duttilita_ammesse);
+    v("duttilita", "q", c.duttilita.q, q_ammesso);
+}
+
+// The groups a file holds only when they are not the defaults: a file without them
+// (one older than them, or of an elastic spring) reads as the defaults.
+bool gruppo_predefinito(std::string_view gruppo, const contenuto_sessione& c)
+{
+    return (gruppo == "legame" && c.legame == scelta_legame{}) ||
+           (gruppo == "duttilita" && c.duttilita == scelte_duttilita{});
 }
 
 // ---- A file cut short still gives what comes before the cut ----
@@ -270,7 +314,8 @@ std::string testo_sessione(const contenuto_sessione& c)
     radice["versione"] = versione;
     contenuto_sessione copia = c;
     per_ogni_campo(copia, [&](const char* gruppo, const char* chiave, const auto& valore, const auto&) {
-        radice[gruppo][chiave] = in_json(valore);
+        if (!gruppo_predefinito(gruppo, c))
+            radice[gruppo][chiave] = in_json(valore);
     });
     try {
         return radice.dump(2, ' ', false) + "\n";
@@ -289,6 +334,12 @@ lettura_sessione leggi_sessione(std::string_view testo, const contenuto_sessione
         throw errore_sessione("non è un file di sessione di ondalia");
 
     lettura_sessione esito{base, {}};
+    if (!albero.errore()) {
+        if (!radice.contains("legame"))
+            esito.contenuto.legame = {};
+        if (!radice.contains("duttilita"))
+            esito.contenuto.duttilita = {};
+    }
     std::vector<std::string> non_letti;
     per_ogni_campo(esito.contenuto, [&](const char* gruppo, const char* chiave, auto& valore, const auto& ammesso) {
         const bool c_e_gruppo = radice.contains(gruppo);

@@ -18,6 +18,9 @@ struct contenuto_sessione {
     double y0_mm = 0.0, v0 = 0.0;                                     // mm, m/s
     schema_integrazione schema = schema_integrazione::eulero_semi_implicito;
     scelte_spettro spettro;
+    // Written only when they are not the defaults, so a file without them is elastic.
+    scelta_legame legame;
+    scelte_duttilita duttilita;
 };
 
 // The oscillator of the file's values, y0 in m.

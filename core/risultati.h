@@ -1,4 +1,5 @@
 #pragma once
+#include "core/valori_registrazione.h"
 #include "core/valori_calcolo.h"
 
 #include <cmath>
@@ -62,3 +63,8 @@ estremi spostamento_ai_tempi(const risposta& x, const std::vector<double>& tempo
 // Range of the graph of all forces: the elastic and inertia extremes, widened to the
 // seismic force's m·9.81·a_g extremes.
 void fissa_intervallo_forze(risposta& r, double massa);
+
+// Sample i of the program's own loop: counted as examined, its step from the time before in
+// x.passo (0 for the first). False for a sample after the first whose time is not
+// positive, which the loop skips.
+bool prendi_campione(const registrazione& r, std::size_t i, risposta& x);

@@ -1,6 +1,7 @@
 #include "finestre/dialogo_impostazioni.h"
 
 #include "core/numeri.h"
+#include "core/resistenza_molla.h"
 #include "core/schemi.h"
 #include "qt_comune/avvisi.h"
 
@@ -20,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <vector>
 #include <optional>
@@ -97,6 +99,7 @@ finestra_impostazioni::finestra_impostazioni(const impostazioni_calcolo& attuali
     schede->addTab(crea_scheda_calcolo(), QStringLiteral("Calcolo"));
     schede->addTab(crea_scheda_spettro(), QStringLiteral("Spettro"));
     schede->addTab(crea_scheda_elaborazione(), QStringLiteral("Elaborazione"));
+    schede->addTab(crea_scheda_legame(), QStringLiteral("Legame"));
     auto* pulsanti = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     pulsanti->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annulla"));
     connect(pulsanti, &QDialogButtonBox::accepted, this, &finestra_impostazioni::accept);
@@ -191,6 +194,88 @@ QWidget* finestra_impostazioni::crea_scheda_spettro()
         connect(c, &QComboBox::currentIndexChanged, this, &finestra_impostazioni::aggiorna_scheda_spettro);
     aggiorna_scheda_spettro();
     return scheda;
+}
+
+QWidget* finestra_impostazioni::crea_scheda_legame()
+{
+    auto* scheda = new QWidget;
+    const scelta_legame& l = valori_.legame;
+    legame_molla = scelta(scheda, {nome_legame(legame::elastico), nome_legame(legame::elastoplastico),
+                                   nome_legame(legame::bilineare), nome_legame(legame::clough)},
+                          static_cast<std::size_t>(l.tipo));
+    legame_molla->setObjectName(QStringLiteral("legame_molla"));
+    resistenza = scelta(scheda,
+                        {"forza di snervamento Fy [N]", "spostamento di snervamento uy [mm]",
+                         "fattore di riduzione R = F0/Fy (F0: forza elastica massima sulla registrazione)"},
+                        static_cast<std::size_t>(l.data));
+    resistenza->setObjectName(QStringLiteral("resistenza"));
+    const double mostrato = l.data == resistenza_data::spostamento ? l.valore * 1000 : l.valore;
+    valore_resistenza = new QLineEdit(l.tipo == legame::elastico ? QString() : numero_in_campo(mostrato), scheda);
+    valore_resistenza->setObjectName(QStringLiteral("valore_resistenza"));
+    incrudimento = new QLineEdit(numero_in_campo(l.incrudimento), scheda);
+    incrudimento->setObjectName(QStringLiteral("incrudimento"));
+    duttilita = new QLineEdit(QString::fromStdString(testo_duttilita(valori_.duttilita.duttilita)), scheda);
+    duttilita->setObjectName(QStringLiteral("duttilita"));
+    fattore_q = new QLineEdit(numero_in_campo(valori_.duttilita.q), scheda);
+    fattore_q->setObjectName(QStringLiteral("fattore_q"));
+
+    auto* campi = new QFormLayout(scheda);
+    campi->addRow(QStringLiteral("legame della molla"), legame_molla);
+    campi->addRow(QStringLiteral("resistenza data come"), resistenza);
+    campi->addRow(QStringLiteral("valore (Fy [N], uy [mm] o R)"), valore_resistenza);
+    campi->addRow(QStringLiteral("incrudimento α (bilineare, clough)"), incrudimento);
+    campi->addRow(QStringLiteral("spettro a duttilità costante: duttilità μ (es. 1.5, 2, 4, 6)"), duttilita);
+    campi->addRow(QStringLiteral("fattore di comportamento q accanto (0: nessuno)"), fattore_q);
+    connect(legame_molla, &QComboBox::currentIndexChanged, this, &finestra_impostazioni::aggiorna_scheda_legame);
+    aggiorna_scheda_legame();
+    return scheda;
+}
+
+// The strength and hardening are open only for a spring that yields, the hardening only where it has one.
+void finestra_impostazioni::aggiorna_scheda_legame()
+{
+    const auto tipo = static_cast<legame>(legame_molla->currentIndex());
+    for (QWidget* w : std::initializer_list<QWidget*>{resistenza, valore_resistenza})
+        w->setEnabled(tipo != legame::elastico);
+    incrudimento->setEnabled(tipo == legame::bilineare || tipo == legame::clough);
+}
+
+std::optional<std::pair<scelta_legame, scelte_duttilita>> finestra_impostazioni::leggi_scheda_legame(
+    QString& messaggio) const
+{
+    scelta_legame l;
+    l.tipo = static_cast<legame>(legame_molla->currentIndex());
+    if (l.tipo != legame::elastico) {
+        l.data = static_cast<resistenza_data>(resistenza->currentIndex());
+        const std::optional<double> valore = converti_numero(valore_resistenza->text().toStdString());
+        const std::optional<double> alfa =
+            l.tipo == legame::elastoplastico ? 0.0 : converti_numero(incrudimento->text().toStdString());
+        if (!valore || !alfa) {
+            messaggio = QStringLiteral("%1: \"%2\" non è un numero.")
+                            .arg(valore ? QStringLiteral("incrudimento") : resistenza->currentText(),
+                                 (valore ? incrudimento : valore_resistenza)->text());
+            return std::nullopt;
+        }
+        l.valore = l.data == resistenza_data::spostamento ? *valore / 1000 : *valore;
+        l.incrudimento = *alfa;
+        if (const std::string_view rifiuto = rifiuto_scelta_legame(l); !rifiuto.empty()) {
+            messaggio = QString::fromUtf8(rifiuto.data(), static_cast<qsizetype>(rifiuto.size()));
+            return std::nullopt;
+        }
+    }
+    std::string errore;
+    const std::optional<std::vector<double>> obiettivi = leggi_duttilita(duttilita->text().toStdString(), errore);
+    if (!obiettivi) {
+        messaggio = QString::fromStdString(errore);
+        return std::nullopt;
+    }
+    const std::optional<double> q = converti_numero(fattore_q->text().toStdString());
+    if (!q || !std::isfinite(*q) || !(*q == 0.0 || *q >= 1.0)) {
+        messaggio = QStringLiteral("Fattore di comportamento q \"%1\": serve 0 (nessuno) o un numero non minore di 1.")
+                        .arg(fattore_q->text());
+        return std::nullopt;
+    }
+    return std::pair{l, scelte_duttilita{*obiettivi, *q}};
 }
 
 std::optional<impostazioni_spettro> finestra_impostazioni::leggi_scheda_spettro(QString& messaggio) const
@@ -425,6 +510,12 @@ void finestra_impostazioni::accept()
         mostra_avviso(this, messaggio);
         return;
     }
+    const std::optional<std::pair<scelta_legame, scelte_duttilita>> legame = leggi_scheda_legame(messaggio);
+    if (!legame) {
+        schede->setCurrentIndex(3);
+        mostra_avviso(this, messaggio);
+        return;
+    }
     const std::optional<scelte_elaborazione> elaborazione = leggi_scheda_elaborazione(messaggio);
     if (!elaborazione) {
         rifiuta_elaborazione(messaggio);
@@ -437,6 +528,8 @@ void finestra_impostazioni::accept()
         }
     }
     valori_.elaborazione = *elaborazione;
+    valori_.legame = legame->first;
+    valori_.duttilita = legame->second;
     valori_.spettro = *spettro;
     valori_.schema = schemi_in_ordine.at(static_cast<std::size_t>(schema->currentIndex()));
     valori_.y0_mm = *y;

@@ -20,7 +20,9 @@ class QTabWidget;
 // record, on a first tab "Calcolo"; the spectrum's dampings, longest period and
 // code spectrum on a second tab "Spettro", whose last line shows the site's
 // values or why there are none; the record's processing on a third tab
-// "Elaborazione". The national grid is read from cartella_reticolo.
+// "Elaborazione"; the spring, its strength and hardening, and the constant-ductility
+// spectrum's targets and q on a fourth tab "Legame". The national grid is read
+// from cartella_reticolo.
 class finestra_impostazioni : public QDialog {
     Q_OBJECT
 public:
@@ -68,6 +70,13 @@ public:
     // changed nothing, why it is refused. None: the choice is only kept.
     std::function<std::string(const scelte_elaborazione&)> applica_elaborazione;
 
+    QComboBox* legame_molla;
+    QComboBox* resistenza;  // F_y, u_y or R, in the order of resistenza_data
+    QLineEdit* valore_resistenza;
+    QLineEdit* incrudimento;
+    QLineEdit* duttilita;
+    QLineEdit* fattore_q;
+
     // The fields as accepted by the last accept(); the starting values until then.
     const impostazioni_calcolo& valori() const { return valori_; }
 
@@ -82,6 +91,7 @@ signals:
 private:
     QWidget* crea_scheda_calcolo();
     QWidget* crea_scheda_spettro();
+    QWidget* crea_scheda_legame();
     void chiedi_moto_libero();
     // The tab's fields as settings; none, with `messaggio` naming the field, when one is not a number.
     std::optional<impostazioni_spettro> leggi_scheda_spettro(QString& messaggio) const;
@@ -94,6 +104,9 @@ private:
     void scegli_come_archivio();
     // Shows the tab with `messaggio` on its last line and in a box.
     void rifiuta_elaborazione(const QString& messaggio);
+    void aggiorna_scheda_legame();
+    // The tab's spring and constant-ductility choices; none, with `messaggio`, for a refused field.
+    std::optional<std::pair<scelta_legame, scelte_duttilita>> leggi_scheda_legame(QString& messaggio) const;
 
     impostazioni_calcolo valori_;
     std::filesystem::path cartella_reticolo_;

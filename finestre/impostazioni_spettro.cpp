@@ -4,19 +4,42 @@
 #include "core/numeri.h"
 #include "core/registrazione.h"
 
+#include <cmath>
 #include <stdexcept>
 
 
-std::optional<std::vector<double>> leggi_smorzamenti(std::string_view testo, std::string& messaggio)
+namespace {
+
+// The items of a list separated by commas, semicolons or blanks.
+std::vector<std::string_view> voci_elenco(std::string_view testo)
 {
-    std::vector<double> smorzamenti;
+    std::vector<std::string_view> voci;
     std::size_t i = 0;
     while (i < testo.size()) {
         const std::size_t fine = testo.find_first_of(",; \t", i);
         const std::string_view voce = testo.substr(i, fine == std::string_view::npos ? std::string_view::npos : fine - i);
         i = fine == std::string_view::npos ? testo.size() : fine + 1;
-        if (voce.empty())
-            continue;
+        if (!voce.empty())
+            voci.push_back(voce);
+    }
+    return voci;
+}
+
+// "2, 5, 10": each value times `scala`, with no trailing zeros.
+std::string testo_elenco(const std::vector<double>& valori, double scala)
+{
+    std::string testo;
+    for (const double x : valori)
+        testo += (testo.empty() ? "" : ", ") + fisso_senza_zeri(scala * x, 4);
+    return testo;
+}
+
+} // namespace
+
+std::optional<std::vector<double>> leggi_smorzamenti(std::string_view testo, std::string& messaggio)
+{
+    std::vector<double> smorzamenti;
+    for (const std::string_view voce : voci_elenco(testo)) {
         const std::optional<double> v = converti_numero(voce);
         if (!v || !(*v >= 0.0 && *v < 100.0)) {
             messaggio = "Smorzamento \"" + std::string(voce) + "\": serve un numero da 0 a meno di 100 (in %).";
@@ -31,13 +54,28 @@ std::optional<std::vector<double>> leggi_smorzamenti(std::string_view testo, std
     return smorzamenti;
 }
 
-std::string testo_smorzamenti(const std::vector<double>& smorzamenti)
+std::optional<std::vector<double>> leggi_duttilita(std::string_view testo, std::string& messaggio)
 {
-    std::string testo;
-    for (const double x : smorzamenti)
-        testo += (testo.empty() ? "" : ", ") + fisso_senza_zeri(100.0 * x, 4);
-    return testo;
+    std::vector<double> duttilita;
+    for (const std::string_view voce : voci_elenco(testo)) {
+        const std::optional<double> v = converti_numero(voce);
+        if (!v || !std::isfinite(*v) || !(*v >= 1.0)) {
+            messaggio = "Duttilità \"" + std::string(voce) + "\": serve un numero finito non minore di 1.";
+            return std::nullopt;
+        }
+        duttilita.push_back(*v);
+    }
+    if (duttilita.empty() || duttilita.size() > duttilita_massime) {
+        messaggio = "Scrivi da una a " + std::to_string(duttilita_massime) +
+                    " duttilità obiettivo, per esempio 1.5, 2, 4, 6.";
+        return std::nullopt;
+    }
+    return duttilita;
 }
+
+std::string testo_duttilita(const std::vector<double>& duttilita) { return testo_elenco(duttilita, 1.0); }
+
+std::string testo_smorzamenti(const std::vector<double>& smorzamenti) { return testo_elenco(smorzamenti, 100.0); }
 
 const reticolo& reticolo_nazionale(const std::filesystem::path& cartella)
 {

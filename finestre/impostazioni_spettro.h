@@ -25,6 +25,14 @@ std::optional<std::vector<double>> leggi_smorzamenti(std::string_view testo, std
 // The percentages as leggi_smorzamenti reads them: "2, 5, 10".
 std::string testo_smorzamenti(const std::vector<double>& smorzamenti);
 
+// The constant-ductility spectrum's targets, separated as the dampings: each a finite
+// number not below 1, from one to duttilita_massime of them. None, with `messaggio` set, otherwise.
+inline constexpr std::size_t duttilita_massime = 8;
+std::optional<std::vector<double>> leggi_duttilita(std::string_view testo, std::string& messaggio);
+
+// The targets as leggi_duttilita reads them: "1.5, 2, 4, 6".
+std::string testo_duttilita(const std::vector<double>& duttilita);
+
 // The national grid in `cartella`, read at the first call and kept; read again
 // only when asked for another folder. Throws errore_lettura.
 const reticolo& reticolo_nazionale(const std::filesystem::path& cartella);

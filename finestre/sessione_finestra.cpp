@@ -75,6 +75,8 @@ void metti_impostazioni(contenuto_sessione& c, const impostazioni_calcolo& i)
     c.v0 = i.v0;
     c.schema = i.schema;
     c.spettro = i.spettro;
+    c.legame = i.legame;
+    c.duttilita = i.duttilita;
 }
 
 impostazioni_calcolo impostazioni_di(const contenuto_sessione& c)
@@ -86,6 +88,8 @@ impostazioni_calcolo impostazioni_di(const contenuto_sessione& c)
     i.durata_moto_libero = c.libero.durata;
     i.passo_moto_libero = c.libero.passo;
     i.spettro = c.spettro;
+    i.legame = c.legame;
+    i.duttilita = c.duttilita;
     return i;
 }
 

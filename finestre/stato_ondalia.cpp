@@ -107,5 +107,8 @@ std::optional<esito_calcolo> calcola_moto(sessione& s, const parametri& p)
     u.costante_viscosa = p.costante_viscosa;
     copia_risultati(u, x);
     Grafaria.pagina = 1;
-    return esito_calcolo{tabella_moto(s.dati(), x), righe_riepilogo(s.dati(), x), x.instabile};
+    std::vector<std::string> riepilogo = righe_riepilogo(s.dati(), x);
+    const std::vector<std::string> snervamento = righe_snervamento(s.dati(), x, s.oscillatore());
+    riepilogo.insert(riepilogo.end(), snervamento.begin(), snervamento.end());
+    return esito_calcolo{tabella_moto(s.dati(), x), std::move(riepilogo), x.instabile};
 }

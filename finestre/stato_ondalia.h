@@ -115,7 +115,8 @@ void carica_moto_libero(sessione& s, const scelta_moto_libero& scelta);
 struct esito_calcolo {
     // The time-table pane, "file:" line first, lines joined by '\n'.
     std::string tabella;
-    // The sixteen lines of the summary pane.
+    // The summary pane: the sixteen lines, then for a spring that yields the lines of
+    // righe_snervamento, as the command line writes them.
     std::vector<std::string> riepilogo;
     // The loop stopped at a sample whose displacement went past 1 m or was not a number.
     bool instabile = false;
@@ -124,5 +125,7 @@ struct esito_calcolo {
 // Computes the record of the session s with the parameters p and copies the
 // response into unit_ondalia: massa, costante_elastica and costante_viscosa,
 // the series, extremes, work sums and force range; sets Grafaria.pagina to 1.
-// No value when the session holds no record: then nothing changes.
+// No value when the session holds no record: then nothing changes. Throws
+// std::invalid_argument (Italian text) for a spring the session cannot have: then nothing
+// changes in unit_ondalia.
 std::optional<esito_calcolo> calcola_moto(sessione& s, const parametri& p);

@@ -359,10 +359,13 @@ void Tondalia::disponi_pulsanti(int W, int H)
     for (const voce_grafico& grafico : catalogo_grafici())
         if (!grafico.del_telaio)
             scelta_grafico->button(grafico.numero - 1)->setText(testo_di(grafico.nome));
-    // Beyond what a 768-line screen holds at the style's spacing, the items close up.
+    // Beyond what a 768-line screen holds at the style's spacing, the items close up,
+    // then their type gets smaller, down to 10 points.
     RadioGroup1->layout()->setSpacing(-1);
     if (RadioGroup1->sizeHint().height() > tronca(0.5 * H))
         RadioGroup1->layout()->setSpacing(0);
+    for (int punti = 13; punti >= 10 && RadioGroup1->sizeHint().height() > tronca(0.5 * H); --punti)
+        RadioGroup1->setFont(font_di("times new roman", punti));
     // Seven items: as tall as the list of recordings, which takes the same place,
     // or as their font needs, within the summary pane's height.
     const int altezza_scelta = std::min(std::max(tronca(0.3 * H), RadioGroup1->sizeHint().height()), tronca(0.5 * H));
@@ -518,6 +521,8 @@ void Tondalia::parametri_cambiati()
     std::string messaggio;
     if (const std::optional<parametri> p = parametri_griglia(messaggio))
         sessione_.imposta_parametri(*p);
+    sessione_.imposta_legame(impostazioni.legame);
+    sessione_.imposta_duttilita(impostazioni.duttilita);
 }
 
 void Tondalia::aggiorna_pannello()
@@ -742,7 +747,14 @@ void Tondalia::calcola_moto()
     setWindowTitle(testo_di(titolo_calcolo));
     if (const std::string avviso = avviso_stabilita(sessione_.dati(), *p); !avviso.empty())
         mostra_avviso(this, QString::fromStdString(avviso));
-    const std::optional<esito_calcolo> esito = ::calcola_moto(sessione_, *p);
+    std::optional<esito_calcolo> esito;
+    sessione_.imposta_legame(impostazioni.legame);
+    try {
+        esito = ::calcola_moto(sessione_, *p);
+    } catch (const std::invalid_argument& e) {
+        mostra_avviso(this, QString::fromUtf8(e.what()));
+        return;
+    }
     if (!esito) {
         mostra_avviso(this, testo_di(messaggio_manca_accelerogramma));
         return;
@@ -819,7 +831,7 @@ bool Tondalia::prepara_grafico(int indice)
         mostra_avviso(this, QString::fromStdString(perche));
         return false;
     }
-    if (voce->usa_spettro && !prepara_spettro())
+    if ((voce->usa_spettro && !prepara_spettro()) || (voce->usa_duttilita && !prepara_duttilita()))
         return false;
     scegli_grafico(sessione_, *voce);
     return true;
@@ -847,15 +859,37 @@ bool Tondalia::prepara_spettro()
         mostra_avviso(this, QString::fromUtf8(e.what()));
         return false;
     }
+    imposta_norma_disegnata();
+    return true;
+}
+
+void Tondalia::imposta_norma_disegnata()
+{
     std::optional<norma_disegnata> norma;
     try {
-        norma = norma_di(s, cartella_dati(cartella_programma));
+        norma = norma_di(impostazioni.spettro, cartella_dati(cartella_programma));
     } catch (const errore_parametri& e) {
         mostra_avviso(this, QStringLiteral("Spettro di norma non disegnato: %1").arg(QString::fromUtf8(e.what())));
     } catch (const errore_lettura& e) {
         mostra_avviso(this, QStringLiteral("Spettro di norma non disegnato: %1").arg(QString::fromUtf8(e.what())));
     }
     sessione_.imposta_norma(std::move(norma));
+}
+
+bool Tondalia::prepara_duttilita()
+{
+    sessione_.imposta_spettro(impostazioni.spettro);
+    sessione_.imposta_duttilita(impostazioni.duttilita);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        sessione_.calcola_spettro_duttilita();
+    } catch (const errore_parametri& e) {
+        QApplication::restoreOverrideCursor();
+        mostra_avviso(this, QString::fromUtf8(e.what()));
+        return false;
+    }
+    QApplication::restoreOverrideCursor();
+    imposta_norma_disegnata();
     return true;
 }
 
@@ -898,9 +932,15 @@ void Tondalia::parametri_dai_cursori(double rigidezza, double viscosa)
     if (!p || !sessione_.ha_registrazione() || !Grafaria.grafico)
         return;
     const std::size_t pagina = Grafaria.pagina;
-    ::calcola_moto(sessione_, *p);
+    try {
+        ::calcola_moto(sessione_, *p);
+    } catch (const std::invalid_argument& e) {
+        mostra_avviso(this, QString::fromUtf8(e.what()));
+        return;
+    }
     pannelli_da_rifare_ = true;
-    if (Grafaria.grafico->usa_spettro && !prepara_spettro())
+    if ((Grafaria.grafico->usa_spettro && !prepara_spettro()) ||
+        (Grafaria.grafico->usa_duttilita && !prepara_duttilita()))
         return;
     Grafaria.pagine = Grafaria.grafico->pagine(sessione_);
     Grafaria.pagina = std::max<std::size_t>(1, std::min(pagina, Grafaria.pagine));

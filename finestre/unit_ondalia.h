@@ -140,6 +140,11 @@ private:
     // The session's spectrum and code spectrum for its page, from the settings;
     // false, after telling the user why, when the record has no spectrum.
     bool prepara_spettro();
+    // The session's constant-ductility spectrum and code spectrum for its pages, from the
+    // settings; false, after telling the user why, when the record has none.
+    bool prepara_duttilita();
+    // The settings' code spectrum into the session; a message when it cannot be had.
+    void imposta_norma_disegnata();
     // The settings' horizontal code spectrum for the frame's dialog; none when
     // they choose none or it cannot be computed.
     std::optional<spettro_telaio> norma_per_telaio() const;

@@ -108,6 +108,21 @@ std::size_t una_pagina(const sessione&) { return 1; }
 
 void ciclo_isteretico(const sessione& s, std::size_t) { grafico_ciclo_isteretico(*s.risposta_calcolata()); }
 
+std::size_t pagine_della_duttilita(const sessione&) { return pagine_duttilita; }
+
+void spettro_a_duttilita_costante(const sessione& s, std::size_t pagina)
+{
+    dati_grafico_duttilita d;
+    d.s = *s.spettro_duttilita_calcolato();
+    d.titolo = titolo_spettro(s.dati());
+    if (s.norma()) {
+        d.norma = s.norma()->valori;
+        d.nome_norma = s.norma()->nome;
+    }
+    d.q = s.duttilita_scelta().q;
+    grafico_duttilita(d, pagina);
+}
+
 void spettro_di_fourier(const sessione& s, std::size_t)
 {
     dati_grafico_fourier d;
@@ -144,7 +159,7 @@ std::size_t pagine_taglio_base(const sessione& s)
 }
 void taglio_base(const sessione& s, std::size_t pagina) { grafico_taglio_base(*telaio_di(s).storia, pagina); }
 
-constexpr std::array<voce_grafico, 16> catalogo{{
+constexpr std::array<voce_grafico, 17> catalogo{{
     {1, "accelerazione sismica", di_registrazione, false, pagine_registrazione, nel_tempo<grafico_accelerazione>},
     {2, "forza elastica ed accelerazione sismica", di_registrazione, false, pagine_registrazione,
      nel_tempo<grafico_elastica>, false, false, false, nel_tempo_con_fissata<grafico_elastica>},
@@ -159,6 +174,8 @@ constexpr std::array<voce_grafico, 16> catalogo{{
     {8, "ciclo isteretico", "il ciclo", false, una_pagina, ciclo_isteretico, false, true},
     {9, "spostamento e snervamento", di_registrazione, false, pagine_registrazione,
      nel_tempo<grafico_spostamento_snervamento>, false, true},
+    {10, "spettro a duttilità costante", "lo spettro a duttilità costante", false, pagine_della_duttilita,
+     spettro_a_duttilita_costante, false, false, false, nullptr, true},
     {12, "velocità e spostamento del suolo", di_registrazione, false, pagine_registrazione, moto_del_suolo, false,
      false, true},
     {13, "spettro di Fourier", "lo spettro di Fourier", false, una_pagina, spettro_di_fourier, false, false, true},

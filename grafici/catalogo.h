@@ -33,6 +33,8 @@ struct voce_grafico {
     // disegna with a kept run drawn in grey under the current one; none: the graph
     // has no place for it and draws as disegna.
     void (*disegna_con_fissata)(const sessione& s, const risposta_fissata& fissata, std::size_t pagina) = nullptr;
+    // Draws the session's constant-ductility spectrum, which must be computed first.
+    bool usa_duttilita = false;
 };
 
 std::span<const voce_grafico> catalogo_grafici();

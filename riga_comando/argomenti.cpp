@@ -363,12 +363,22 @@ constexpr unsigned ogni_comando = calcolo | lettura;
 constexpr std::array<std::string_view, 9> opzioni_norma = {"--norma", "--ag",   "--f0",         "--tc",   "--sito",
                                                            "--tr",    "--suolo", "--topografia", "--quota"};
 
-bool norma_tra(const std::vector<std::string>& argomenti)
+// The options that choose the oscillator's spring: given beside a session, they replace its spring.
+constexpr std::array<std::string_view, 5> opzioni_molla = {"--legame", "--snervamento", "--spostamento-snervamento",
+                                                           "--riduzione", "--incrudimento"};
+
+bool tra(const std::vector<std::string>& argomenti, std::span<const std::string_view> opzioni)
 {
     for (const std::string& a : argomenti)
-        if (std::ranges::find(opzioni_norma, std::string_view(a).substr(0, a.find('='))) != opzioni_norma.end())
+        if (std::ranges::find(opzioni, std::string_view(a).substr(0, a.find('='))) != opzioni.end())
             return true;
     return false;
+}
+
+void senza_molla(richiesta& r)
+{
+    r.legame_molla.reset();
+    r.snervamento = r.spostamento_snervamento = r.riduzione = r.incrudimento = "";
 }
 
 void senza_norma(richiesta& r)
@@ -419,7 +429,7 @@ std::span<const opzione> opzioni()
          [](richiesta& r, std::string_view v) { r.spostamento_snervamento = v; }},
         {"--riduzione", molla, true, [](richiesta& r, std::string_view v) { r.riduzione = v; }},
         {"--incrudimento", molla, true, [](richiesta& r, std::string_view v) { r.incrudimento = v; }},
-        {"--duttilita", spettro, true, [](richiesta& r, std::string_view v) { r.duttilita = v; }},
+        {"--duttilita", spettro | grafico, true, [](richiesta& r, std::string_view v) { r.duttilita = v; }},
         {"--q", spettro, true, [](richiesta& r, std::string_view v) { r.fattore_q = v; }},
         {"--linea-base", lettura, true,
          [](richiesta& r, std::string_view v) {
@@ -524,17 +534,28 @@ void leggi_analisi_telaio(richiesta& r, std::vector<std::string_view>& posiziona
     rifiuta_se(!r.q.empty() && !norma, "--q vale con uno spettro di norma");
 }
 
+// The number of the constant-ductility spectrum's graph.
+int numero_duttilita()
+{
+    const auto voci = catalogo_grafici();
+    return std::ranges::find_if(voci, &voce_grafico::usa_duttilita)->numero;
+}
+
 // A frame's graph reads --smorzamento as the frame's, in per cent; the frame's
 // options and a code spectrum are refused for the oscillator's graphs.
 void leggi_grafico_telaio(richiesta& r, bool smorzamento_dato)
 {
-    if (grafico_numero(r.grafico)->del_telaio) {
+    const voce_grafico& voce = *grafico_numero(r.grafico);
+    rifiuta_se(!r.duttilita.empty() && !voce.usa_duttilita,
+               "--duttilita vale per il grafico " + std::to_string(numero_duttilita()) +
+                   " (spettro a duttilità costante)");
+    if (voce.del_telaio) {
         if (smorzamento_dato)
             r.smorzamento_telaio = r.smorzamento;
         return;
     }
-    rifiuta_se(!r.masse.empty() || !r.rigidezze.empty() || !r.colonne.empty() || !r.rayleigh.empty() || !r.q.empty() ||
-                   r.cqc,
+    rifiuta_se(!r.masse.empty() || !r.rigidezze.empty() || !r.colonne.empty() || !r.rayleigh.empty() ||
+                   (!r.q.empty() && !voce.usa_duttilita) || r.cqc,
                "le opzioni del telaio valgono per i grafici del telaio, da 15 a 18");
 }
 
@@ -562,10 +583,13 @@ richiesta leggi_argomenti(const std::vector<std::string>& argomenti, const richi
         r.cosa = comando::versione;
         return r;
     }
-    if (norma_tra(argomenti))
+    if (tra(argomenti, opzioni_norma))
         senza_norma(r);
     const std::string& nome_comando = argomenti.front();
     r.cosa = comando_da(nome_comando);
+    // A session's spring is the oscillator's; an inelastic spectrum's law is the spectrum's own.
+    if (r.cosa == comando::spettro || tra(argomenti, opzioni_molla))
+        senza_molla(r);
 
     std::vector<std::string_view> posizionali;
     bool formato_dato = false, pagina_data = false, smorzamento_dato = false, solo_posizionali = false;
@@ -710,6 +734,8 @@ std::string testo_aiuto()
            "                  [--finestra LxA] [PARAMETRI | TELAIO [NORMA [--q Q]]]\n"
            "                  [LETTURA] [REGISTRAZIONE]\n"
            "      calcola e disegna il grafico N in un file; scrive il nome di ogni file\n"
+           "      (il grafico 10, lo spettro a duttilità costante, legge anche --xi,\n"
+           "      --periodo-max, NORMA, --duttilita MU[,MU...] e --q Q)\n"
            "  ondalia spettro [SPETTRO] [NORMA] [--formato F] [-o FILE] [LETTURA]\n"
            "                  [REGISTRAZIONE...]\n"
            "      lo spettro di risposta elastico di ogni registrazione, in CSV sullo\n"

@@ -148,7 +148,12 @@ void disegna_grafico(const richiesta& r, sessione& s)
         throw errore_comando(perche);
     if (grafico.usa_spettro)
         s.calcola_spettro();
+    if (grafico.usa_duttilita)
+        s.calcola_spettro_duttilita();
     disegna_pagine(r, s, grafico);
+    if (grafico.usa_duttilita)
+        for (const std::string& a : s.spettro_duttilita_calcolato()->avvisi)
+            scrivi_su_errore(a);
 }
 
 void calcola_e_disegna(const richiesta& r, sessione& s)
@@ -158,8 +163,11 @@ void calcola_e_disegna(const richiesta& r, sessione& s)
         s.calcola_telaio();
         return disegna_pagine(r, s, grafico);
     }
-    if (grafico_numero(r.grafico)->usa_spettro)
+    if (grafico_numero(r.grafico)->usa_spettro || grafico_numero(r.grafico)->usa_duttilita)
         scegli_spettro(r, s);
+    if (grafico_numero(r.grafico)->usa_duttilita)
+        s.imposta_duttilita({r.duttilita.empty() ? scelte_duttilita{}.duttilita : duttilita_di(r),
+                             r.q.empty() ? 0.0 : fattore_q_di(r.q)});
     imposta_oscillatore(r, s);
     const risposta& x = calcola_con_avviso(s);
     disegna_grafico(r, s);
@@ -260,11 +268,8 @@ void scrivi_grafico_duttilita(const richiesta& r, const spettri_calcolati& c, co
         d.norma = c.norma->valori;
         d.nome_norma = c.norma->nome;
     }
-    if (!r.fattore_q.empty()) {
-        d.q = numero_di(r.fattore_q, "del fattore di comportamento q");
-        if (!(d.q >= 1.0) || !std::isfinite(d.q))
-            throw errore_comando("Il fattore di comportamento q deve essere un numero non minore di 1.");
-    }
+    if (!r.fattore_q.empty())
+        d.q = fattore_q_di(r.fattore_q);
     scrivi_pagine(r, std::filesystem::path(c.file_primo).stem().string() + "_duttilita", pagine_duttilita,
                   [&d](std::size_t pagina) { grafico_duttilita(d, pagina); });
     for (const std::string& a : d.s.avvisi)

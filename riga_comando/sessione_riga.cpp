@@ -5,6 +5,7 @@
 #include "qt_comune/scrittura_sicura.h"
 #include "riga_comando/comando_spettro.h"
 #include "riga_comando/comune.h"
+#include "riga_comando/snervamento.h"
 
 #include <filesystem>
 
@@ -45,6 +46,22 @@ void norma_in_richiesta(const scelte_spettro& s, richiesta& r)
         r.suolo = s.sottosuolo;
 }
 
+// The spring's options of a session's choice; none for the elastic spring.
+void molla_in_richiesta(const scelta_legame& l, richiesta& r)
+{
+    if (l.tipo == legame::elastico)
+        return;
+    r.legame_molla = l.tipo;
+    if (l.data == resistenza_data::forza)
+        r.snervamento = testo_numero(l.valore);
+    else if (l.data == resistenza_data::spostamento)
+        r.spostamento_snervamento = testo_numero(l.valore * 1000);
+    else
+        r.riduzione = testo_numero(l.valore);
+    if (l.incrudimento != 0.0)
+        r.incrudimento = testo_numero(l.incrudimento);
+}
+
 richiesta richiesta_di(const contenuto_sessione& c)
 {
     richiesta r;
@@ -72,6 +89,7 @@ richiesta richiesta_di(const contenuto_sessione& c)
     if (c.spettro.periodo_massimo != scelte_spettro{}.periodo_massimo)
         r.periodo_massimo = testo_numero(c.spettro.periodo_massimo);
     norma_in_richiesta(c.spettro, r);
+    molla_in_richiesta(c.legame, r);
     return r;
 }
 
@@ -123,6 +141,8 @@ contenuto_sessione contenuto_sessione_di(const richiesta& r)
     scegli_spettro(r, spettro);
     c.spettro = spettro.spettro_scelto();
     c.spettro.solo_campioni = r.solo_campioni;
+    if (r.cosa != comando::spettro)
+        c.legame = scelta_legame_di(r);
     return c;
 }
 

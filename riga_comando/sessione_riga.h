@@ -15,7 +15,7 @@ std::string sessione_tra(const std::vector<std::string>& argomenti);
 richiesta richiesta_di_sessione(const std::string& file);
 
 // The session of the run r: its recording (absolute path), reading options,
-// oscillator, scheme and spectrum choices. Throws errore_comando for an option
+// oscillator, scheme, spectrum choices and, but for spettro, the spring. Throws errore_comando for an option
 // whose value is not taken.
 contenuto_sessione contenuto_sessione_di(const richiesta& r);
 

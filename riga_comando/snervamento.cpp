@@ -123,6 +123,14 @@ std::vector<double> duttilita_di(const richiesta& r)
     return elenco_almeno_uno(r.duttilita, "della duttilità", "La duttilità μ");
 }
 
+double fattore_q_di(const std::string& testo)
+{
+    const double q = numero_di(testo, "del fattore di comportamento q");
+    if (!(q >= 1.0) || !std::isfinite(q))
+        throw errore_comando("Il fattore di comportamento q deve essere un numero non minore di 1.");
+    return q;
+}
+
 legame_spettro legame_spettro_di(const richiesta& r)
 {
     return {r.legame_molla.value_or(legame::elastoplastico), incrudimento_di(r)};

@@ -20,6 +20,9 @@ bool spettro_anelastico(const richiesta& r);
 // The target ductilities of --duttilita, each at least 1.
 std::vector<double> duttilita_di(const richiesta& r);
 
+// The behaviour factor q of --q, at least 1.
+double fattore_q_di(const std::string& testo);
+
 // The spring of an inelastic spectrum: --legame (elastoplastico when not given) and --incrudimento.
 legame_spettro legame_spettro_di(const richiesta& r);
 

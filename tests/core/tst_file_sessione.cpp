@@ -32,6 +32,8 @@ contenuto_sessione lezione()
     c.spettro.sottosuolo = categoria_sottosuolo::C;
     c.spettro.topografia = categoria_topografica::T3;
     c.spettro.quota_relativa = 0.5;
+    c.legame = {legame::clough, resistenza_data::riduzione, 4.0, 0.05};
+    c.duttilita = {{1.5, 3.0}, 3.9};
     return c;
 }
 
@@ -51,6 +53,7 @@ private slots:
     void campo_rovinato_resta_come_prima_data();
     void campo_rovinato_resta_come_prima();
     void file_interrotto_da_quello_che_precede();
+    void senza_legame_elastico();
     void non_sessione_rifiutata_data();
     void non_sessione_rifiutata();
     void nome_non_utf8_non_si_scrive();
@@ -78,6 +81,8 @@ void tst_file_sessione::campo_rovinato_resta_come_prima_data()
                                     << std::string("oscillatore.massa");
     QTest::newRow("schema sconosciuto") << std::string("\"newmark-lineare\"") << std::string("\"runge-kutta\"")
                                         << std::string("oscillatore.schema");
+    QTest::newRow("incrudimento 1") << std::string("\"incrudimento\": 0.05") << std::string("\"incrudimento\": 1")
+                                    << std::string("legame.incrudimento");
     QTest::newRow("smorzamento critico nello spettro") << std::string("0.1\n")
                                                        << std::string("1.0\n") << std::string("spettro.smorzamenti");
     QTest::newRow("gruppo che non è un oggetto")
@@ -98,6 +103,8 @@ void tst_file_sessione::campo_rovinato_resta_come_prima()
         atteso.massa = contenuto_sessione{}.massa;
     else if (campo.starts_with("oscillatore.schema"))
         atteso.schema = contenuto_sessione{}.schema;
+    else if (campo.starts_with("legame.incrudimento"))
+        atteso.legame.incrudimento = 0.0;
     else if (campo.starts_with("spettro.smorzamenti"))
         atteso.spettro.smorzamenti = contenuto_sessione{}.spettro.smorzamenti;
     else {
@@ -115,11 +122,29 @@ void tst_file_sessione::file_interrotto_da_quello_che_precede()
     const auto righe = std::count(testo.begin(), testo.end(), '\n');
     QCOMPARE(letta.non_letto, "il file è rovinato a riga " + std::to_string(righe + 1) +
                                   "; non letti, restano come prima: oscillatore.schema, spettro.smorzamenti, "
-                                  "spettro.periodo_massimo, spettro.solo_campioni e altri 11");
+                                  "spettro.periodo_massimo, spettro.solo_campioni e altri 17");
     QCOMPARE(letta.contenuto.v0, -0.7);
     QCOMPARE(letta.contenuto.registrazione, lezione().registrazione);
     QCOMPARE(letta.contenuto.schema, contenuto_sessione{}.schema);
     QCOMPARE(letta.contenuto.spettro.norma, norma_spettro::nessuna);
+}
+
+// A file of an elastic spring, as every file before the spring was kept, holds neither
+// group and opens elastic over a session that yields.
+void tst_file_sessione::senza_legame_elastico()
+{
+    contenuto_sessione elastica = lezione();
+    elastica.legame = {};
+    elastica.duttilita = {};
+    const std::string testo = testo_sessione(elastica);
+    QVERIFY(testo.find("legame") == std::string::npos);
+    QVERIFY(testo.find("duttilita") == std::string::npos);
+    QVERIFY(testo.ends_with("\"quota_relativa\": 0.5\n  }\n}\n"));
+    const lettura_sessione letta = leggi_sessione(testo, lezione());
+    QCOMPARE(letta.non_letto, std::string());
+    QVERIFY(letta.contenuto.legame == scelta_legame{});
+    QVERIFY(letta.contenuto.duttilita == scelte_duttilita{});
+    QCOMPARE(testo_sessione(letta.contenuto), testo);
 }
 
 void tst_file_sessione::non_sessione_rifiutata_data()

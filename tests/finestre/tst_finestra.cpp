@@ -40,6 +40,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -138,6 +139,10 @@ private slots:
     void stessi_byte_della_riga_di_comando();
     void stessa_pagina_dello_spettro_data();
     void stessa_pagina_dello_spettro();
+    void legame_come_la_riga_di_comando_data();
+    void legame_come_la_riga_di_comando();
+    void duttilita_come_la_riga_di_comando_data();
+    void duttilita_come_la_riga_di_comando();
     void cambi_che_tolgono_il_calcolo_data();
     void cambi_che_tolgono_il_calcolo();
     void moto_libero_apre_tutti_i_grafici();
@@ -148,6 +153,10 @@ private:
     void apri_con_dati();
     // The page of graph `numero` the window saves in `file`, after "Calcola".
     void salva_dalla_finestra(int numero, const QString& file);
+    // The first page of graph `numero` as the window saves it after "Calcola" and as
+    // ondalia grafico writes it for `registrazione` with `opzioni`, both in lst at 1920x1080.
+    std::pair<QByteArray, QByteArray> pagina_dai_due_volti(int numero, const QString& registrazione,
+                                                            const QStringList& opzioni);
 
     std::unique_ptr<QTemporaryDir> dati_;
     std::unique_ptr<Tondalia> finestra_;
@@ -224,7 +233,7 @@ void tst_finestra::disposizione_su_1920x1080_data()
     QTest::newRow("griglia") << "StringGrid1" << QRect(2, 5, 672, 186);
     QTest::newRow("tabella") << "RichEdit1" << QRect(697, 5, 1185, 961);
     QTest::newRow("riepilogo") << "RichEdit2" << QRect(2, 196, 672, 540);
-    QTest::newRow("scelta grafici") << "RadioGroup1" << QRect(2, 196, 672, 450);
+    QTest::newRow("scelta grafici") << "RadioGroup1" << QRect(2, 196, 672, 484);
     QTest::newRow("registrazioni") << "ListBox1" << QRect(2, 196, 672, 324);
     QTest::newRow("Calcola") << "BitBtn1" << QRect(2, 847, 192, 64);
     QTest::newRow("Uscita") << "BitBtn2" << QRect(204, 847, 192, 64);
@@ -782,7 +791,7 @@ void tst_finestra::impostazioni_raggiungono_il_calcolo()
                                 "Newmark, accelerazione media (newmark-media)",
                                 "Newmark, accelerazione lineare (newmark-lineare)",
                                 "Esatto, forzante lineare nel passo (esatto)"}));
-    QCOMPARE(schede, 3);
+    QCOMPARE(schede, 4);
     QCOMPARE(int(finestra_->impostazioni.schema), int(schema_integrazione::esatto));
     finestra_->BitBtn1Click();
     parametri esatto = propri;
@@ -1009,6 +1018,17 @@ void tst_finestra::salva_dalla_finestra(int numero, const QString& file)
     QVERIFY2(errore->empty(), errore->c_str());
 }
 
+std::pair<QByteArray, QByteArray> tst_finestra::pagina_dai_due_volti(int numero, const QString& registrazione,
+                                                                     const QStringList& opzioni)
+{
+    const QString lst_finestra = dati_->filePath(QString("finestra_%1.lst").arg(numero));
+    salva_dalla_finestra(numero, lst_finestra);
+    const QString lst_riga = dati_->filePath(QString("riga_%1.lst").arg(numero));
+    const QStringList grafico{"grafico", QString::number(numero), registrazione, "--formato", "lst", "--finestra",
+                              "1920x1080", "-o", lst_riga};
+    return {contenuto_di(lst_finestra), da_riga_di_comando(grafico + opzioni, lst_riga)};
+}
+
 void tst_finestra::stessi_byte_della_riga_di_comando_data()
 {
     // Empty: a free vibration of 3 s at 0.01 s from y0 = 10 mm, whose command
@@ -1099,17 +1119,94 @@ void tst_finestra::stessa_pagina_dello_spettro()
     spettro.sottosuolo = categoria_sottosuolo::B;
     trascina(finestra_.get(), registrazione);
     finestra_->BitBtn1Click();
-    const QString lst_finestra = dati_->filePath("finestra_5.lst");
-    salva_dalla_finestra(5, lst_finestra);
-    const QString lst_riga = dati_->filePath("riga_5.lst");
-    const QByteArray pagina = da_riga_di_comando(
-        QStringList{"grafico", "5", registrazione, "--formato", "lst", "--finestra", "1920x1080", "-o", lst_riga} +
-            opzioni,
-        lst_riga);
+    const auto [finestra, pagina] = pagina_dai_due_volti(5, registrazione, opzioni);
     QVERIFY(!pagina.isEmpty());
-    QCOMPARE(contenuto_di(lst_finestra), pagina);
+    QCOMPARE(finestra, pagina);
     if (norma != int(norma_spettro::nessuna))
         QVERIFY(pagina.contains("suolo B"));
+}
+
+void tst_finestra::legame_come_la_riga_di_comando_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<int>("resistenza");
+    QTest::addColumn<QString>("valore");
+    QTest::addColumn<QString>("alfa");
+    QTest::addColumn<QStringList>("opzioni");
+    QTest::newRow("elastoplastico, Fy") << int(legame::elastoplastico) << int(resistenza_data::forza) << "400" << "0"
+                                        << QStringList{"--legame", "elastoplastico", "--snervamento", "400"};
+    QTest::newRow("bilineare, uy") << int(legame::bilineare) << int(resistenza_data::spostamento) << "3" << "0.1"
+                                   << QStringList{"--legame", "bilineare", "--spostamento-snervamento", "3",
+                                                  "--incrudimento", "0.1"};
+    QTest::newRow("clough, R") << int(legame::clough) << int(resistenza_data::riduzione) << "4" << "0.05"
+                               << QStringList{"--legame", "clough", "--riduzione", "4", "--incrudimento", "0.05"};
+}
+
+// The spring of the Legame tab gives the command line's response: the table and the
+// summary with its lines after the sixteen, byte for byte.
+void tst_finestra::legame_come_la_riga_di_comando()
+{
+    QFETCH(int, tipo);
+    QFETCH(int, resistenza);
+    QFETCH(QString, valore);
+    QFETCH(QString, alfa);
+    QFETCH(QStringList, opzioni);
+    apri_con_dati();
+    const QString registrazione = QStringLiteral(DATI_REGISTRAZIONI "/RSN_1691_PASSO_0005.AT2");
+    trascina(finestra_.get(), registrazione);
+    al_dialogo<finestra_impostazioni>([&](finestra_impostazioni* d) {
+        d->legame_molla->setCurrentIndex(tipo);
+        d->resistenza->setCurrentIndex(resistenza);
+        d->valore_resistenza->setText(valore);
+        d->incrudimento->setText(alfa);
+        static_cast<QDialog*>(d)->accept();
+    });
+    finestra_->apri_impostazioni();
+    QVERIFY2(messaggi_.isEmpty(), qPrintable(messaggi_.join('\n')));
+    finestra_->BitBtn1Click();
+    const QStringList riepilogo = finestra_->RichEdit2->toPlainText().split('\n');
+    QVERIFY2(riepilogo.size() > 16 && riepilogo[16].startsWith("legame " + opzioni[1]), qPrintable(riepilogo.join('\n')));
+    QVERIFY(riepilogo.filter("duttilità mu").size() == 1 && riepilogo.filter("energia Ey").size() == 1 &&
+            riepilogo.filter("spost. residuo").size() == 1);
+    const QString pannelli = finestra_->RichEdit1->toPlainText() + "\n----\n" + riepilogo.join('\n') + "\n";
+    QCOMPARE(pannelli.toUtf8(), da_riga_di_comando(QStringList{"calcola", registrazione} + opzioni));
+}
+
+void tst_finestra::duttilita_come_la_riga_di_comando_data()
+{
+    QTest::addColumn<int>("norma");
+    QTest::addColumn<QStringList>("opzioni");
+    QTest::newRow("elastico, nessuna norma") << int(norma_spettro::nessuna) << QStringList{};
+    QTest::newRow("NTC 2018 e q, bilineare")
+        << int(norma_spettro::ntc_orizzontale)
+        << QStringList{"--legame", "bilineare", "--riduzione", "2", "--incrudimento", "0.1", "--duttilita", "2,4",
+                       "--q", "3", "--norma", "ntc2018", "--ag", "0.25", "--f0", "2.4", "--tc", "0.3", "--suolo", "B"};
+}
+
+// Graph 10 of the same settings from both faces, byte for byte: the spring's law (the
+// elastic spring's spectrum is elastic-perfectly plastic), the targets, the code
+// spectrum and q.
+void tst_finestra::duttilita_come_la_riga_di_comando()
+{
+    QFETCH(int, norma);
+    QFETCH(QStringList, opzioni);
+    apri_con_dati();
+    const QString registrazione = QStringLiteral(DATI_REGISTRAZIONI "/RSN_1691_PASSO_0005.AT2");
+    impostazioni_calcolo& scelte = finestra_->impostazioni;
+    scelte.spettro.norma = static_cast<norma_spettro>(norma);
+    scelte.spettro.sito = {0.25, 2.4, 0.3};
+    scelte.spettro.sottosuolo = categoria_sottosuolo::B;
+    if (norma != int(norma_spettro::nessuna)) {
+        scelte.legame = {legame::bilineare, resistenza_data::riduzione, 2.0, 0.1};
+        scelte.duttilita = {{2.0, 4.0}, 3.0};
+    }
+    trascina(finestra_.get(), registrazione);
+    finestra_->aggiorna_pannello();
+    finestra_->BitBtn1Click();
+    const auto [finestra, pagina] = pagina_dai_due_volti(10, registrazione, opzioni);
+    QVERIFY(pagina.contains("SPETTRO A DUTTILIT"));
+    QCOMPARE(finestra, pagina);
+    QCOMPARE(pagina.contains("Sd = Se/q con q = 3"), norma != int(norma_spettro::nessuna));
 }
 
 void tst_finestra::cambi_che_tolgono_il_calcolo_data()

@@ -210,6 +210,7 @@ void tst_grafici_finestra::scelta_di_ogni_voce_nella_finestra()
                                     {7, "bilancio energetico"},
                                     {8, "ciclo isteretico"},
                                     {9, "spostamento e snervamento"},
+                                    {10, "spettro a duttilità costante"},
                                     {12, "velocità e spostamento del suolo"},
                                     {13, "spettro di Fourier"},
                                     {14, "intensità di Arias"}};

@@ -129,6 +129,8 @@ void tst_sessione_finestra::salvata_e_riaperta_stessa_finestra()
         prima->impostazioni.y0_mm = 12.3;
         prima->impostazioni.spettro.smorzamenti = {0.02, 0.05};
         prima->impostazioni.spettro.norma = norma_spettro::ntc_verticale;
+        prima->impostazioni.legame = {legame::bilineare, resistenza_data::spostamento, 0.002, 0.1};
+        prima->impostazioni.duttilita = {{2.0, 4.0}, 3.0};
         prima->calcola_moto();
         tabella = prima->RichEdit1->toPlainText();
         riepilogo = prima->RichEdit2->toPlainText();
@@ -143,6 +145,7 @@ void tst_sessione_finestra::salvata_e_riaperta_stessa_finestra()
     QCOMPARE(cella(*dopo, 1).toDouble(), 98696.04401089358);
     QCOMPARE(dopo->RichEdit1->toPlainText(), tabella);
     QCOMPARE(dopo->RichEdit2->toPlainText(), riepilogo);
+    QVERIFY2(riepilogo.contains("legame bilineare: Fy = 197.4 N, uy = 2.000 mm, alfa = 0.100"), qPrintable(riepilogo));
 }
 
 void tst_sessione_finestra::rovinata_apre_quello_che_puo_in_una_riga_data()

@@ -377,11 +377,14 @@ void tst_riga_comando::errori_in_una_riga_con_stato_1_data()
     QTest::newRow("due registrazioni") << QStringList{"grafico", "1", "a", "b"}
                                        << "una sola registrazione per volta: \"b\" è di troppo" + aiuto;
     QTest::newRow("grafico senza numero") << QStringList{"grafico"}
-                                          << "manca il numero del grafico: ondalia grafico N, con N da 1 a 9 o da 12 a 18" + aiuto;
-    QTest::newRow("grafico 10") << QStringList{"grafico", "10"}
-                                << "il grafico deve essere un numero da 1 a 9 o da 12 a 18, non \"10\"" + aiuto;
+                                          << "manca il numero del grafico: ondalia grafico N, con N da 1 a 10 o da 12 a 18" + aiuto;
+    QTest::newRow("grafico 11") << QStringList{"grafico", "11"}
+                                << "il grafico deve essere un numero da 1 a 10 o da 12 a 18, non \"11\"" + aiuto;
+    QTest::newRow("duttilità per un altro grafico")
+        << QStringList{"grafico", "4", "--duttilita", "2,4", "x.txt"}
+        << "--duttilita vale per il grafico 10 (spettro a duttilità costante)" + aiuto;
     QTest::newRow("grafico 19") << QStringList{"grafico", "19"}
-                                << "il grafico deve essere un numero da 1 a 9 o da 12 a 18, non \"19\"" + aiuto;
+                                << "il grafico deve essere un numero da 1 a 10 o da 12 a 18, non \"19\"" + aiuto;
     QTest::newRow("loop of an elastic spring") << QStringList{"grafico", "8"}
                                                << QString("il grafico 8 (ciclo isteretico) vale per un legame che "
                                                           "snerva: elastoplastico, bilineare o clough");

@@ -62,6 +62,9 @@ void tst_riga_comando_sessione::riaperta_stesse_uscite_data()
     QTest::newRow("spettro e norma") << QStringList{"--xi", "2,5,7.5", "--norma", "ntc2018", "--ag", "0.261", "--f0",
                                                     "2.42", "--tc", "0.34", "--suolo", "C", "--topografia", "T2", "--solo-campioni"}
                                      << QStringList{"spettro", "--periodi", "0.1:3:40"};
+    QTest::newRow("calcola con un legame") << QStringList{"--legame", "bilineare", "--spostamento-snervamento", "0.3",
+                                                          "--incrudimento", "0.1", "--schema", "newmark-media"}
+                                           << QStringList{"calcola"};
     QTest::newRow("confronta") << QStringList{"--rigidezza", "250000", "--smorzamento", "12"}
                                << QStringList{"confronta"};
 }
@@ -90,6 +93,9 @@ void tst_riga_comando_sessione::opzioni_accanto_vincono_data()
     QTest::newRow("un parametro") << QStringList{"calcola", "--massa", "200", "--schema", "esatto"}
                                   << QStringList{"--massa", "300"}
                                   << QStringList{"calcola", "--massa", "300", "--schema", "esatto"};
+    QTest::newRow("un altro legame") << QStringList{"calcola", "--legame", "clough", "--riduzione", "3"}
+                                     << QStringList{"--legame", "elastoplastico", "--snervamento", "20"}
+                                     << QStringList{"calcola", "--legame", "elastoplastico", "--snervamento", "20"};
     QTest::newRow("la norma intera") << QStringList{"spettro", "--norma", "ntc2018", "--ag", "0.3", "--f0", "2.5",
                                                     "--tc", "0.4", "--xi", "3"}
                                      << QStringList{"--norma", "ec8-1", "--ag", "0.2"}
