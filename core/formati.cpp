@@ -1,8 +1,12 @@
 #include "core/formati.h"
 
 #include "core/colonne_fisse.h"
+#include "core/lettura_a_pezzi.h"
+#include "core/lettura_file.h"
 #include "core/lettura_testo.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -23,12 +27,44 @@ const formato_registrazione& formato_chiesto(const std::string& percorso, std::s
                           nomi_dei_formati() + ").");
 }
 
-const formato_registrazione& formato_riconosciuto(const std::string& percorso, std::string_view contenuto)
+template <typename riconoscimento>
+const formato_registrazione& formato_riconosciuto(const std::string& percorso, riconoscimento riconosce)
 {
     for (const formato_registrazione& f : formati_registrazione())
-        if (f.riconosce(contenuto))
+        if (riconosce(f))
             return f;
     rifiuta(percorso, "non è in un formato di registrazione riconosciuto (formati letti: " + nomi_dei_formati() + ").");
+}
+
+// The record in the format named by opzioni.formato or, when none is named, in the first
+// that recognises the file.
+template <typename riconoscimento, typename lettura>
+registrazione leggi_nel_formato(const std::string& percorso, const opzioni_lettura& opzioni,
+                                riconoscimento riconosce, lettura leggi)
+{
+    const formato_registrazione& formato = opzioni.formato.empty() ? formato_riconosciuto(percorso, riconosce)
+                                                                   : formato_chiesto(percorso, opzioni.formato);
+    // A format asked for is checked as one recognised would be: nothing else is read as it.
+    if (!opzioni.formato.empty() && !riconosce(formato))
+        rifiuta(percorso, "non è nel formato " + std::string(formato.nome) + " che è stato chiesto.");
+    if (opzioni.canale > 1 && formato.nome != formato_csmip.nome)
+        rifiuta(percorso, "ha un solo canale: il canale " + std::to_string(opzioni.canale) + " non c'è.");
+    registrazione r = leggi(formato);
+    r.origine.file = percorso;
+    r.origine.formato = formato.nome;
+    return r;
+}
+
+// The formats with a header of their own are recognised by its first lines, which this
+// start of a file holds.
+constexpr std::size_t byte_di_intestazione = std::size_t{1} << 20;
+
+std::string inizio_del_file(file_a_pezzi& file)
+{
+    std::string inizio(static_cast<std::size_t>(std::min<std::uint64_t>(file.dimensione(), byte_di_intestazione)),
+                       '\0');
+    inizio.resize(file.leggi(0, inizio));
+    return inizio;
 }
 
 } // namespace
@@ -66,17 +102,39 @@ std::span<const formato_registrazione> formati_registrazione()
 
 registrazione leggi_contenuto(const std::string& percorso, std::string_view contenuto, const opzioni_lettura& opzioni)
 {
-    const formato_registrazione& formato = opzioni.formato.empty() ? formato_riconosciuto(percorso, contenuto)
-                                                                   : formato_chiesto(percorso, opzioni.formato);
-    // A format asked for is checked as one recognised would be: nothing else is read as it.
-    if (!opzioni.formato.empty() && !formato.riconosce(contenuto))
-        rifiuta(percorso, "non è nel formato " + std::string(formato.nome) + " che è stato chiesto.");
-    if (opzioni.canale > 1 && formato.nome != formato_csmip.nome)
-        rifiuta(percorso, "ha un solo canale: il canale " + std::to_string(opzioni.canale) + " non c'è.");
-    registrazione r = formato.leggi(percorso, contenuto, opzioni);
-    r.origine.file = percorso;
-    r.origine.formato = formato.nome;
-    return r;
+    return leggi_nel_formato(
+        percorso, opzioni, [&](const formato_registrazione& f) { return f.riconosce(contenuto); },
+        [&](const formato_registrazione& f) { return f.leggi(percorso, contenuto, opzioni); });
+}
+
+registrazione leggi_file_registrazione(const std::string& percorso, const opzioni_lettura& opzioni,
+                                       std::size_t byte_per_pezzo)
+{
+    file_a_pezzi file(percorso);
+    const std::string inizio = inizio_del_file(file);
+    righe_a_pezzi righe(file, byte_per_pezzo);
+    // Plain text is read a piece at a time; the other formats, whose files are never
+    // larger than their samples make them, whole.
+    std::string contenuto;
+    bool letto = false;
+    const auto tutto = [&]() -> std::string_view {
+        if (!letto)
+            contenuto = tutto_il_file(file);
+        letto = true;
+        return contenuto;
+    };
+    const auto riconosce = [&](const formato_registrazione& f) {
+        if (f.nome == formato_testo.nome)
+            return riconosce_testo(righe);
+        if (f.nome == formato_colonne_fisse.nome)
+            return f.riconosce(tutto());
+        return f.riconosce(inizio);
+    };
+    const auto leggi = [&](const formato_registrazione& f) {
+        return f.nome == formato_testo.nome ? leggi_testo(percorso, righe, opzioni)
+                                            : f.leggi(percorso, tutto(), opzioni);
+    };
+    return leggi_nel_formato(percorso, opzioni, riconosce, leggi);
 }
 
 da_chiedere cosa_chiedere(std::string_view contenuto)
