@@ -67,6 +67,63 @@ std::string inizio_del_file(file_a_pezzi& file)
     return inizio;
 }
 
+// A file whose format is looked for: plain text a piece at a time, the headers of the
+// other formats in the file's first MiB, the whole file only for the formats read whole.
+class file_in_esame {
+public:
+    file_in_esame(const std::string& percorso, std::size_t byte_per_pezzo)
+        : file_(percorso), inizio_(inizio_del_file(file_)), righe_(file_, byte_per_pezzo)
+    {
+    }
+
+    bool riconosciuto_da(const formato_registrazione& f)
+    {
+        if (f.nome == formato_testo.nome)
+            return riconosce_testo(righe_);
+        if (f.nome == formato_colonne_fisse.nome)
+            return f.riconosce(tutto());
+        return f.riconosce(inizio_);
+    }
+
+    std::string_view tutto()
+    {
+        if (!letto_)
+            contenuto_ = tutto_il_file(file_);
+        letto_ = true;
+        return contenuto_;
+    }
+
+    righe_a_pezzi& righe() { return righe_; }
+
+private:
+    file_a_pezzi file_;
+    std::string inizio_;
+    righe_a_pezzi righe_;
+    std::string contenuto_;
+    bool letto_ = false;
+};
+
+// What a file does not state, for the first format of the table that `riconosce`
+// accepts: `senza_passo` and `canali` look at it as plain text and as CSMIP.
+template <typename riconoscimento, typename passo_mancante, typename componenti>
+da_chiedere da_chiedere_per(riconoscimento riconosce, passo_mancante senza_passo, componenti canali)
+{
+    da_chiedere chiesto;
+    for (const formato_registrazione& f : formati_registrazione())
+        if (riconosce(f)) {
+            chiesto.formato = f.nome;
+            if (f.nome == formato_testo.nome) {
+                chiesto.unita = true;
+                chiesto.passo = senza_passo();
+            } else if (f.nome == formato_csmip.nome) {
+                if (std::vector<std::string> trovati = canali(); trovati.size() > 1)
+                    chiesto.canali = std::move(trovati);
+            }
+            break;
+        }
+    return chiesto;
+}
+
 } // namespace
 
 const formato_registrazione* formato_di_nome(std::string_view nome)
@@ -110,47 +167,27 @@ registrazione leggi_contenuto(const std::string& percorso, std::string_view cont
 registrazione leggi_file_registrazione(const std::string& percorso, const opzioni_lettura& opzioni,
                                        std::size_t byte_per_pezzo)
 {
-    file_a_pezzi file(percorso);
-    const std::string inizio = inizio_del_file(file);
-    righe_a_pezzi righe(file, byte_per_pezzo);
     // Plain text is read a piece at a time; the other formats, whose files are never
     // larger than their samples make them, whole.
-    std::string contenuto;
-    bool letto = false;
-    const auto tutto = [&]() -> std::string_view {
-        if (!letto)
-            contenuto = tutto_il_file(file);
-        letto = true;
-        return contenuto;
-    };
-    const auto riconosce = [&](const formato_registrazione& f) {
-        if (f.nome == formato_testo.nome)
-            return riconosce_testo(righe);
-        if (f.nome == formato_colonne_fisse.nome)
-            return f.riconosce(tutto());
-        return f.riconosce(inizio);
-    };
-    const auto leggi = [&](const formato_registrazione& f) {
-        return f.nome == formato_testo.nome ? leggi_testo(percorso, righe, opzioni)
-                                            : f.leggi(percorso, tutto(), opzioni);
-    };
-    return leggi_nel_formato(percorso, opzioni, riconosce, leggi);
+    file_in_esame file(percorso, byte_per_pezzo);
+    return leggi_nel_formato(
+        percorso, opzioni, [&](const formato_registrazione& f) { return file.riconosciuto_da(f); },
+        [&](const formato_registrazione& f) {
+            return f.nome == formato_testo.nome ? leggi_testo(percorso, file.righe(), opzioni)
+                                                : f.leggi(percorso, file.tutto(), opzioni);
+        });
 }
 
 da_chiedere cosa_chiedere(std::string_view contenuto)
 {
-    da_chiedere chiesto;
-    for (const formato_registrazione& f : formati_registrazione())
-        if (f.riconosce(contenuto)) {
-            chiesto.formato = f.nome;
-            if (f.nome == formato_testo.nome) {
-                chiesto.unita = true;
-                chiesto.passo = testo_senza_passo(contenuto);
-            } else if (f.nome == formato_csmip.nome) {
-                if (std::vector<std::string> canali = componenti_csmip(contenuto); canali.size() > 1)
-                    chiesto.canali = std::move(canali);
-            }
-            break;
-        }
-    return chiesto;
+    return da_chiedere_per([&](const formato_registrazione& f) { return f.riconosce(contenuto); },
+                           [&] { return testo_senza_passo(contenuto); }, [&] { return componenti_csmip(contenuto); });
+}
+
+da_chiedere cosa_chiedere_al_file(const std::string& percorso)
+{
+    file_in_esame file(percorso, pezzo_di_lettura);
+    return da_chiedere_per([&](const formato_registrazione& f) { return file.riconosciuto_da(f); },
+                           [&] { return testo_senza_passo(file.righe()); },
+                           [&] { return componenti_csmip(file.tutto()); });
 }

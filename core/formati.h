@@ -26,6 +26,8 @@ struct da_chiedere {
 
 // What the file in `contenuto` does not state, for the format that recognises it.
 da_chiedere cosa_chiedere(std::string_view contenuto);
+// The same of the file at `percorso`, plain text looked at a piece at a time. Throws errore_lettura.
+da_chiedere cosa_chiedere_al_file(const std::string& percorso);
 
 // Plain text read line by line from `righe`, which may stand anywhere: whether it is in
 // formato_testo, and its record as formato_testo reads it.
@@ -35,6 +37,7 @@ registrazione leggi_testo(const std::string& percorso, righe_a_pezzi& righe, con
 // For cosa_chiedere: whether plain text is one column without "npts dt", and the
 // components of the channels of a CSMIP file.
 bool testo_senza_passo(std::string_view contenuto);
+bool testo_senza_passo(righe_a_pezzi& righe);
 std::vector<std::string> componenti_csmip(std::string_view contenuto);
 
 // The format a user names: a name of the table or a short alias (esm, peer,

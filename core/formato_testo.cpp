@@ -325,10 +325,13 @@ registrazione leggi(const std::string& percorso, std::string_view contenuto, con
 
 bool testo_senza_passo(std::string_view contenuto)
 {
-    return in_memoria(contenuto, [](righe_a_pezzi& righe) {
-        const auto d = disposizione_di(righe);
-        return d && d->colonne == 1 && !d->npts_dt;
-    });
+    return in_memoria(contenuto, [](righe_a_pezzi& righe) { return testo_senza_passo(righe); });
+}
+
+bool testo_senza_passo(righe_a_pezzi& righe)
+{
+    const auto d = disposizione_di(righe);
+    return d && d->colonne == 1 && !d->npts_dt;
 }
 
 const formato_registrazione formato_testo{"testo a colonne", &riconosce, &leggi};

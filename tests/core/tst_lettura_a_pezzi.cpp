@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <fstream>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -33,6 +34,14 @@ QByteArray contenuto_di(const QString& percorso)
     if (!file.open(QIODevice::ReadOnly))
         qFatal("fixture mancante: %s", qPrintable(percorso));
     return file.readAll();
+}
+
+// The most memory the process has held so far.
+std::size_t picco_di_memoria()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return static_cast<std::size_t>(uso.ru_maxrss) * 1024;
 }
 
 // The resident memory of the process now, from the kernel's own count.
@@ -109,6 +118,8 @@ class tst_lettura_a_pezzi : public QObject {
     Q_OBJECT
 
 private slots:
+    void un_file_grande_non_sta_in_memoria_data();
+    void un_file_grande_non_sta_in_memoria();
     void come_il_contenuto_intero_data();
     void come_il_contenuto_intero();
     void ogni_registrazione_di_prova_come_intera_data();
@@ -121,6 +132,44 @@ private slots:
 private:
     QTemporaryDir cartella_;
 };
+
+void tst_lettura_a_pezzi::un_file_grande_non_sta_in_memoria_data()
+{
+    QTest::addColumn<QByteArray>("inizio");
+    QTest::addColumn<char>("ripetuto");
+    QTest::addColumn<QByteArray>("fine");
+    QTest::addColumn<int>("mega");
+    // Each larger than the one before, which may have raised the peak.
+    QTest::newRow("64 MB of newlines") << QByteArray("0 0\n0.01 0.1\n") << '\n' << QByteArray("0.02 0.2\n") << 64;
+    QTest::newRow("a line of 96 MB of blanks") << QByteArray("0 0\n0.01 ") << ' ' << QByteArray("0.1\n0.02 0.2\n")
+                                               << 96;
+}
+
+// First of all, while the process has held little: a file on disk, written a piece at a
+// time, read into memory whole would raise the peak by its size.
+void tst_lettura_a_pezzi::un_file_grande_non_sta_in_memoria()
+{
+    QFETCH(QByteArray, inizio);
+    QFETCH(char, ripetuto);
+    QFETCH(QByteArray, fine);
+    QFETCH(int, mega);
+    const QString percorso = cartella_.filePath(QStringLiteral("grande.txt"));
+    QFile file(percorso);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(inizio);
+    const QByteArray un_mega(1 << 20, ripetuto);
+    for (int i = 0; i < mega; ++i)
+        file.write(un_mega);
+    file.write(fine);
+    QVERIFY(file.flush());
+    file.close();
+    const std::size_t prima = picco_di_memoria();
+    const registrazione r = leggi_registrazione(percorso.toStdString());
+    const std::size_t dopo = picco_di_memoria();
+    QFile::remove(percorso);
+    QCOMPARE(r.acc_suolo, (std::vector<double>{0.0, 0.1, 0.2}));
+    QVERIFY2(dopo < prima + (std::size_t{16} << 20), qPrintable(QString::number((dopo - prima) >> 20) + " MB in più"));
+}
 
 void tst_lettura_a_pezzi::come_il_contenuto_intero_data()
 {
@@ -187,6 +236,12 @@ void tst_lettura_a_pezzi::ogni_registrazione_di_prova_come_intera()
     const QString intero = esito([&] { return leggi_contenuto(file, testo, opzioni); });
     QCOMPARE(esito([&] { return leggi_file_registrazione(file, opzioni, 5); }), intero);
     QCOMPARE(esito([&] { return leggi_file_registrazione(file, opzioni, pezzo_di_lettura); }), intero);
+    const da_chiedere chiesto = cosa_chiedere(testo);
+    const da_chiedere dal_file = cosa_chiedere_al_file(file);
+    QCOMPARE(dal_file.formato, chiesto.formato);
+    QCOMPARE(dal_file.unita, chiesto.unita);
+    QCOMPARE(dal_file.passo, chiesto.passo);
+    QCOMPARE(dal_file.canali, chiesto.canali);
 }
 
 void tst_lettura_a_pezzi::memoria_di_un_pezzo_non_del_file_data()
