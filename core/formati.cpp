@@ -67,8 +67,9 @@ std::string inizio_del_file(file_a_pezzi& file)
     return inizio;
 }
 
-// A file whose format is looked for: plain text a piece at a time, the headers of the
-// other formats in the file's first MiB, the whole file only for the formats read whole.
+// A file whose format is looked for: plain text and fixed columns a piece at a time, the
+// headers of the other formats in the file's first MiB, and the whole file only when one
+// of these is read.
 class file_in_esame {
 public:
     file_in_esame(const std::string& percorso, std::size_t byte_per_pezzo)
@@ -81,7 +82,7 @@ public:
         if (f.nome == formato_testo.nome)
             return riconosce_testo(righe_);
         if (f.nome == formato_colonne_fisse.nome)
-            return f.riconosce(tutto());
+            return riconosce_colonne_fisse(righe_);
         return f.riconosce(inizio_);
     }
 
@@ -167,14 +168,17 @@ registrazione leggi_contenuto(const std::string& percorso, std::string_view cont
 registrazione leggi_file_registrazione(const std::string& percorso, const opzioni_lettura& opzioni,
                                        std::size_t byte_per_pezzo)
 {
-    // Plain text is read a piece at a time; the other formats, whose files are never
-    // larger than their samples make them, whole.
+    // Plain text and fixed columns, which take any number of lines, are read a piece at a
+    // time; the formats that state their samples, whole.
     file_in_esame file(percorso, byte_per_pezzo);
     return leggi_nel_formato(
         percorso, opzioni, [&](const formato_registrazione& f) { return file.riconosciuto_da(f); },
         [&](const formato_registrazione& f) {
-            return f.nome == formato_testo.nome ? leggi_testo(percorso, file.righe(), opzioni)
-                                                : f.leggi(percorso, file.tutto(), opzioni);
+            if (f.nome == formato_testo.nome)
+                return leggi_testo(percorso, file.righe(), opzioni);
+            if (f.nome == formato_colonne_fisse.nome)
+                return leggi_colonne_fisse(percorso, file.righe());
+            return f.leggi(percorso, file.tutto(), opzioni);
         });
 }
 

@@ -305,27 +305,18 @@ registrazione leggi_testo(const std::string& percorso, righe_a_pezzi& righe, con
 
 namespace {
 
-// Text already in memory, read as a file is: in pieces, none larger than the text.
-template <typename lettura>
-auto in_memoria(std::string_view contenuto, lettura leggi)
-{
-    sorgente_in_memoria sorgente(contenuto);
-    righe_a_pezzi righe(sorgente, std::min(pezzo_di_lettura, contenuto.size() + 1));
-    return leggi(righe);
-}
-
-bool riconosce(std::string_view contenuto) { return in_memoria(contenuto, riconosce_testo); }
+bool riconosce(std::string_view contenuto) { return su_righe_in_memoria(contenuto, riconosce_testo); }
 
 registrazione leggi(const std::string& percorso, std::string_view contenuto, const opzioni_lettura& opzioni)
 {
-    return in_memoria(contenuto, [&](righe_a_pezzi& righe) { return leggi_testo(percorso, righe, opzioni); });
+    return su_righe_in_memoria(contenuto, [&](righe_a_pezzi& righe) { return leggi_testo(percorso, righe, opzioni); });
 }
 
 } // namespace
 
 bool testo_senza_passo(std::string_view contenuto)
 {
-    return in_memoria(contenuto, [](righe_a_pezzi& righe) { return testo_senza_passo(righe); });
+    return su_righe_in_memoria(contenuto, [](righe_a_pezzi& righe) { return testo_senza_passo(righe); });
 }
 
 bool testo_senza_passo(righe_a_pezzi& righe)

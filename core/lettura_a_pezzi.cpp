@@ -57,6 +57,11 @@ bool righe_a_pezzi::a_fine_riga() { return !carica() || fine_riga(pezzo_[cursore
 
 void righe_a_pezzi::salta_fine_riga()
 {
+    // An empty line ended by LF, the most common by far in a file of empty lines.
+    if (cursore_ < letti_ && pezzo_[cursore_] == '\n') {
+        ++cursore_;
+        return;
+    }
     while (carica()) {
         const std::size_t trovato = std::string_view(pezzo_).substr(cursore_, letti_ - cursore_).find_first_of("\r\n");
         if (trovato != std::string_view::npos) {
@@ -159,4 +164,32 @@ std::string_view righe_a_pezzi::prossima_parola(std::string_view separatori)
     }
     intera_ = lunghezza <= massimo_parola;
     return parola_;
+}
+
+std::string_view righe_a_pezzi::avanti_nella_riga(std::size_t quanti)
+{
+    parola_.clear();
+    while (in_riga_ && parola_.size() < quanti && !a_fine_riga()) {
+        const std::string_view resto = std::string_view(pezzo_).substr(cursore_, letti_ - cursore_);
+        const std::size_t presi = std::min({resto.find_first_of("\r\n"), resto.size(), quanti - parola_.size()});
+        if (parola_.empty() && (presi == quanti || presi < resto.size())) {
+            cursore_ += presi;
+            return resto.substr(0, presi);
+        }
+        parola_.append(resto.substr(0, presi));
+        cursore_ += presi;
+    }
+    return parola_;
+}
+
+bool righe_a_pezzi::resto_contiene(char c)
+{
+    while (in_riga_ && !a_fine_riga()) {
+        const std::string_view resto = std::string_view(pezzo_).substr(cursore_, letti_ - cursore_);
+        const std::size_t fine = std::min(resto.find_first_of("\r\n"), resto.size());
+        if (resto.substr(0, fine).find(c) != std::string_view::npos)
+            return true;
+        cursore_ += fine;
+    }
+    return false;
 }

@@ -59,6 +59,12 @@ public:
     std::string_view prossima_parola(std::string_view separatori);
     bool parola_intera() const { return intera_; }
 
+    // The next `quanti` characters of the line, or fewer where it ends; they last until
+    // the next call.
+    std::string_view avanti_nella_riga(std::size_t quanti);
+    // Whether the rest of the line holds `c`; moves to the line's end.
+    bool resto_contiene(char c);
+
 private:
     bool carica();
     bool a_fine_riga();
@@ -75,8 +81,18 @@ private:
     std::size_t numero_ = 0;
     bool in_riga_ = false;
     posizione partenza_;
-    std::string parola_;
+    std::string parola_;  // a word or a part of a line that two pieces share
     bool intera_ = true;
     std::string separatori_;
     bool separa_[256] = {};
 };
+
+// `leggi` called on the lines of text already in memory, read as a file is: in pieces,
+// none larger than the text.
+template <typename lettura>
+auto su_righe_in_memoria(std::string_view testo, lettura leggi)
+{
+    sorgente_in_memoria sorgente(testo);
+    righe_a_pezzi righe(sorgente, testo.size() < pezzo_di_lettura ? testo.size() + 1 : pezzo_di_lettura);
+    return leggi(righe);
+}

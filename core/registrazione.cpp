@@ -1,14 +1,14 @@
 #include "core/registrazione.h"
 
 #include "core/formati.h"
+#include "core/lettura_a_pezzi.h"
 
 #include <algorithm>
 #include <cmath>
 
-registrazione leggi_registrazione(const std::string& percorso, const opzioni_lettura& opzioni,
-                                  std::size_t byte_per_pezzo)
+registrazione leggi_registrazione(const std::string& percorso, const opzioni_lettura& opzioni)
 {
-    registrazione r = leggi_file_registrazione(percorso, opzioni, byte_per_pezzo);
+    registrazione r = leggi_file_registrazione(percorso, opzioni, pezzo_di_lettura);
     if (r.passo == 0.0)
         r.passo = passo_uniforme(r.tempo);
     return r;

@@ -1,9 +1,7 @@
 #pragma once
 #include "core/errore_lettura.h"
-#include "core/lettura_a_pezzi.h"
 #include "core/valori_registrazione.h"
 
-#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,10 +26,9 @@ std::span<const formato_registrazione> formati_registrazione();
 registrazione leggi_contenuto(const std::string& percorso, std::string_view contenuto,
                               const opzioni_lettura& opzioni = {});
 
-// The record in the file at `percorso`, as leggi_contenuto reads it, plain text a piece
-// of `byte_per_pezzo` at a time (core/formati.h).
-registrazione leggi_registrazione(const std::string& percorso, const opzioni_lettura& opzioni = {},
-                                  std::size_t byte_per_pezzo = pezzo_di_lettura);
+// The record in the file at `percorso`, as leggi_contenuto reads it (leggi_file_registrazione
+// in core/formati.h: memory follows the samples kept, not the bytes).
+registrazione leggi_registrazione(const std::string& percorso, const opzioni_lettura& opzioni = {});
 
 // The step of times spaced evenly within a millionth of the step; 0 when they
 // are not, or there are fewer than two.

@@ -140,9 +140,12 @@ void tst_lettura_a_pezzi::un_file_grande_non_sta_in_memoria_data()
     QTest::addColumn<QByteArray>("fine");
     QTest::addColumn<int>("mega");
     // Each larger than the one before, which may have raised the peak.
-    QTest::newRow("64 MB of newlines") << QByteArray("0 0\n0.01 0.1\n") << '\n' << QByteArray("0.02 0.2\n") << 64;
-    QTest::newRow("a line of 96 MB of blanks") << QByteArray("0 0\n0.01 ") << ' ' << QByteArray("0.1\n0.02 0.2\n")
-                                               << 96;
+    QTest::newRow("text, 24 MB of newlines") << QByteArray("0 0\n0.01 0.1\n") << '\n' << QByteArray("0.02 0.2\n")
+                                             << 24;
+    QTest::newRow("text, a line of 48 MB of blanks")
+        << QByteArray("0 0\n0.01 ") << ' ' << QByteArray("0.1\n0.02 0.2\n") << 48;
+    QTest::newRow("fixed columns, 72 MB of newlines")
+        << QByteArray("titolo\n\n  0.00 0.000  0.01 0.100  0.02 0.200") << '\n' << QByteArray() << 72;
 }
 
 // First of all, while the process has held little: a file on disk, written a piece at a
@@ -168,7 +171,7 @@ void tst_lettura_a_pezzi::un_file_grande_non_sta_in_memoria()
     const std::size_t dopo = picco_di_memoria();
     QFile::remove(percorso);
     QCOMPARE(r.acc_suolo, (std::vector<double>{0.0, 0.1, 0.2}));
-    QVERIFY2(dopo < prima + (std::size_t{16} << 20), qPrintable(QString::number((dopo - prima) >> 20) + " MB in più"));
+    QVERIFY2(dopo < prima + (std::size_t{8} << 20), qPrintable(QString::number((dopo - prima) >> 20) + " MB in più"));
 }
 
 void tst_lettura_a_pezzi::come_il_contenuto_intero_data()
@@ -195,6 +198,21 @@ void tst_lettura_a_pezzi::come_il_contenuto_intero_data()
     QTest::newRow("header lines, blank lines, times from 5 s")
         << QByteArray("accelerogramma\n  \n\ttempo acc\n\n5.00 0\n5.01 0.1\n\n5.02 0.2\n");
     QTest::newRow("fixed columns after failed text") << QByteArray("a\nb\n  0.00 0.010  0.01-0.020\n");
+    QTest::newRow("fixed columns, a data line longer than a piece")
+        << "a\nb\n  0.00 0.010  0.01-0.020" + QByteArray(5000, ' ') + "x\n  0.02 0.030\n";
+    QTest::newRow("fixed columns, a NUL far into a header line")
+        << "a" + QByteArray(3000, 'x') + QByteArray(1, '\0') + "\nb\n  0.00 0.010\n";
+    QTest::newRow("fixed columns, CR alone") << QByteArray("a\rb\r  0.00 0.010  0.01-0.020\r\r");
+    QTest::newRow("fixed columns, not a number") << QByteArray("a\nb\n  0.00 0.000  0.01 0.0x0\n");
+    QByteArray pieno = "a\nb\n";
+    for (int riga = 0; riga < 840; ++riga) {
+        for (int k = 0; k < 6; ++k)
+            pieno += QByteArray::number((riga * 6 + k) * 0.01, 'f', 2).rightJustified(6) + " 0.010";
+        pieno += riga == 839 ? "   testo\n" : "\n";
+    }
+    QTest::newRow("fixed columns, more than it holds") << pieno;
+    QTest::newRow("fixed columns, more than it holds, then blanks")
+        << pieno.left(pieno.size() - 9) + "\n  \n\n";
     QTest::newRow("ESM header") << QByteArray("EVENT_NAME: prova\n0 0\n0.01 0.1\n");
 }
 
