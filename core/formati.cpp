@@ -182,6 +182,14 @@ registrazione leggi_file_registrazione(const std::string& percorso, const opzion
         });
 }
 
+registrazione leggi_registrazione(const std::string& percorso, const opzioni_lettura& opzioni)
+{
+    registrazione r = leggi_file_registrazione(percorso, opzioni, pezzo_di_lettura);
+    if (r.passo == 0.0)
+        r.passo = passo_uniforme(r.tempo);
+    return r;
+}
+
 da_chiedere cosa_chiedere(std::string_view contenuto)
 {
     return da_chiedere_per([&](const formato_registrazione& f) { return f.riconosce(contenuto); },

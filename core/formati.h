@@ -45,8 +45,8 @@ std::vector<std::string> componenti_csmip(std::string_view contenuto);
 const formato_registrazione* formato_di_nome(std::string_view nome);
 
 // The record in the file at `percorso`, as leggi_contenuto reads its content: plain text
-// a piece of `byte_per_pezzo` at a time, so that memory follows the samples kept, not the
-// bytes; the other formats whole.
+// and fixed columns a piece of `byte_per_pezzo` at a time, so that memory follows the
+// samples kept, not the bytes; the formats that state their samples whole.
 registrazione leggi_file_registrazione(const std::string& percorso, const opzioni_lettura& opzioni,
                                        std::size_t byte_per_pezzo);
 

@@ -40,22 +40,20 @@ file_a_pezzi::file_a_pezzi(const std::string& percorso) : percorso_(percorso)
     descrittore_ = open(percorso.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descrittore_ < 0)
         throw errore_lettura(messaggio("aprire", percorso, errno));
-    struct stat dati {};
-    if (fstat(descrittore_, &dati) != 0) {
-        const int numero = errno;
-        close(descrittore_);
-        throw errore_lettura(messaggio("aprire", percorso, numero));
-    }
-    const auto rifiuta = [&](const std::string& testo) {
+    // The destructor does not run when the constructor throws.
+    const auto chiudi_e_rifiuta = [&](const std::string& testo) {
         close(descrittore_);
         throw errore_lettura(testo);
     };
+    struct stat dati {};
+    if (fstat(descrittore_, &dati) != 0)
+        chiudi_e_rifiuta(messaggio("aprire", percorso, errno));
     if (S_ISDIR(dati.st_mode))
-        rifiuta(messaggio("aprire", percorso, EISDIR));
+        chiudi_e_rifiuta(messaggio("aprire", percorso, EISDIR));
     if (!S_ISREG(dati.st_mode))
-        rifiuta(messaggio(percorso, "non è un file ma un dispositivo, una coda o un socket"));
+        chiudi_e_rifiuta(messaggio(percorso, "non è un file ma un dispositivo, una coda o un socket"));
     if (static_cast<std::uint64_t>(dati.st_size) > massimo_byte)
-        rifiuta(troppo_grande(percorso));
+        chiudi_e_rifiuta(troppo_grande(percorso));
     dimensione_ = static_cast<std::uint64_t>(dati.st_size);
     fcntl(descrittore_, F_SETFL, fcntl(descrittore_, F_GETFL) & ~O_NONBLOCK);
 }

@@ -1,18 +1,7 @@
 #include "core/registrazione.h"
 
-#include "core/formati.h"
-#include "core/lettura_a_pezzi.h"
-
 #include <algorithm>
 #include <cmath>
-
-registrazione leggi_registrazione(const std::string& percorso, const opzioni_lettura& opzioni)
-{
-    registrazione r = leggi_file_registrazione(percorso, opzioni, pezzo_di_lettura);
-    if (r.passo == 0.0)
-        r.passo = passo_uniforme(r.tempo);
-    return r;
-}
 
 double passo_uniforme(const std::vector<double>& tempo)
 {
