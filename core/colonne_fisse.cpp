@@ -1,5 +1,6 @@
 #include "core/colonne_fisse.h"
 
+#include "core/lettura_a_pezzi.h"
 #include "core/lettura_testo.h"
 #include "core/numeri.h"
 
@@ -28,13 +29,16 @@ std::string_view campioni_da(std::string_view riga, int k)
     return riga.substr(inizio, larghezza_dati - inizio);
 }
 
+// The part of the line a data line is read in: its first 72 columns.
+std::string_view dati_della_riga(righe_a_pezzi& righe) { return righe.avanti_nella_riga(larghezza_dati); }
+
 // Blank fields and blank lines past the last sample kept are no samples left out.
-bool solo_spazi(std::string_view resto_della_riga, righe_testo righe_dopo)
+bool solo_spazi(std::string_view resto_della_riga, righe_a_pezzi& righe_dopo)
 {
     if (!riga_vuota(resto_della_riga))
         return false;
-    while (const auto riga = righe_dopo.prossima())
-        if (!riga_vuota(campioni_da(*riga, 0)))
+    while (righe_dopo.prossima())
+        if (!riga_vuota(dati_della_riga(righe_dopo)))
             return false;
     return true;
 }
@@ -64,7 +68,8 @@ int memorizza_riga(registrazione& r, std::string_view riga)
     return campi_per_riga;
 }
 
-// A data line of the format: blank, or at least one of its twelve fields a number.
+// A data line of the format: blank, or at least one of its twelve fields a number (what
+// lies past them does not count: blank fields read as 0).
 bool riga_di_dati(std::string_view riga)
 {
     if (riga_vuota(riga))
@@ -77,17 +82,6 @@ bool riga_di_dati(std::string_view riga)
 
 // Two header lines of text, then data lines: a picture, the help text or a
 // binary file is not taken for a record of zeros.
-bool riconosce(std::string_view contenuto)
-{
-    righe_testo righe(contenuto);
-    while (const auto riga = righe.prossima()) {
-        const bool valida = righe.numero() <= 2 ? riga->find('\0') == std::string_view::npos : riga_di_dati(*riga);
-        if (!valida)
-            return false;
-    }
-    return true;
-}
-
 // A short last line is padded with samples of time 0, and a blank line after the data
 // reads as six more: samples at the end whose time 0 comes after a later time are not
 // samples of the record, and "Calcola" never stepped to them.
@@ -102,24 +96,48 @@ void togli_riempimento(registrazione& r)
     r.acc_suolo.resize(n);
 }
 
-registrazione leggi(const std::string& percorso, std::string_view contenuto, const opzioni_lettura&)
+} // namespace
+
+bool riconosce_colonne_fisse(righe_a_pezzi& righe)
+{
+    righe.riparti();
+    while (righe.prossima()) {
+        const bool valida = righe.numero() <= 2 ? !righe.resto_contiene('\0') : riga_di_dati(dati_della_riga(righe));
+        if (!valida)
+            return false;
+    }
+    return true;
+}
+
+registrazione leggi_colonne_fisse(const std::string& percorso, righe_a_pezzi& righe)
 {
     registrazione r;
     r.origine.unita = "g";
-    righe_testo righe(contenuto);
-    while (const auto riga = righe.prossima()) {
+    righe.riparti();
+    while (righe.prossima()) {
         if (righe.numero() <= 2)
             continue;
-        controlla_campi(percorso, *riga, righe.numero());
-        const int lasciato = memorizza_riga(r, *riga);
+        const std::string_view riga = dati_della_riga(righe);
+        controlla_campi(percorso, riga, righe.numero());
+        const int lasciato = memorizza_riga(r, riga);
         if (lasciato < campi_per_riga) {
-            if (!solo_spazi(campioni_da(*riga, lasciato), righe))
+            // What is left of the line lasts only until the next is read.
+            if (!solo_spazi(std::string(campioni_da(riga, lasciato)), righe))
                 r.avviso = avviso_troncato(percorso);
             break;
         }
     }
     togli_riempimento(r);
     return r;
+}
+
+namespace {
+
+bool riconosce(std::string_view contenuto) { return su_righe_in_memoria(contenuto, riconosce_colonne_fisse); }
+
+registrazione leggi(const std::string& percorso, std::string_view contenuto, const opzioni_lettura&)
+{
+    return su_righe_in_memoria(contenuto, [&](righe_a_pezzi& righe) { return leggi_colonne_fisse(percorso, righe); });
 }
 
 } // namespace

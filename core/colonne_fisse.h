@@ -14,5 +14,10 @@ inline constexpr std::size_t capacita_colonne_fisse = 5000;
 
 extern const formato_registrazione formato_colonne_fisse;
 
+// The same, read line by line from `righe` (core/lettura_a_pezzi.h), wherever it stands.
+class righe_a_pezzi;
+bool riconosce_colonne_fisse(righe_a_pezzi& righe);
+registrazione leggi_colonne_fisse(const std::string& percorso, righe_a_pezzi& righe);
+
 // What the user is told when the file held more than capacita_colonne_fisse samples.
 std::string avviso_troncato(const std::string& percorso);

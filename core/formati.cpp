@@ -1,8 +1,12 @@
 #include "core/formati.h"
 
 #include "core/colonne_fisse.h"
+#include "core/lettura_a_pezzi.h"
+#include "core/lettura_file.h"
 #include "core/lettura_testo.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -23,12 +27,102 @@ const formato_registrazione& formato_chiesto(const std::string& percorso, std::s
                           nomi_dei_formati() + ").");
 }
 
-const formato_registrazione& formato_riconosciuto(const std::string& percorso, std::string_view contenuto)
+template <typename riconoscimento>
+const formato_registrazione& formato_riconosciuto(const std::string& percorso, riconoscimento riconosce)
 {
     for (const formato_registrazione& f : formati_registrazione())
-        if (f.riconosce(contenuto))
+        if (riconosce(f))
             return f;
     rifiuta(percorso, "non è in un formato di registrazione riconosciuto (formati letti: " + nomi_dei_formati() + ").");
+}
+
+// The record in the format named by opzioni.formato or, when none is named, in the first
+// that recognises the file.
+template <typename riconoscimento, typename lettura>
+registrazione leggi_nel_formato(const std::string& percorso, const opzioni_lettura& opzioni,
+                                riconoscimento riconosce, lettura leggi)
+{
+    const formato_registrazione& formato = opzioni.formato.empty() ? formato_riconosciuto(percorso, riconosce)
+                                                                   : formato_chiesto(percorso, opzioni.formato);
+    // A format asked for is checked as one recognised would be: nothing else is read as it.
+    if (!opzioni.formato.empty() && !riconosce(formato))
+        rifiuta(percorso, "non è nel formato " + std::string(formato.nome) + " che è stato chiesto.");
+    if (opzioni.canale > 1 && formato.nome != formato_csmip.nome)
+        rifiuta(percorso, "ha un solo canale: il canale " + std::to_string(opzioni.canale) + " non c'è.");
+    registrazione r = leggi(formato);
+    r.origine.file = percorso;
+    r.origine.formato = formato.nome;
+    return r;
+}
+
+// The formats with a header of their own are recognised by its first lines, which this
+// start of a file holds.
+constexpr std::size_t byte_di_intestazione = std::size_t{1} << 20;
+
+std::string inizio_del_file(file_a_pezzi& file)
+{
+    std::string inizio(static_cast<std::size_t>(std::min<std::uint64_t>(file.dimensione(), byte_di_intestazione)),
+                       '\0');
+    inizio.resize(file.leggi(0, inizio));
+    return inizio;
+}
+
+// A file whose format is looked for: plain text and fixed columns a piece at a time, the
+// headers of the other formats in the file's first MiB, and the whole file only when one
+// of these is read.
+class file_in_esame {
+public:
+    file_in_esame(const std::string& percorso, std::size_t byte_per_pezzo)
+        : file_(percorso), inizio_(inizio_del_file(file_)), righe_(file_, byte_per_pezzo)
+    {
+    }
+
+    bool riconosciuto_da(const formato_registrazione& f)
+    {
+        if (f.nome == formato_testo.nome)
+            return riconosce_testo(righe_);
+        if (f.nome == formato_colonne_fisse.nome)
+            return riconosce_colonne_fisse(righe_);
+        return f.riconosce(inizio_);
+    }
+
+    std::string_view tutto()
+    {
+        if (!letto_)
+            contenuto_ = tutto_il_file(file_);
+        letto_ = true;
+        return contenuto_;
+    }
+
+    righe_a_pezzi& righe() { return righe_; }
+
+private:
+    file_a_pezzi file_;
+    std::string inizio_;
+    righe_a_pezzi righe_;
+    std::string contenuto_;
+    bool letto_ = false;
+};
+
+// What a file does not state, for the first format of the table that `riconosce`
+// accepts: `senza_passo` and `canali` look at it as plain text and as CSMIP.
+template <typename riconoscimento, typename passo_mancante, typename componenti>
+da_chiedere da_chiedere_per(riconoscimento riconosce, passo_mancante senza_passo, componenti canali)
+{
+    da_chiedere chiesto;
+    for (const formato_registrazione& f : formati_registrazione())
+        if (riconosce(f)) {
+            chiesto.formato = f.nome;
+            if (f.nome == formato_testo.nome) {
+                chiesto.unita = true;
+                chiesto.passo = senza_passo();
+            } else if (f.nome == formato_csmip.nome) {
+                if (std::vector<std::string> trovati = canali(); trovati.size() > 1)
+                    chiesto.canali = std::move(trovati);
+            }
+            break;
+        }
+    return chiesto;
 }
 
 } // namespace
@@ -66,33 +160,46 @@ std::span<const formato_registrazione> formati_registrazione()
 
 registrazione leggi_contenuto(const std::string& percorso, std::string_view contenuto, const opzioni_lettura& opzioni)
 {
-    const formato_registrazione& formato = opzioni.formato.empty() ? formato_riconosciuto(percorso, contenuto)
-                                                                   : formato_chiesto(percorso, opzioni.formato);
-    // A format asked for is checked as one recognised would be: nothing else is read as it.
-    if (!opzioni.formato.empty() && !formato.riconosce(contenuto))
-        rifiuta(percorso, "non è nel formato " + std::string(formato.nome) + " che è stato chiesto.");
-    if (opzioni.canale > 1 && formato.nome != formato_csmip.nome)
-        rifiuta(percorso, "ha un solo canale: il canale " + std::to_string(opzioni.canale) + " non c'è.");
-    registrazione r = formato.leggi(percorso, contenuto, opzioni);
-    r.origine.file = percorso;
-    r.origine.formato = formato.nome;
+    return leggi_nel_formato(
+        percorso, opzioni, [&](const formato_registrazione& f) { return f.riconosce(contenuto); },
+        [&](const formato_registrazione& f) { return f.leggi(percorso, contenuto, opzioni); });
+}
+
+registrazione leggi_file_registrazione(const std::string& percorso, const opzioni_lettura& opzioni,
+                                       std::size_t byte_per_pezzo)
+{
+    // Plain text and fixed columns, which take any number of lines, are read a piece at a
+    // time; the formats that state their samples, whole.
+    file_in_esame file(percorso, byte_per_pezzo);
+    return leggi_nel_formato(
+        percorso, opzioni, [&](const formato_registrazione& f) { return file.riconosciuto_da(f); },
+        [&](const formato_registrazione& f) {
+            if (f.nome == formato_testo.nome)
+                return leggi_testo(percorso, file.righe(), opzioni);
+            if (f.nome == formato_colonne_fisse.nome)
+                return leggi_colonne_fisse(percorso, file.righe());
+            return f.leggi(percorso, file.tutto(), opzioni);
+        });
+}
+
+registrazione leggi_registrazione(const std::string& percorso, const opzioni_lettura& opzioni)
+{
+    registrazione r = leggi_file_registrazione(percorso, opzioni, pezzo_di_lettura);
+    if (r.passo == 0.0)
+        r.passo = passo_uniforme(r.tempo);
     return r;
 }
 
 da_chiedere cosa_chiedere(std::string_view contenuto)
 {
-    da_chiedere chiesto;
-    for (const formato_registrazione& f : formati_registrazione())
-        if (f.riconosce(contenuto)) {
-            chiesto.formato = f.nome;
-            if (f.nome == formato_testo.nome) {
-                chiesto.unita = true;
-                chiesto.passo = testo_senza_passo(contenuto);
-            } else if (f.nome == formato_csmip.nome) {
-                if (std::vector<std::string> canali = componenti_csmip(contenuto); canali.size() > 1)
-                    chiesto.canali = std::move(canali);
-            }
-            break;
-        }
-    return chiesto;
+    return da_chiedere_per([&](const formato_registrazione& f) { return f.riconosce(contenuto); },
+                           [&] { return testo_senza_passo(contenuto); }, [&] { return componenti_csmip(contenuto); });
+}
+
+da_chiedere cosa_chiedere_al_file(const std::string& percorso)
+{
+    file_in_esame file(percorso, pezzo_di_lettura);
+    return da_chiedere_per([&](const formato_registrazione& f) { return file.riconosciuto_da(f); },
+                           [&] { return testo_senza_passo(file.righe()); },
+                           [&] { return componenti_csmip(file.tutto()); });
 }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+class righe_a_pezzi;
+
 // The formats of strong-motion archives, each recognised by the content of the file.
 extern const formato_registrazione formato_esm;     // ESM / ITACA ASCII (.ASC, older .DAT)
 extern const formato_registrazione formato_peer;    // PEER NGA .AT2
@@ -24,15 +26,29 @@ struct da_chiedere {
 
 // What the file in `contenuto` does not state, for the format that recognises it.
 da_chiedere cosa_chiedere(std::string_view contenuto);
+// The same of the file at `percorso`, plain text looked at a piece at a time. Throws errore_lettura.
+da_chiedere cosa_chiedere_al_file(const std::string& percorso);
+
+// Plain text read line by line from `righe`, which may stand anywhere: whether it is in
+// formato_testo, and its record as formato_testo reads it.
+bool riconosce_testo(righe_a_pezzi& righe);
+registrazione leggi_testo(const std::string& percorso, righe_a_pezzi& righe, const opzioni_lettura& opzioni);
 
 // For cosa_chiedere: whether plain text is one column without "npts dt", and the
 // components of the channels of a CSMIP file.
 bool testo_senza_passo(std::string_view contenuto);
+bool testo_senza_passo(righe_a_pezzi& righe);
 std::vector<std::string> componenti_csmip(std::string_view contenuto);
 
 // The format a user names: a name of the table or a short alias (esm, peer,
 // cosmos, csmip, knet, testo), in any case; none when no format has that name.
 const formato_registrazione* formato_di_nome(std::string_view nome);
+
+// The record in the file at `percorso`, as leggi_contenuto reads its content: plain text
+// and fixed columns a piece of `byte_per_pezzo` at a time, so that memory follows the
+// samples kept, not the bytes; the formats that state their samples whole.
+registrazione leggi_file_registrazione(const std::string& percorso, const opzioni_lettura& opzioni,
+                                       std::size_t byte_per_pezzo);
 
 // The names of the table, comma separated, for messages.
 std::string nomi_dei_formati();

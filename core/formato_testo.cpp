@@ -4,6 +4,7 @@
 // or two numbers a line, the comma is taken as the decimal mark ("0,01;0,0023").
 #include "core/formati.h"
 #include "core/formato.h"
+#include "core/lettura_a_pezzi.h"
 #include "core/lettura_testo.h"
 
 #include <algorithm>
@@ -32,14 +33,24 @@ std::optional<double> valore(std::string_view pezzo, decimale segno)
     return numero(copia);
 }
 
-// The numbers of a line, up to three (a line of samples holds one or two), or nothing when
-// a piece among them is not a number.
-std::optional<std::vector<double>> numeri_riga(std::string_view riga, decimale segno)
+// The next word of the line as a number, or nothing when it is not one.
+std::optional<double> valore(const righe_a_pezzi& righe, std::string_view pezzo, decimale segno)
+{
+    if (!righe.parola_intera())
+        return std::nullopt;
+    return valore(pezzo, segno);
+}
+
+// The numbers of the rest of the line, up to three (a line of samples holds one or two), or
+// nothing when a piece among them is not a number.
+std::optional<std::vector<double>> numeri_riga(righe_a_pezzi& righe, decimale segno)
 {
     std::vector<double> numeri;
-    for (std::string_view pezzo = prossima_parola(riga, separatori(segno)); !pezzo.empty() && numeri.size() < 3;
-         pezzo = prossima_parola(riga, separatori(segno))) {
-        const auto v = valore(pezzo, segno);
+    while (numeri.size() < 3) {
+        const std::string_view pezzo = righe.prossima_parola(separatori(segno));
+        if (pezzo.empty())
+            break;
+        const auto v = valore(righe, pezzo, segno);
         if (!v)
             return std::nullopt;
         numeri.push_back(*v);
@@ -47,21 +58,11 @@ std::optional<std::vector<double>> numeri_riga(std::string_view riga, decimale s
     return numeri;
 }
 
-bool piena(std::string_view riga) { return !senza_spazi(riga).empty(); }
-
-// The next line that is not blank; righe moves past it.
-std::optional<std::string_view> prossima_piena(righe_testo& righe)
-{
-    while (const auto riga = righe.prossima())
-        if (piena(*riga))
-            return riga;
-    return std::nullopt;
-}
+using posizione = righe_a_pezzi::posizione;
 
 struct disposizione {
-    std::string_view prima;  // the first line of numbers
-    std::size_t numero_prima = 0;
-    righe_testo campioni;  // the lines of samples: from the first line of numbers, or the one after "npts dt"
+    posizione prima;  // within the first line of numbers, before them
+    posizione campioni;  // the lines of samples: from the first line of numbers, or the one after "npts dt"
     decimale segno = decimale::punto;
     std::size_t colonne = 0;  // numbers a line of samples: 1 or 2
     bool npts_dt = false;     // one column after a first line "npts dt"
@@ -69,27 +70,26 @@ struct disposizione {
 
 // Where the numbers start and how they are written: the first line that holds one or
 // two numbers, after at most a few lines of text.
-std::optional<disposizione> disposizione_di(std::string_view contenuto)
+std::optional<disposizione> disposizione_di(righe_a_pezzi& righe)
 {
-    righe_testo righe(contenuto);
+    righe.riparti();
     for (std::size_t testo = 0; testo <= massimo_righe_di_testo; ++testo) {
-        const righe_testo da_qui = righe;
-        const auto riga = prossima_piena(righe);
-        if (!riga)
+        const posizione da_qui = righe.dove();
+        if (!righe.prossima_piena())
             return std::nullopt;
+        const posizione riga = righe.dove();
         for (decimale segno : {decimale::punto, decimale::virgola}) {
-            const auto numeri = numeri_riga(*riga, segno);
+            righe.torna(riga);
+            const auto numeri = numeri_riga(righe, segno);
             if (!numeri || numeri->empty() || numeri->size() > 2)
                 continue;
-            disposizione d{*riga, righe.numero(), da_qui, segno, numeri->size(), false};
-            righe_testo dopo_la_prima = righe;
-            const auto seconda = prossima_piena(dopo_la_prima);
-            if (d.colonne == 2 && seconda) {
-                const auto seguenti = numeri_riga(*seconda, segno);
+            disposizione d{riga, da_qui, segno, numeri->size(), false};
+            if (d.colonne == 2 && righe.prossima_piena()) {
+                const auto seguenti = numeri_riga(righe, segno);
                 if (seguenti && seguenti->size() == 1) {
                     d.colonne = 1;
                     d.npts_dt = true;
-                    d.campioni = righe;
+                    d.campioni = riga;
                 }
             }
             return d;
@@ -210,24 +210,6 @@ private:
     limite massimo_{std::numeric_limits<double>::infinity(), {0.0, 0}};
 };
 
-bool riconosce(std::string_view contenuto)
-{
-    const auto d = disposizione_di(contenuto);
-    if (!d)
-        return false;
-    righe_testo righe = d->campioni;
-    std::size_t campioni = 0;
-    for (; campioni < campioni_per_riconoscere; ++campioni) {
-        const auto riga = prossima_piena(righe);
-        if (!riga)
-            break;
-        const auto numeri = numeri_riga(*riga, d->segno);
-        if (!numeri || numeri->size() != d->colonne)
-            return false;
-    }
-    return campioni >= 2;
-}
-
 // The step of the times read, judged on the most precise of them.
 passo_dei_tempi passo_di(const std::string& percorso, const std::vector<tempo_letto>& tempi, double mezza_unita)
 {
@@ -237,20 +219,40 @@ passo_dei_tempi passo_di(const std::string& percorso, const std::vector<tempo_le
     return passo;
 }
 
-registrazione leggi(const std::string& percorso, std::string_view contenuto, const opzioni_lettura& opzioni)
+} // namespace
+
+bool riconosce_testo(righe_a_pezzi& righe)
+{
+    const auto d = disposizione_di(righe);
+    if (!d)
+        return false;
+    righe.torna(d->campioni);
+    std::size_t campioni = 0;
+    for (; campioni < campioni_per_riconoscere; ++campioni) {
+        if (!righe.prossima_piena())
+            break;
+        const auto numeri = numeri_riga(righe, d->segno);
+        if (!numeri || numeri->size() != d->colonne)
+            return false;
+    }
+    return campioni >= 2;
+}
+
+registrazione leggi_testo(const std::string& percorso, righe_a_pezzi& righe, const opzioni_lettura& opzioni)
 {
     const double divisore = divisore_o_rifiuta(percorso, opzioni.unita);
-    const auto d = disposizione_di(contenuto);
+    const auto d = disposizione_di(righe);
     if (!d)
         rifiuta(percorso, "non contiene colonne di numeri.");
 
     double passo = opzioni.passo;
     std::optional<std::size_t> dichiarati;
     if (d->npts_dt) {
-        const auto testa = *numeri_riga(d->prima, d->segno);
+        righe.torna(d->prima);
+        const auto testa = *numeri_riga(righe, d->segno);
         dichiarati = conteggio(testa[0]);
         if (!dichiarati)
-            rifiuta_riga(percorso, d->numero_prima, "il primo numero non è un numero di campioni.");
+            rifiuta_riga(percorso, d->prima.numero, "il primo numero non è un numero di campioni.");
         controlla_dichiarati(percorso, *dichiarati);
         if (passo == 0.0)
             passo = testa[1];
@@ -261,17 +263,19 @@ registrazione leggi(const std::string& percorso, std::string_view contenuto, con
     std::vector<double> valori;
     std::vector<tempo_letto> tempi;
     double mezza_minima = std::numeric_limits<double>::infinity();
-    righe_testo righe = d->campioni;
-    while (auto riga = prossima_piena(righe)) {
-        std::string_view pezzi[2];
+    righe.torna(d->campioni);
+    while (righe.prossima_piena()) {
+        double mezza_del_tempo = 0.0;
         double numeri[2] = {0.0, 0.0};
         std::size_t quanti = 0;
-        for (std::string_view pezzo = prossima_parola(*riga, separatori(d->segno)); !pezzo.empty();
-             pezzo = prossima_parola(*riga, separatori(d->segno)), ++quanti) {
-            const auto v = valore(pezzo, d->segno);
+        for (std::string_view pezzo = righe.prossima_parola(separatori(d->segno)); !pezzo.empty();
+             pezzo = righe.prossima_parola(separatori(d->segno)), ++quanti) {
+            const auto v = valore(righe, pezzo, d->segno);
             if (!v)
                 rifiuta_non_numero(percorso, righe.numero(), pezzo);
-            pezzi[std::min<std::size_t>(quanti, 1)] = pezzo;
+            // The word lasts only until the next is read.
+            if (quanti == 0)
+                mezza_del_tempo = mezza_unita(pezzo);
             numeri[std::min<std::size_t>(quanti, 1)] = *v;
         }
         if (quanti != d->colonne)
@@ -281,7 +285,7 @@ registrazione leggi(const std::string& percorso, std::string_view contenuto, con
             rifiuta_troppi(percorso);
         if (d->colonne == 2) {
             tempi.push_back({numeri[0], righe.numero()});
-            mezza_minima = std::min(mezza_minima, mezza_unita(pezzi[0]));
+            mezza_minima = std::min(mezza_minima, mezza_del_tempo);
         }
         valori.push_back(numeri[d->colonne - 1]);
     }
@@ -299,11 +303,25 @@ registrazione leggi(const std::string& percorso, std::string_view contenuto, con
     return r;
 }
 
+namespace {
+
+bool riconosce(std::string_view contenuto) { return su_righe_in_memoria(contenuto, riconosce_testo); }
+
+registrazione leggi(const std::string& percorso, std::string_view contenuto, const opzioni_lettura& opzioni)
+{
+    return su_righe_in_memoria(contenuto, [&](righe_a_pezzi& righe) { return leggi_testo(percorso, righe, opzioni); });
+}
+
 } // namespace
 
 bool testo_senza_passo(std::string_view contenuto)
 {
-    const auto d = disposizione_di(contenuto);
+    return su_righe_in_memoria(contenuto, [](righe_a_pezzi& righe) { return testo_senza_passo(righe); });
+}
+
+bool testo_senza_passo(righe_a_pezzi& righe)
+{
+    const auto d = disposizione_di(righe);
     return d && d->colonne == 1 && !d->npts_dt;
 }
 

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <memory>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
@@ -13,12 +11,8 @@
 
 namespace {
 
-struct chiudi_file {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 // Far more than any record the readers take (two million samples of a few dozen bytes).
-constexpr std::size_t massimo_byte = std::size_t{256} << 20;
+constexpr std::uint64_t massimo_byte = std::uint64_t{256} << 20;
 
 std::string messaggio(const std::string& percorso, const std::string& motivo)
 {
@@ -31,30 +25,6 @@ std::string messaggio(const char* azione, const std::string& percorso, int numer
            testo_errore_sistema(numero) + ".";
 }
 
-// Opened without waiting for a writer, so that a FIFO cannot block the
-// program; only a regular file is read, since a device or a FIFO may never end.
-std::unique_ptr<std::FILE, chiudi_file> apri_in_lettura(const std::string& percorso)
-{
-    const int descrittore = open(percorso.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descrittore < 0)
-        throw errore_lettura(messaggio("aprire", percorso, errno));
-    std::unique_ptr<std::FILE, chiudi_file> file(fdopen(descrittore, "rb"));
-    if (!file) {
-        const int numero = errno;
-        close(descrittore);
-        throw errore_lettura(messaggio("aprire", percorso, numero));
-    }
-    struct stat dati {};
-    if (fstat(descrittore, &dati) != 0)
-        throw errore_lettura(messaggio("aprire", percorso, errno));
-    if (S_ISDIR(dati.st_mode))
-        throw errore_lettura(messaggio("aprire", percorso, EISDIR));
-    if (!S_ISREG(dati.st_mode))
-        throw errore_lettura(messaggio(percorso, "non è un file ma un dispositivo, una coda o un socket"));
-    fcntl(descrittore, F_SETFL, fcntl(descrittore, F_GETFL) & ~O_NONBLOCK);
-    return file;
-}
-
 std::string troppo_grande(const std::string& percorso)
 {
     return messaggio(percorso, "è più grande di " + std::to_string(massimo_byte >> 20) +
@@ -63,28 +33,72 @@ std::string troppo_grande(const std::string& percorso)
 
 } // namespace
 
-std::string leggi_file(const std::string& percorso)
+// Opened without waiting for a writer, so that a FIFO cannot block the
+// program; only a regular file is read, since a device or a FIFO may never end.
+file_a_pezzi::file_a_pezzi(const std::string& percorso) : percorso_(percorso)
 {
-    const auto file = apri_in_lettura(percorso);
+    descrittore_ = open(percorso.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descrittore_ < 0)
+        throw errore_lettura(messaggio("aprire", percorso, errno));
+    // The destructor does not run when the constructor throws.
+    const auto chiudi_e_rifiuta = [&](const std::string& testo) {
+        close(descrittore_);
+        throw errore_lettura(testo);
+    };
+    struct stat dati {};
+    if (fstat(descrittore_, &dati) != 0)
+        chiudi_e_rifiuta(messaggio("aprire", percorso, errno));
+    if (S_ISDIR(dati.st_mode))
+        chiudi_e_rifiuta(messaggio("aprire", percorso, EISDIR));
+    if (!S_ISREG(dati.st_mode))
+        chiudi_e_rifiuta(messaggio(percorso, "non è un file ma un dispositivo, una coda o un socket"));
+    if (static_cast<std::uint64_t>(dati.st_size) > massimo_byte)
+        chiudi_e_rifiuta(troppo_grande(percorso));
+    dimensione_ = static_cast<std::uint64_t>(dati.st_size);
+    fcntl(descrittore_, F_SETFL, fcntl(descrittore_, F_GETFL) & ~O_NONBLOCK);
+}
+
+file_a_pezzi::~file_a_pezzi() { close(descrittore_); }
+
+// A file that grows or shrinks while it is read is read as it is at each piece: it may
+// end sooner or later, never past the size bound.
+std::size_t file_a_pezzi::leggi(std::uint64_t da, std::span<char> dove)
+{
+    std::size_t letti = 0;
+    while (letti < dove.size()) {
+        const ssize_t n = pread(descrittore_, dove.data() + letti, dove.size() - letti, static_cast<off_t>(da + letti));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw errore_lettura(messaggio("leggere", percorso_, errno));
+        if (n == 0)
+            break;
+        letti += static_cast<std::size_t>(n);
+    }
+    if (da + letti > massimo_byte)
+        throw errore_lettura(troppo_grande(percorso_));
+    return letti;
+}
+
+std::string tutto_il_file(file_a_pezzi& file)
+{
     std::string contenuto;
     char blocco[65536];
-    std::size_t letti = 0;
     try {
         // Room for the whole file at once: grown by doubling, a string of 255 MB would hold 512.
-        struct stat dati {};
-        if (fstat(fileno(file.get()), &dati) == 0 && dati.st_size > 0)
-            contenuto.reserve(std::min(static_cast<std::size_t>(dati.st_size), massimo_byte));
-        while ((letti = std::fread(blocco, 1, sizeof blocco, file.get())) > 0) {
-            if (contenuto.size() + letti > massimo_byte)
-                throw errore_lettura(troppo_grande(percorso));
+        contenuto.reserve(static_cast<std::size_t>(file.dimensione()));
+        while (const std::size_t letti = file.leggi(contenuto.size(), blocco))
             contenuto.append(blocco, letti);
-        }
     } catch (const std::bad_alloc&) {
-        throw errore_lettura(messaggio("leggere", percorso, ENOMEM));
+        throw errore_lettura(messaggio("leggere", file.percorso(), ENOMEM));
     }
-    if (std::ferror(file.get()))
-        throw errore_lettura(messaggio("leggere", percorso, errno));
     return contenuto;
+}
+
+std::string leggi_file(const std::string& percorso)
+{
+    file_a_pezzi file(percorso);
+    return tutto_il_file(file);
 }
 
 std::string testo_errore_sistema(int numero)

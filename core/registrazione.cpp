@@ -1,17 +1,7 @@
 #include "core/registrazione.h"
 
-#include "core/lettura_file.h"
-
 #include <algorithm>
 #include <cmath>
-
-registrazione leggi_registrazione(const std::string& percorso, const opzioni_lettura& opzioni)
-{
-    registrazione r = leggi_contenuto(percorso, leggi_file(percorso), opzioni);
-    if (r.passo == 0.0)
-        r.passo = passo_uniforme(r.tempo);
-    return r;
-}
 
 double passo_uniforme(const std::vector<double>& tempo)
 {

@@ -26,7 +26,8 @@ std::span<const formato_registrazione> formati_registrazione();
 registrazione leggi_contenuto(const std::string& percorso, std::string_view contenuto,
                               const opzioni_lettura& opzioni = {});
 
-// The record in the file at `percorso`, as leggi_contenuto reads it.
+// The record in the file at `percorso`, as leggi_contenuto reads it (leggi_file_registrazione
+// in core/formati.h: memory follows the samples kept, not the bytes).
 registrazione leggi_registrazione(const std::string& percorso, const opzioni_lettura& opzioni = {});
 
 // The step of times spaced evenly within a millionth of the step; 0 when they

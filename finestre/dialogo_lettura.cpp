@@ -1,7 +1,6 @@
 #include "finestre/dialogo_lettura.h"
 
 #include "core/calcolo.h"
-#include "core/lettura_file.h"
 #include "core/unita.h"
 
 #include <QComboBox>
@@ -104,7 +103,7 @@ std::optional<opzioni_lettura> chiedi_opzioni_lettura(const std::string& percors
 {
     da_chiedere chiesto;
     try {
-        chiesto = cosa_chiedere(leggi_file(percorso));
+        chiesto = cosa_chiedere_al_file(percorso);
     } catch (const errore_lettura&) {
         return opzioni_lettura{};
     }
