@@ -1007,15 +1007,22 @@ void tst_finestra::salva_dalla_finestra(int numero, const QString& file)
 {
     TForm8 grafico(finestra_.get());
     Form8 = &grafico;
-    auto errore = std::make_shared<std::string>("non aperta");
-    QTimer::singleShot(0, &grafico, [&grafico, errore, file] {
-        *errore = grafico.salva_pagina(file.toStdString());
-        grafico.termina();
+    std::string errore = "non aperta";
+    // Looks until the window is open: a slow spectrum's progress dialog runs events first.
+    QTimer cerca;
+    cerca.setInterval(10);
+    connect(&cerca, &QTimer::timeout, &grafico, [&] {
+        if (grafico.isVisible()) {
+            cerca.stop();
+            errore = grafico.salva_pagina(file.toStdString());
+            grafico.termina();
+        }
     });
+    cerca.start();
     finestra_->BitBtn4Click();
     finestra_->scelta_grafico->button(numero - 1)->click();
     Form8 = nullptr;
-    QVERIFY2(errore->empty(), errore->c_str());
+    QVERIFY2(errore.empty(), errore.c_str());
 }
 
 std::pair<QByteArray, QByteArray> tst_finestra::pagina_dai_due_volti(int numero, const QString& registrazione,

@@ -170,17 +170,22 @@ void tst_grafici_finestra::apri_e_calcola()
 
 QString tst_grafici_finestra::scegli(int voce)
 {
-    // The timer outlives this call when the window does not open.
-    auto titolo = std::make_shared<QString>();
+    // The window may open only after a progress dialog has run its own events (a slow
+    // spectrum): the timer keeps looking for it until the click returns.
+    QString titolo;
     TForm8* grafico = grafico_.get();
-    QTimer::singleShot(0, grafico, [titolo, grafico] {
+    QTimer cerca;
+    cerca.setInterval(10);
+    connect(&cerca, &QTimer::timeout, grafico, [&titolo, &cerca, grafico] {
         if (grafico->isVisible()) {
-            *titolo = grafico->windowTitle();
+            cerca.stop();
+            titolo = grafico->windowTitle();
             grafico->termina();
         }
     });
+    cerca.start();
     finestra_->scelta_grafico->button(voce)->click();
-    return *titolo;
+    return titolo;
 }
 
 // Runs `azione` on the settings dialog and accepts it.

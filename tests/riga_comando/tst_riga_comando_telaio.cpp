@@ -183,14 +183,7 @@ private slots:
         QFETCH(QStringList, file);
         QFETCH(int, pagine);
         const esito_processo e = esegui_qui(tre_piani + argomenti);
-        QVERIFY2(e.stato == 0, qPrintable(e.errori));
-        QCOMPARE(e.uscita, file.join('\n') + "\n");
-        for (const QString& nome : file)
-            QVERIFY2(QFileInfo(in_lavoro(nome)).size() > 0, qPrintable(nome));
-        if (file.front().endsWith(".pdf"))
-            QCOMPARE(pagine_pdf(in_lavoro(file.front())), pagine);
-        else
-            QCOMPARE(static_cast<int>(file.size()), pagine);
+        controlla_pagine_scritte(e, file, pagine);
     }
 
     // ondalia grafico 15 to 18: the catalogue's rows of the frame, the frame
@@ -220,14 +213,7 @@ private slots:
         QFETCH(int, pagine);
         const esito_processo e =
             esegui_qui(QStringList{"grafico"} + argomenti + tre_piani.mid(1) + QStringList{"forte.txt"});
-        QVERIFY2(e.stato == 0, qPrintable(e.errori));
-        QCOMPARE(e.uscita, file.join('\n') + "\n");
-        for (const QString& nome : file)
-            QVERIFY2(QFileInfo(in_lavoro(nome)).size() > 0, qPrintable(nome));
-        if (file.front().endsWith(".pdf"))
-            QCOMPARE(pagine_pdf(in_lavoro(file.front())), pagine);
-        else
-            QCOMPARE(static_cast<int>(file.size()), pagine);
+        controlla_pagine_scritte(e, file, pagine);
     }
 
     // Each mode's page says its period and effective mass.
@@ -300,6 +286,19 @@ private slots:
     }
 
 private:
+    // The files named on standard output hold something, and as many pages as asked.
+    void controlla_pagine_scritte(const esito_processo& e, const QStringList& file, int pagine)
+    {
+        QVERIFY2(e.stato == 0, qPrintable(e.errori));
+        QCOMPARE(e.uscita, file.join('\n') + "\n");
+        for (const QString& nome : file)
+            QVERIFY2(QFileInfo(in_lavoro(nome)).size() > 0, qPrintable(nome));
+        if (file.front().endsWith(".pdf"))
+            QCOMPARE(pagine_pdf(in_lavoro(file.front())), pagine);
+        else
+            QCOMPARE(static_cast<int>(file.size()), pagine);
+    }
+
     esito_processo esegui_qui(const QStringList& argomenti)
     {
         return esegui(programma, argomenti, lavoro_->path(), senza_display());
