@@ -209,8 +209,10 @@ void TForm8::inizia()
 void TForm8::disponi_riga_sotto(int alto)
 {
     riga_sotto_->setGeometry(5, alto, width() - 10, std::max(0, height() - alto - 2));
-    const voce_grafico* g = Grafaria.grafico;
-    cursori->setVisible(!(g && (g->senza_oscillatore || g->del_telaio)));
+    const bool dell_oscillatore = grafico_dell_oscillatore();
+    cursori->setVisible(dell_oscillatore);
+    pulsante_fissa->setVisible(dell_oscillatore);
+    pulsante_togli->setVisible(dell_oscillatore);
     const bool nel_tempo = grafico_nel_tempo();
     campo_vai_a->setVisible(nel_tempo);
     striscia->setVisible(nel_tempo);
@@ -263,7 +265,7 @@ void TForm8::aggiorna_confronto()
     const bool c_e_risposta = s && s->ha_registrazione() && s->risposta_calcolata();
     pulsante_fissa->setEnabled(c_e_risposta);
     pulsante_togli->setEnabled(Grafaria.fissata.has_value());
-    const bool confronto = c_e_risposta && Grafaria.fissata;
+    const bool confronto = c_e_risposta && Grafaria.fissata && grafico_dell_oscillatore();
     tabella_picchi->setVisible(confronto);
     if (!confronto)
         return;

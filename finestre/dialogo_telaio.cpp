@@ -4,6 +4,7 @@
 #include "finestre/Grafaria.h"
 #include "grafici/catalogo.h"
 #include "plot/errori.h"
+#include "plot/dispositivi_file.h"
 #include "plot/qt/pagina_grafico.h"
 
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -241,7 +243,11 @@ void finestra_telaio::disegna()
         return;
     }
     const auto p = static_cast<std::size_t>(pagina->value());
-    QImage pagina_schermo(immagine->size().expandedTo(QSize(480, 360)), QImage::Format_RGB32);
+    // The page as the graph window lays it out on this screen, then shrunk to the
+    // preview: drawn at the preview's size it would show only its top left corner.
+    const QSize schermo = screen()->geometry().size();
+    imposta_finestra(static_cast<std::uint16_t>(schermo.width()), static_cast<std::uint16_t>(schermo.height()));
+    QImage pagina_schermo(schermo.width(), schermo.height() - 100, QImage::Format_RGB32);
     pagina_schermo.fill(Qt::white);
     try {
         QPainter pittore(&pagina_schermo);
@@ -249,7 +255,9 @@ void finestra_telaio::disegna()
     } catch (const errore_pagina& e) {
         riga_errore->setText(QStringLiteral("La pagina non si può disegnare: %1").arg(QString::fromUtf8(e.what())));
     }
-    immagine->setPixmap(QPixmap::fromImage(pagina_schermo));
+    const QSize anteprima = immagine->size().expandedTo(QSize(480, 360));
+    immagine->setPixmap(
+        QPixmap::fromImage(pagina_schermo.scaled(anteprima, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void finestra_telaio::mostra_grafico()

@@ -36,6 +36,12 @@ bool grafico_nel_tempo()
            Grafaria.grafico->di_cosa == di_registrazione;
 }
 
+bool grafico_dell_oscillatore()
+{
+    const voce_grafico* g = Grafaria.grafico;
+    return !(g && (g->senza_oscillatore || g->del_telaio));
+}
+
 bool fissa_risposta()
 {
     const sessione* s = Grafaria.di_sessione;

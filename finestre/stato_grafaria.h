@@ -39,6 +39,10 @@ void scegli_grafico(const sessione& s, const voce_grafico& voce);
 // Whether the chosen graph runs along the record's time: paged by it, zoomed on it.
 bool grafico_nel_tempo();
 
+// Whether the chosen graph shows the oscillator: not the record's own pages nor the
+// frame's, which its parameters and a kept run change nothing on.
+bool grafico_dell_oscillatore();
+
 // The session's current run kept as Grafaria.fissata; false without a response.
 bool fissa_risposta();
 

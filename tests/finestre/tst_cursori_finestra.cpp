@@ -444,9 +444,12 @@ void tst_cursori_finestra::cursori_nascosti_dove_non_cambiano_nulla()
     QFETCH(bool, visibili);
     const auto f = nuova_finestra();
     QVERIFY(f);
-    bool visti = !visibili;
-    con_grafico(*f, grafico - 1, [&] { visti = Form8->cursori->isVisible(); });
-    QCOMPARE(visti, visibili);
+    // The sliders, and "fissa" / "togli" with them.
+    QList<bool> visti;
+    con_grafico(*f, grafico - 1, [&] {
+        visti = {Form8->cursori->isVisible(), Form8->pulsante_fissa->isVisible(), Form8->pulsante_togli->isVisible()};
+    });
+    QCOMPARE(visti, QList<bool>({visibili, visibili, visibili}));
 }
 
 QTEST_MAIN(tst_cursori_finestra)

@@ -42,6 +42,18 @@ void due_piani(finestra_telaio& d)
 class tst_dialogo_telaio : public QObject {
     Q_OBJECT
 
+private:
+    static bool blu_nel_quarto_destro(const QImage& immagine)
+    {
+        for (int y = 0; y < immagine.height(); ++y)
+            for (int x = immagine.width() * 3 / 4; x < immagine.width(); ++x) {
+                const QColor c = immagine.pixelColor(x, y);
+                if (c.blue() > 150 && c.red() < 100 && c.green() < 100)
+                    return true;
+            }
+        return false;
+    }
+
 private slots:
     // Masses 2m, m and stiffnesses 2k, k: T1 = 2π·√(2m/k). Without a record the
     // frame has its modes but no envelope.
@@ -59,6 +71,9 @@ private slots:
         QCOMPARE(s.telaio_calcolato()->modi.modi.size(), std::size_t{2});
         QCOMPARE(d.pagina->maximum(), 2);
         QVERIFY(!d.immagine->pixmap().isNull());
+        // The whole page, shrunk: its right side (the first mode leans right, the frame
+        // closes there) is in the preview, not cut off.
+        QVERIFY(blu_nel_quarto_destro(d.immagine->pixmap().toImage()));
         d.grafico->setCurrentIndex(1);
         QCOMPARE(d.pagina->maximum(), 0);
         QVERIFY(!d.apri_grafico->isEnabled());
