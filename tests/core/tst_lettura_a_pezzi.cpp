@@ -275,6 +275,9 @@ void tst_lettura_a_pezzi::memoria_di_un_pezzo_non_del_file_data()
 // far less than the text, whose two kinds here the earlier reader held whole.
 void tst_lettura_a_pezzi::memoria_di_un_pezzo_non_del_file()
 {
+#ifdef ONDALIA_SANITIZZATORI
+    QSKIP("AddressSanitizer keeps freed pieces in its quarantine: the bound holds in the Release build");
+#endif
     QFETCH(QString, inizio);
     QFETCH(char, ripetuto);
     QFETCH(QString, fine);

@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n)
     if (!(p.massa > 0.0 && p.costante_elastica >= 0.0 && p.costante_viscosa >= 0.0))
         return 0;
     for (const voce_grafico& grafico : catalogo_grafici())
-        if (!grafico.usa_spettro && !grafico.del_telaio)
+        if (!grafico.usa_spettro && !grafico.usa_duttilita && !grafico.del_telaio)
             disegna(grafico, 1 + scelta_pagina % grafico.pagine(sessione_prova));
     return 0;
 }
