@@ -68,13 +68,16 @@ bool fuori_limite(double y) { return std::fabs(y) > 1.0 || std::isnan(y); }
 
 // A sample after the first whose time is not after the first's is skipped; the step
 // is the difference of the times; the loop stops when |y| passes 1 m.
-void eulero_semi_implicito(const registrazione& r, const parametri& p, risposta& x)
+void eulero_semi_implicito(const registrazione& r, const parametri& p, risposta& x,
+                           const ascolto_avanzamento& avanzamento)
 {
     const std::size_t n = r.num_punti();
     dimensiona_risposta(x, n);
+    tappe_avanzamento tappa(avanzamento, n);
     stato_moto moto{p.y0, p.v0};
     double y_prec = moto.y;
     for (std::size_t i = 0; i < n; ++i) {
+        tappa(i);
         if (!prendi_campione(r, i, x))
             continue;
         const double t = r.tempo[i];
@@ -133,12 +136,12 @@ risposta calcola(const registrazione& r, const parametri& p)
     return x;
 }
 
-void calcola(const registrazione& r, const parametri& p, risposta& x)
+void calcola(const registrazione& r, const parametri& p, risposta& x, const ascolto_avanzamento& avanzamento)
 {
     if (p.molla.tipo != legame::elastico)
-        integra_anelastico(r, p, x);
+        integra_anelastico(r, p, x, avanzamento);
     else if (p.schema != schema_integrazione::eulero_semi_implicito)
-        integra_schema(r, p, x);
+        integra_schema(r, p, x, avanzamento);
     else
-        eulero_semi_implicito(r, p, x);
+        eulero_semi_implicito(r, p, x, avanzamento);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/avanzamento_lavoro.h"
 #include "core/registrazione.h"
 #include "core/valori_calcolo.h"
 
@@ -42,4 +43,6 @@ risposta calcola(const registrazione& r, const parametri& p);
 // The same into x, whatever it held: its series keep their storage, so a
 // session that computes again and again (a slider moved) touches no fresh
 // memory and the C library does not give it back to the system in between.
-void calcola(const registrazione& r, const parametri& p, risposta& x);
+// `avanzamento` hears the part of the samples done, 0 to 1, now and then; when it answers
+// no, the computation stops and throws lavoro_annullato, and x holds no response to use.
+void calcola(const registrazione& r, const parametri& p, risposta& x, const ascolto_avanzamento& avanzamento = {});

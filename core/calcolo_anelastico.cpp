@@ -75,13 +75,16 @@ void chiudi_risultati(risposta& x, const parametri& p, double y, const ramo& r, 
 // As the elastic one: forces from the state at the start, velocity first, a sample
 // whose time is not after the first's skipped, a stop when |y| passes 1 m.
 template <class Molla>
-void eulero_semi_implicito(const registrazione& r, const parametri& p, molla_osservata<Molla> molla, risposta& x)
+void eulero_semi_implicito(const registrazione& r, const parametri& p, molla_osservata<Molla> molla, risposta& x,
+                           const ascolto_avanzamento& avanzamento)
 {
     const std::size_t n = r.num_punti();
     dimensiona_risposta(x, n);
+    tappe_avanzamento tappa(avanzamento, n);
     const double m = p.massa, c = p.costante_viscosa;
     double y = p.y0, v = p.v0, y_prec = y;
     for (std::size_t i = 0; i < n; ++i) {
+        tappa(i);
         if (!prendi_campione(r, i, x))
             continue;
         const double t = r.tempo[i];
@@ -194,7 +197,8 @@ std::string motivo_arresto(const parametri& p, double t, bool non_converge)
 }
 
 template <class Molla>
-void altri_schemi(const registrazione& r, const parametri& p, molla_osservata<Molla> molla, risposta& ris)
+void altri_schemi(const registrazione& r, const parametri& p, molla_osservata<Molla> molla, risposta& ris,
+                  const ascolto_avanzamento& avanzamento)
 {
     dimensiona_risposta(ris, r.num_punti());
     ris.esaminati = r.num_punti();
@@ -202,7 +206,9 @@ void altri_schemi(const registrazione& r, const parametri& p, molla_osservata<Mo
     if (indici.empty())
         return;
     integratore<Molla> passo(r, p, indici, std::move(molla));
+    tappe_avanzamento tappa(avanzamento, indici.size());
     for (std::size_t k = 0; k < indici.size(); ++k) {
+        tappa(k);
         const std::size_t j = indici[k];
         const double y_prima = passo.s.y;
         const bool converge = k == 0 || passo.avanza(k);
@@ -224,23 +230,24 @@ void altri_schemi(const registrazione& r, const parametri& p, molla_osservata<Mo
 }
 
 template <class Molla>
-void integra(const registrazione& r, const parametri& p, Molla molla, risposta& x)
+void integra(const registrazione& r, const parametri& p, Molla molla, risposta& x,
+             const ascolto_avanzamento& avanzamento)
 {
     molla_osservata<Molla> osservata{std::move(molla)};
     if (p.schema == schema_integrazione::eulero_semi_implicito)
-        eulero_semi_implicito(r, p, std::move(osservata), x);
+        eulero_semi_implicito(r, p, std::move(osservata), x, avanzamento);
     else
-        altri_schemi(r, p, std::move(osservata), x);
+        altri_schemi(r, p, std::move(osservata), x, avanzamento);
 }
 
 } // namespace
 
-void integra_anelastico(const registrazione& r, const parametri& p, risposta& x)
+void integra_anelastico(const registrazione& r, const parametri& p, risposta& x, const ascolto_avanzamento& avanzamento)
 {
     controlla(p);
     const double k = p.costante_elastica, fy = p.molla.forza_snervamento, alfa = p.molla.incrudimento;
     if (p.molla.tipo == legame::clough)
-        integra(r, p, molla_clough(k, fy, alfa), x);
+        integra(r, p, molla_clough(k, fy, alfa), x, avanzamento);
     else
-        integra(r, p, molla_bilineare(k, fy, alfa), x);
+        integra(r, p, molla_bilineare(k, fy, alfa), x, avanzamento);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/avanzamento_lavoro.h"
 #include "core/registrazione.h"
 #include "core/valori_calcolo.h"
 
@@ -12,5 +13,7 @@
 // numbers are those of the elastic spring, bit for bit.
 // Throws std::invalid_argument (Italian text) for a spring rifiuto_legame refuses, k <= 0,
 // the exact scheme (exact only for a linear spring), and what integra_schema refuses.
-// The response goes into x, whose series keep their storage (see calcola).
-void integra_anelastico(const registrazione& r, const parametri& p, risposta& x);
+// The response goes into x, whose series keep their storage, and `avanzamento` hears the
+// part done (see calcola).
+void integra_anelastico(const registrazione& r, const parametri& p, risposta& x,
+                        const ascolto_avanzamento& avanzamento = {});

@@ -49,7 +49,8 @@ void aggiungi_isteresi(energia& e, const risposta& ris, const parametri& p)
 
 } // namespace
 
-energia calcola_energia(const registrazione& r, const risposta& ris, const parametri& p)
+energia calcola_energia(const registrazione& r, const risposta& ris, const parametri& p,
+                        const ascolto_avanzamento& avanzamento)
 {
     energia e;
     const double m = p.massa, k = p.costante_elastica, c = p.costante_viscosa;
@@ -65,7 +66,9 @@ energia calcola_energia(const registrazione& r, const risposta& ris, const param
         serie->assign(n, 0.0);
 
     std::size_t prima = 0;  // the last computed sample
+    tappe_avanzamento tappa(avanzamento, n);
     for (std::size_t i = 0; i < n; ++i) {
+        tappa(i);
         if (i > 0 && !ris.calcolato[i]) {
             for (auto* serie : {&e.ingresso, &e.cinetica, &e.elastica, &e.smorzamento, &e.errore})
                 (*serie)[i] = (*serie)[i - 1];

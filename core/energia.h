@@ -24,4 +24,6 @@ struct energia {
 // sample without a row repeats the one before. For the program's own scheme, whose row i
 // holds the state before the step into sample i, that is the state one sample earlier:
 // its series come one sample late, and its error holds the scheme's first-order one.
-energia calcola_energia(const registrazione& r, const risposta& ris, const parametri& p);
+// `avanzamento` as for calcola.
+energia calcola_energia(const registrazione& r, const risposta& ris, const parametri& p,
+                        const ascolto_avanzamento& avanzamento = {});

@@ -8,10 +8,11 @@
 #include <stdexcept>
 #include <string>
 
-double forza_elastica_massima(const registrazione& r, parametri p)
+double forza_elastica_massima(const registrazione& r, parametri p, const ascolto_avanzamento& avanzamento)
 {
     p.molla = {};
-    const risposta x = calcola(r, p);
+    risposta x;
+    calcola(r, p, x, avanzamento);
     if (x.instabile)
         throw std::invalid_argument("La forza elastica massima F0, che R divide, non si può calcolare: la risposta "
                                     "elastica si ferma prima della fine.");
@@ -35,7 +36,8 @@ std::string_view rifiuto_scelta_legame(const scelta_legame& l)
     return rifiuto_legame({l.tipo, 1.0, l.incrudimento});
 }
 
-legame_molla risolvi_legame(const registrazione& r, const parametri& p, const scelta_legame& l)
+legame_molla risolvi_legame(const registrazione& r, const parametri& p, const scelta_legame& l,
+                            const ascolto_avanzamento& avanzamento)
 {
     legame_molla m{l.tipo, std::numeric_limits<double>::infinity(), l.incrudimento, 0.0};
     if (l.tipo == legame::elastico)
@@ -52,7 +54,7 @@ legame_molla risolvi_legame(const registrazione& r, const parametri& p, const sc
         m.forza_snervamento = p.costante_elastica * l.valore;
         break;
     case resistenza_data::riduzione:
-        m.forza_elastica = forza_elastica_massima(r, p);
+        m.forza_elastica = forza_elastica_massima(r, p, avanzamento);
         m.forza_snervamento = m.forza_elastica / l.valore;
         break;
     }

@@ -399,7 +399,7 @@ risposta integra_schema(const registrazione& r, const parametri& p)
     return ris;
 }
 
-void integra_schema(const registrazione& r, const parametri& p, risposta& ris)
+void integra_schema(const registrazione& r, const parametri& p, risposta& ris, const ascolto_avanzamento& avanzamento)
 {
     controlla_parametri(p);
     const std::size_t n = r.num_punti();
@@ -410,7 +410,9 @@ void integra_schema(const registrazione& r, const parametri& p, risposta& ris)
         return;
 
     integratore passo(r, p, indici);
+    tappe_avanzamento tappa(avanzamento, indici.size());
     for (std::size_t k = 0; k < indici.size(); ++k) {
+        tappa(k);
         const std::size_t j = indici[k];
         const double y_prima = passo.s.y;
         const double h = k > 0 ? passo.avanza(k) : 0.0;

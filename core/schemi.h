@@ -1,4 +1,5 @@
 #pragma once
+#include "core/avanzamento_lavoro.h"
 #include "core/valori_calcolo.h"
 #include "core/valori_registrazione.h"
 
@@ -30,8 +31,10 @@ std::optional<schema_integrazione> schema_da_nome(std::string_view nome);
 // Throws std::invalid_argument (Italian text) for m <= 0, k < 0, c < 0, a value that
 // is not finite, or the program's own scheme.
 risposta integra_schema(const registrazione& r, const parametri& p);
-// The same into ris, whose series' storage is reused.
-void integra_schema(const registrazione& r, const parametri& p, risposta& ris);
+// The same into ris, whose series' storage is reused, telling `avanzamento` the part done
+// (see calcola).
+void integra_schema(const registrazione& r, const parametri& p, risposta& ris,
+                    const ascolto_avanzamento& avanzamento = {});
 
 // The samples the schemes step to: the first, and each whose time is after the last one kept.
 std::vector<std::size_t> campioni_raggiunti(const registrazione& r);

@@ -121,33 +121,64 @@ const risposta& sessione::calcola()
     if (!registrazione_)
         throw std::logic_error("sessione senza registrazione");
     if (!risposta_) {
-        parametri p = parametri_;
-        p.molla = risolvi_legame(*registrazione_, p, legame_);
-        ::calcola(*registrazione_, p, riserva_);
-        parametri_ = p;
+        parametri_ = calcola_in(parametri_, legame_, riserva_, {});
         risposta_ = std::move(riserva_);
     }
     return *risposta_;
 }
 
-const risposta& sessione::risposta_esatta() const
+const risposta& sessione::calcola(const parametri& p, const scelta_legame& l, const ascolto_avanzamento& avanzamento)
+{
+    if (!registrazione_)
+        throw std::logic_error("sessione senza registrazione");
+    if (risposta_ && stessi_parametri(p, parametri_) && l == legame_)
+        return *risposta_;
+    // The response held stays until the new one is whole; the one dropped before lends its storage.
+    risposta nuova = std::move(riserva_);
+    parametri risolti;
+    try {
+        risolti = calcola_in(p, l, nuova, avanzamento);
+    } catch (...) {
+        riserva_ = std::move(nuova);
+        throw;
+    }
+    dimentica_calcolo();
+    legame_ = l;
+    parametri_ = risolti;
+    risposta_ = std::move(nuova);
+    return *risposta_;
+}
+
+parametri sessione::calcola_in(parametri p, const scelta_legame& l, risposta& x,
+                               const ascolto_avanzamento& avanzamento) const
+{
+    // With R the elastic run that finds F_0 is half of the work.
+    const bool con_f0 = l.tipo != legame::elastico && l.data == resistenza_data::riduzione;
+    p.molla = risolvi_legame(*registrazione_, p, l, parte_di(avanzamento, 0.0, 0.5));
+    ::calcola(*registrazione_, p, x, con_f0 ? parte_di(avanzamento, 0.5, 1.0) : avanzamento);
+    return p;
+}
+
+const risposta& sessione::risposta_esatta(const ascolto_avanzamento& avanzamento) const
 {
     if (!risposta_)
         throw std::logic_error("sessione senza risposta");
     if (!esatta_) {
         parametri esatto = parametri_;
         esatto.schema = schema_integrazione::esatto;
-        esatta_ = ::calcola(*registrazione_, esatto);
+        risposta x;
+        ::calcola(*registrazione_, esatto, x, avanzamento);
+        esatta_ = std::move(x);
     }
     return *esatta_;
 }
 
-const energia& sessione::energia_della_risposta() const
+const energia& sessione::energia_della_risposta(const ascolto_avanzamento& avanzamento) const
 {
     if (!risposta_)
         throw std::logic_error("sessione senza risposta");
     if (!energia_)
-        energia_ = calcola_energia(*registrazione_, *risposta_, parametri_);
+        energia_ = calcola_energia(*registrazione_, *risposta_, parametri_, avanzamento);
     return *energia_;
 }
 

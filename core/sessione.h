@@ -112,6 +112,10 @@ public:
     // Throws std::logic_error without a record, std::invalid_argument (Italian text) for
     // a spring whose strength cannot be had (risolvi_legame) or that the scheme refuses.
     const risposta& calcola();
+    // The same for the oscillator p with the spring l, which become the session's once the
+    // response is computed. `avanzamento` hears the part done; given up (lavoro_annullato)
+    // or refused, the session stays as it was, its response and spectra included.
+    const risposta& calcola(const parametri& p, const scelta_legame& l, const ascolto_avanzamento& avanzamento = {});
     const std::optional<risposta>& risposta_calcolata() const { return risposta_; }
     // Whether the graphs have something to show: a response, of the free
     // vibration or with work done by the seismic force (the program's own rule:
@@ -146,12 +150,15 @@ public:
     // The same oscillator stepped exactly, and the energy balance of the response: every
     // page of graphs 6 and 7 draws from the whole record, so they are computed at the first
     // page asked and kept until the response changes. They throw as calcola and
-    // calcola_energia do (nothing kept), std::logic_error without a response.
-    const risposta& risposta_esatta() const;
-    const energia& energia_della_risposta() const;
+    // calcola_energia do (nothing kept), std::logic_error without a response; `avanzamento`
+    // as for calcola.
+    const risposta& risposta_esatta(const ascolto_avanzamento& avanzamento = {}) const;
+    const energia& energia_della_risposta(const ascolto_avanzamento& avanzamento = {}) const;
 
 private:
     void dimentica_calcolo();
+    // p with its spring resolved on the record, and its response into x.
+    parametri calcola_in(parametri p, const scelta_legame& l, risposta& x, const ascolto_avanzamento& avanzamento) const;
 
     std::optional<registrazione> letta_;
     scelte_elaborazione elaborazione_;

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/avanzamento_lavoro.h"
 #include "core/registrazione.h"
 #include "core/spettri_norma.h"
 #include "core/versioni_processore.h"
@@ -64,9 +65,9 @@ spettro calcola_spettro(const registrazione& r, std::span<const double> periodi,
 void richiedi_istruzioni(istruzioni insieme);
 
 // A spectrum given up half way, as its progress's listener asked.
-class spettro_annullato : public std::runtime_error {
+class spettro_annullato : public lavoro_annullato {
 public:
-    spettro_annullato() : std::runtime_error("calcolo dello spettro annullato") {}
+    spettro_annullato() : lavoro_annullato("calcolo dello spettro annullato") {}
 };
 
 // n periods from `da` to `a` (0 < da < a, n >= 2), evenly spaced in logarithm, ends included.

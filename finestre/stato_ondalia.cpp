@@ -99,10 +99,15 @@ void carica_moto_libero(sessione& s, const scelta_moto_libero& scelta)
 
 std::optional<esito_calcolo> calcola_moto(sessione& s, const parametri& p)
 {
+    return calcola_moto(s, p, s.legame_scelto());
+}
+
+std::optional<esito_calcolo> calcola_moto(sessione& s, const parametri& p, const scelta_legame& l,
+                                          const ascolto_avanzamento& avanzamento)
+{
     if (!s.ha_registrazione())
         return std::nullopt;
-    s.imposta_parametri(p);
-    const risposta& x = s.calcola();
+    const risposta& x = s.calcola(p, l, avanzamento);
     auto& u = unit_ondalia;
     u.massa = p.massa;
     u.costante_elastica = p.costante_elastica;

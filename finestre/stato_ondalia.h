@@ -132,3 +132,7 @@ struct esito_calcolo {
 // std::invalid_argument (Italian text) for a spring the session cannot have: then nothing
 // changes in unit_ondalia.
 std::optional<esito_calcolo> calcola_moto(sessione& s, const parametri& p);
+// The same with the spring l, `avanzamento` hearing the part done; given up
+// (lavoro_annullato), it leaves the session and unit_ondalia as they were.
+std::optional<esito_calcolo> calcola_moto(sessione& s, const parametri& p, const scelta_legame& l,
+                                          const ascolto_avanzamento& avanzamento = {});

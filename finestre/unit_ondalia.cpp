@@ -761,22 +761,24 @@ void Tondalia::calcola_moto()
         mostra_avviso(this, QString::fromStdString(messaggio));
         return;
     }
+    setWindowTitle(testo_di(titolo_calcolo));
+    if (const std::string avviso = avviso_stabilita(sessione_.dati(), *p); !avviso.empty())
+        mostra_avviso(this, QString::fromStdString(avviso));
+    std::optional<esito_calcolo> esito;
+    try {
+        if (!con_avanzamento(QStringLiteral("Calcolo della risposta…"), [&](const ascolto_avanzamento& a) {
+                esito = ::calcola_moto(sessione_, *p, impostazioni.legame, a);
+            }))
+            return;
+    } catch (const std::invalid_argument& e) {
+        mostra_avviso(this, QString::fromUtf8(e.what()));
+        return;
+    }
     RichEdit2->show();
     RichEdit1->show();
     RadioGroup1->hide();
     Image1->hide();
     ListBox1->hide();
-    setWindowTitle(testo_di(titolo_calcolo));
-    if (const std::string avviso = avviso_stabilita(sessione_.dati(), *p); !avviso.empty())
-        mostra_avviso(this, QString::fromStdString(avviso));
-    std::optional<esito_calcolo> esito;
-    sessione_.imposta_legame(impostazioni.legame);
-    try {
-        esito = ::calcola_moto(sessione_, *p);
-    } catch (const std::invalid_argument& e) {
-        mostra_avviso(this, QString::fromUtf8(e.what()));
-        return;
-    }
     if (!esito) {
         mostra_avviso(this, testo_di(messaggio_manca_accelerogramma));
         return;
@@ -855,11 +857,14 @@ bool Tondalia::prepara_grafico(int indice)
     }
     if ((voce->usa_spettro && !prepara_spettro()) || (voce->usa_duttilita && !prepara_duttilita()))
         return false;
+    if (voce->prepara_pagine && !con_avanzamento(QStringLiteral("Calcolo di «%1»…").arg(QString::fromUtf8(voce->nome)),
+                                                 [&](const ascolto_avanzamento& a) { voce->prepara_pagine(sessione_, a); }))
+        return false;
     scegli_grafico(sessione_, *voce);
     return true;
 }
 
-bool Tondalia::con_avanzamento(const QString& testo, const std::function<void(const std::function<bool(double)>&)>& lavoro)
+bool Tondalia::con_avanzamento(const QString& testo, const std::function<void(const ascolto_avanzamento&)>& lavoro)
 {
     // Work that takes longer than a moment shows its progress; "Annulla" gives it up and
     // what was computed before stays as it was.
@@ -872,7 +877,7 @@ bool Tondalia::con_avanzamento(const QString& testo, const std::function<void(co
             avanzamento.setValue(static_cast<int>(fatto * 1000.0));
             return !avanzamento.wasCanceled();
         });
-    } catch (const spettro_annullato&) {
+    } catch (const lavoro_annullato&) {
         return false;
     } catch (const errore_parametri& e) {
         mostra_avviso(this, QString::fromUtf8(e.what()));

@@ -146,7 +146,7 @@ private:
     // telling the user why, when there is nothing to draw.
     bool prepara_grafico(int indice);
     // Runs lavoro with a progress bar and "Annulla"; false when given up or refused (told).
-    bool con_avanzamento(const QString& testo, const std::function<void(const std::function<bool(double)>&)>& lavoro);
+    bool con_avanzamento(const QString& testo, const std::function<void(const ascolto_avanzamento&)>& lavoro);
     // The session's spectrum and code spectrum for its page, from the settings;
     // false, after telling the user why, when the record has no spectrum.
     bool prepara_spettro();

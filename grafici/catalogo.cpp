@@ -91,6 +91,20 @@ void confronto_con_esatta(const sessione& s, std::size_t pagina, const risposta_
                       verdetto_di(s.dati(), p, p.schema).omega_dt, pagina, fissata);
 }
 
+void esatta_in_anticipo(const sessione& s, const ascolto_avanzamento& avanzamento)
+{
+    // What cannot be computed is left for the first page to say, as a page that cannot be drawn.
+    try {
+        per_la_pagina([&]() -> const risposta& { return s.risposta_esatta(avanzamento); });
+    } catch (const errore_pagina&) {
+    }
+}
+
+void energia_in_anticipo(const sessione& s, const ascolto_avanzamento& avanzamento)
+{
+    s.energia_della_risposta(avanzamento);
+}
+
 void energia_nel_tempo(const sessione& s, std::size_t pagina, const risposta_fissata* fissata)
 {
     const risposta& x = *s.risposta_calcolata();
@@ -192,10 +206,10 @@ constexpr std::array<voce_grafico, 17> catalogo{{
      .pagine = pagine_dello_spettro, .disegna = spettro_di_risposta, .disegna_con_fissata = spettro_con_fissata},
     {.numero = 6, .nome = "schema contro soluzione esatta", .di_cosa = di_registrazione,
      .pagine = pagine_registrazione, .disegna = da_sola<confronto_con_esatta>,
-     .disegna_con_fissata = con_la_fissata<confronto_con_esatta>},
+     .disegna_con_fissata = con_la_fissata<confronto_con_esatta>, .prepara_pagine = esatta_in_anticipo},
     {.numero = 7, .nome = "bilancio energetico", .di_cosa = di_registrazione,
      .pagine = pagine_registrazione, .disegna = da_sola<energia_nel_tempo>,
-     .disegna_con_fissata = con_la_fissata<energia_nel_tempo>},
+     .disegna_con_fissata = con_la_fissata<energia_nel_tempo>, .prepara_pagine = energia_in_anticipo},
     {.numero = 8, .nome = "ciclo isteretico", .di_cosa = "il ciclo",
      .pagine = una_pagina, .disegna = ciclo_isteretico, .usa_snervamento = true},
     {.numero = 9, .nome = "spostamento e snervamento", .di_cosa = di_registrazione,
@@ -231,12 +245,14 @@ std::string perche_no(const voce_grafico& v, const sessione& s)
     return {};
 }
 
-void prepara_grafico(sessione& s, const voce_grafico& v)
+void prepara_grafico(sessione& s, const voce_grafico& v, const ascolto_avanzamento& avanzamento)
 {
     if (v.usa_spettro)
-        s.calcola_spettro();
+        s.calcola_spettro(avanzamento);
     if (v.usa_duttilita)
-        s.calcola_spettro_duttilita();
+        s.calcola_spettro_duttilita(avanzamento);
+    if (v.prepara_pagine)
+        v.prepara_pagine(s, avanzamento);
 }
 
 const voce_grafico* grafico_numero(int n)

@@ -35,6 +35,9 @@ struct voce_grafico {
     void (*disegna_con_fissata)(const sessione& s, const risposta_fissata& fissata, std::size_t pagina) = nullptr;
     // Draws the session's constant-ductility spectrum, which must be computed first.
     bool usa_duttilita = false;
+    // Computes ahead what every page draws from the whole record (none: nothing), so that
+    // the wait for the first page can show its progress.
+    void (*prepara_pagine)(const sessione& s, const ascolto_avanzamento& avanzamento) = nullptr;
 };
 
 std::span<const voce_grafico> catalogo_grafici();
@@ -44,8 +47,10 @@ std::span<const voce_grafico> catalogo_grafici();
 std::string perche_no(const voce_grafico& v, const sessione& s);
 
 // Computes what graph v draws beyond the response (the spectrum, the constant-ductility
-// spectrum), when it is not computed yet.
-void prepara_grafico(sessione& s, const voce_grafico& v);
+// spectrum, what its pages draw from the whole record), when it is not computed yet,
+// telling `avanzamento` the part done. Throws as the session's computations do, and
+// lavoro_annullato when `avanzamento` gives the work up.
+void prepara_grafico(sessione& s, const voce_grafico& v, const ascolto_avanzamento& avanzamento = {});
 
 // The row of graph n; none for a number no row has.
 const voce_grafico* grafico_numero(int n);

@@ -1,0 +1,38 @@
+#pragma once
+// Long work that tells how far it is and can be given up half way.
+#include <cstddef>
+#include <functional>
+#include <stdexcept>
+
+// Hears the part of a piece of work done, 0 to 1, and answers whether to go on.
+using ascolto_avanzamento = std::function<bool(double)>;
+
+// Work given up half way, as the listener of its progress asked.
+class lavoro_annullato : public std::runtime_error {
+public:
+    explicit lavoro_annullato(const char* cosa = "calcolo annullato") : std::runtime_error(cosa) {}
+};
+
+// The listener of the part from `da` to `a` of a larger work: it hears that part's own
+// progress, 0 to 1, as the whole's. None for none.
+ascolto_avanzamento parte_di(const ascolto_avanzamento& tutto, double da, double a);
+
+// A loop over `totale` items tells its listener (none: nobody) a few hundred times in all,
+// so that a check at every item costs one comparison.
+class tappe_avanzamento {
+public:
+    tappe_avanzamento(const ascolto_avanzamento& ascolto, std::size_t totale);
+
+    // At item i; throws lavoro_annullato when the listener says no.
+    void operator()(std::size_t i)
+    {
+        if (i >= prossima_)
+            chiedi(i);
+    }
+
+private:
+    [[gnu::cold, gnu::noinline]] void chiedi(std::size_t i);
+
+    ascolto_avanzamento ascolto_;
+    std::size_t totale_, salto_, prossima_;
+};
