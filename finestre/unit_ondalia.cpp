@@ -870,7 +870,7 @@ bool Tondalia::con_avanzamento(const QString& testo, const std::function<void(co
     // what was computed before stays as it was.
     QProgressDialog avanzamento(testo, QStringLiteral("Annulla"), 0, 1000, this);
     avanzamento.setWindowModality(Qt::WindowModal);
-    avanzamento.setMinimumDuration(300);
+    avanzamento.setMinimumDuration(attesa_avanzamento);
     avanzamento.setValue(0);
     try {
         lavoro([&avanzamento](double fatto) {

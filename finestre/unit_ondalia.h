@@ -63,6 +63,9 @@ public:
     // Where the recordings are looked for; the executable's folder.
     std::filesystem::path cartella_programma;
 
+    // How long work runs, in ms, before its progress and "Annulla" show.
+    int attesa_avanzamento = 300;
+
     // The window's session: the record, the choices and what was computed.
     const sessione& sessione_finestra() const { return sessione_; }
 

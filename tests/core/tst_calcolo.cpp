@@ -1,10 +1,12 @@
 #include "core/calcolo.h"
 #include "core/colonne_fisse.h"
 #include "core/registrazione.h"
+#include "core/resistenza_molla.h"
 #include "core/sessione.h"
 #include "core/testi.h"
 
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -44,6 +46,10 @@ private slots:
     void risposta_riempita_di_nuovo_come_una_nuova();
     void sessione_ricalcola_nella_stessa_memoria();
     void esatta_ed_energia_tenute_finche_la_risposta_resta();
+    void avanzamento_dall_inizio_alla_fine_data();
+    void avanzamento_dall_inizio_alla_fine();
+    void annullato_lascia_la_sessione_com_era_data();
+    void annullato_lascia_la_sessione_com_era();
     void massa_ferma_sotto_accelerazione_costante();
     void colonne_fisse_avvisano_solo_se_lasciano_campioni_data();
     void colonne_fisse_avvisano_solo_se_lasciano_campioni();
@@ -155,6 +161,143 @@ void tst_calcolo_core::esatta_ed_energia_tenute_finche_la_risposta_resta()
         QVERIFY(s.energia_della_risposta().ingresso == calcola_energia(r, x, p).ingresso);
         p.schema = schema_integrazione::esatto;
         QVERIFY(esatta == calcola(r, p));
+    }
+}
+
+namespace {
+
+enum class lavoro { risposta, risposta_in_sessione, esatta, energia };
+
+// Graphs 6 and 7 and "Calcola" of the window, on each loop that steps the samples.
+void righe_dei_lavori()
+{
+    QTest::addColumn<int>("cosa");
+    QTest::addColumn<int>("schema");
+    QTest::addColumn<int>("molla");
+    QTest::addColumn<int>("data");  // how the spring's strength is given
+    const int proprio = int(schema_integrazione::eulero_semi_implicito);
+    const int newmark = int(schema_integrazione::newmark_media);
+    const int elastico = int(legame::elastico), clough = int(legame::clough);
+    const int forza = int(resistenza_data::forza), riduzione = int(resistenza_data::riduzione);
+    QTest::newRow("schema proprio") << int(lavoro::risposta) << proprio << elastico << forza;
+    QTest::newRow("altri schemi") << int(lavoro::risposta) << newmark << elastico << forza;
+    QTest::newRow("molla che snerva, schema proprio") << int(lavoro::risposta) << proprio << clough << forza;
+    QTest::newRow("molla che snerva, Newmark") << int(lavoro::risposta) << newmark << clough << forza;
+    QTest::newRow("sessione, resistenza da R") << int(lavoro::risposta_in_sessione) << newmark << clough << riduzione;
+    QTest::newRow("soluzione esatta") << int(lavoro::esatta) << proprio << elastico << forza;
+    QTest::newRow("energia") << int(lavoro::energia) << proprio << clough << forza;
+}
+
+struct caso_lavoro {
+    registrazione r;
+    parametri p;
+    scelta_legame l;
+};
+
+caso_lavoro caso_della_riga()
+{
+    QFETCH(int, schema);
+    QFETCH(int, molla);
+    QFETCH(int, data);
+    caso_lavoro c{record_uniforme(30011, 0.01, [](std::size_t i) { return 3.0 * due_toni(i); }),
+                  oscillatore(250.0, 50000.0, 30.0), {}};
+    c.p.schema = static_cast<schema_integrazione>(schema);
+    c.l.tipo = static_cast<legame>(molla);
+    c.l.data = static_cast<resistenza_data>(data);
+    c.l.valore = c.l.data == resistenza_data::riduzione ? 4.0 : 2000.0;
+    return c;
+}
+
+// The session's work of the row, with `ascolto` hearing its progress.
+void esegui(sessione& s, const caso_lavoro& c, lavoro cosa, const ascolto_avanzamento& ascolto)
+{
+    switch (cosa) {
+    case lavoro::risposta: {
+        parametri p = c.p;
+        p.molla = risolvi_legame(c.r, p, c.l);
+        risposta x;
+        calcola(c.r, p, x, ascolto);
+        QVERIFY(x == calcola(c.r, p));
+        return;
+    }
+    case lavoro::risposta_in_sessione:
+        s.calcola(c.p, c.l, ascolto);
+        return;
+    case lavoro::esatta:
+        s.risposta_esatta(ascolto);
+        return;
+    case lavoro::energia:
+        s.energia_della_risposta(ascolto);
+        return;
+    }
+}
+
+} // namespace
+
+void tst_calcolo_core::avanzamento_dall_inizio_alla_fine_data() { righe_dei_lavori(); }
+
+// The listener hears 0 first, then a few hundred growing parts up to the last sample; the
+// numbers are those of a computation nobody listens to.
+void tst_calcolo_core::avanzamento_dall_inizio_alla_fine()
+{
+    QFETCH(int, cosa);
+    const caso_lavoro c = caso_della_riga();
+    sessione s;
+    s.carica(c.r);
+    s.imposta_legame(c.l);
+    s.imposta_parametri(c.p);
+    if (cosa == int(lavoro::esatta) || cosa == int(lavoro::energia))
+        s.calcola();
+    std::vector<double> sentite;
+    esegui(s, c, static_cast<lavoro>(cosa), [&sentite](double fatto) {
+        sentite.push_back(fatto);
+        return true;
+    });
+    QVERIFY(sentite.size() >= 100 && sentite.size() <= 800);
+    QCOMPARE(sentite.front(), 0.0);
+    QVERIFY(std::ranges::is_sorted(sentite));
+    QVERIFY(sentite.back() >= 0.99 && sentite.back() <= 1.0);
+    if (cosa == int(lavoro::risposta_in_sessione)) {
+        parametri p = c.p;
+        p.molla = risolvi_legame(c.r, p, c.l);
+        QVERIFY(*s.risposta_calcolata() == calcola(c.r, p));
+    }
+    if (cosa == int(lavoro::esatta)) {
+        parametri p = c.p;
+        p.schema = schema_integrazione::esatto;
+        QVERIFY(s.risposta_esatta() == calcola(c.r, p));
+    }
+    if (cosa == int(lavoro::energia))
+        QVERIFY(s.energia_della_risposta().errore == calcola_energia(c.r, *s.risposta_calcolata(), s.oscillatore()).errore);
+}
+
+void tst_calcolo_core::annullato_lascia_la_sessione_com_era_data() { righe_dei_lavori(); }
+
+// Given up half way, the work throws and the session keeps the response, the spectrum and
+// the oscillator it had; the same work asked again is done whole.
+void tst_calcolo_core::annullato_lascia_la_sessione_com_era()
+{
+    QFETCH(int, cosa);
+    const caso_lavoro c = caso_della_riga();
+    sessione s;
+    s.carica(c.r);
+    s.imposta_parametri(oscillatore(250.0, 40000.0, 30.0));
+    scelte_spettro corto;
+    corto.periodo_massimo = 1.0;
+    s.imposta_spettro(corto);
+    const risposta prima = s.calcola();
+    const double* serie_prima = s.risposta_calcolata()->y.data();
+    const spettro* spettro_prima = &s.calcola_spettro();
+    const auto a_meta = [](double fatto) { return fatto < 0.5; };
+    QVERIFY_THROWS_EXCEPTION(lavoro_annullato, esegui(s, c, static_cast<lavoro>(cosa), a_meta));
+    QVERIFY(*s.risposta_calcolata() == prima);
+    QCOMPARE(s.risposta_calcolata()->y.data(), serie_prima);
+    QCOMPARE(s.oscillatore().costante_elastica, 40000.0);
+    QCOMPARE(&*s.spettro_calcolato(), spettro_prima);
+    esegui(s, c, static_cast<lavoro>(cosa), [](double) { return true; });
+    if (cosa == int(lavoro::risposta_in_sessione)) {
+        QCOMPARE(s.oscillatore().costante_elastica, 50000.0);
+        QVERIFY(!s.spettro_calcolato());
     }
 }
 

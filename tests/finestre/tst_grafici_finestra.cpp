@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -112,6 +113,8 @@ private slots:
     void riga_della_norma_per_un_sito_scritto_data();
     void riga_della_norma_per_un_sito_scritto();
     void annulla_lascia_risposta_e_grafico_com_erano();
+    void annulla_un_lavoro_lungo_data();
+    void annulla_un_lavoro_lungo();
 
 private:
     void apri_e_calcola(std::size_t campioni = 2502);
@@ -460,6 +463,62 @@ void tst_grafici_finestra::annulla_lascia_risposta_e_grafico_com_erano()
     QVERIFY(!finestra_->sessione_finestra().spettro_duttilita_calcolato());
     QVERIFY(*finestra_->sessione_finestra().risposta_calcolata() == risposta_prima);
     QCOMPARE(finestra_->RichEdit1->toPlainText(), tabella_prima);
+}
+
+void tst_grafici_finestra::annulla_un_lavoro_lungo_data()
+{
+    QTest::addColumn<int>("voce");  // of the graph choice; -1: "Calcola" after the stiffness changed
+    QTest::addColumn<QString>("testo");
+    QTest::newRow("Calcola") << -1 << QStringLiteral("Calcolo della risposta");
+    QTest::newRow("grafico 6") << 5 << QStringLiteral("schema contro soluzione esatta");
+    QTest::newRow("grafico 7") << 6 << QStringLiteral("bilancio energetico");
+}
+
+// "Calcola" and the first page of graphs 6 and 7 show their progress; "Annulla" gives the
+// work up, and the response, the oscillator, the texts and the graph stay as they were.
+void tst_grafici_finestra::annulla_un_lavoro_lungo()
+{
+    QFETCH(int, voce);
+    QFETCH(QString, testo);
+    apri_e_calcola();
+    const double k_prima = finestra_->sessione_finestra().oscillatore().costante_elastica;
+    // A stiffness typed drops the response at once: "Calcola" given up leaves none.
+    if (voce < 0)
+        finestra_->StringGrid1->item(1, 1)->setText(QString::number(2.0 * k_prima));
+    const voce_grafico* prima = Grafaria.grafico;
+    const std::optional<risposta> risposta_prima = finestra_->sessione_finestra().risposta_calcolata();
+    const QString tabella_prima = finestra_->RichEdit1->toPlainText();
+    const QString riepilogo_prima = finestra_->RichEdit2->toPlainText();
+    finestra_->attesa_avanzamento = 0;
+    QString vista;
+    QTimer annulla;
+    connect(&annulla, &QTimer::timeout, finestra_.get(), [&vista, &annulla] {
+        if (auto* d = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget())) {
+            vista = d->isVisible() ? d->labelText() : QString();
+            annulla.stop();
+            d->cancel();
+        }
+    });
+    annulla.start();
+    if (voce < 0)
+        finestra_->BitBtn1Click();
+    else
+        QCOMPARE(scegli(voce), QString());
+    QVERIFY2(vista.contains(testo), qPrintable(vista));
+    QVERIFY2(avvisi_.isEmpty(), qPrintable(avvisi_.join('\n')));
+    QCOMPARE(Grafaria.grafico, prima);
+    QCOMPARE(finestra_->sessione_finestra().risposta_calcolata(), risposta_prima);
+    QCOMPARE(finestra_->sessione_finestra().oscillatore().costante_elastica, voce < 0 ? 2.0 * k_prima : k_prima);
+    QCOMPARE(finestra_->RichEdit1->toPlainText(), tabella_prima);
+    QCOMPARE(finestra_->RichEdit2->toPlainText(), riepilogo_prima);
+    QCOMPARE(finestra_->RadioGroup1->isVisible(), true);
+    // Not given up, the same work is done.
+    if (voce < 0) {
+        finestra_->BitBtn1Click();
+        QCOMPARE(finestra_->sessione_finestra().oscillatore().costante_elastica, 2.0 * k_prima);
+    } else {
+        QVERIFY(!scegli(voce).isEmpty());
+    }
 }
 
 QTEST_MAIN(tst_grafici_finestra)
