@@ -69,10 +69,29 @@ std::string inizio_del_file(file_a_pezzi& file)
 
 // A file whose format is looked for: plain text and fixed columns a piece at a time, the
 // headers of the other formats in the file's first MiB; any format is read a piece at a time.
+// The bytes of a file, telling a listener how far into it each piece starts.
+class file_ascoltato : public sorgente_testo {
+public:
+    file_ascoltato(file_a_pezzi& file, const ascolto_avanzamento& ascolto) : file_(file), ascolto_(ascolto) {}
+
+    std::size_t leggi(std::uint64_t da, std::span<char> dove) override
+    {
+        const double dimensione = static_cast<double>(file_.dimensione());
+        if (ascolto_ && dimensione > 0.0 && !ascolto_(std::min(1.0, static_cast<double>(da) / dimensione)))
+            throw lavoro_annullato("lettura annullata");
+        return file_.leggi(da, dove);
+    }
+
+private:
+    file_a_pezzi& file_;
+    ascolto_avanzamento ascolto_;
+};
+
 class file_in_esame {
 public:
-    file_in_esame(const std::string& percorso, std::size_t byte_per_pezzo)
-        : file_(percorso), inizio_(inizio_del_file(file_)), righe_(file_, byte_per_pezzo)
+    file_in_esame(const std::string& percorso, std::size_t byte_per_pezzo, const ascolto_avanzamento& ascolto = {})
+        : file_(percorso), ascoltato_(file_, ascolto), inizio_(inizio_del_file(file_)),
+          righe_(ascoltato_, byte_per_pezzo)
     {
     }
 
@@ -89,6 +108,7 @@ public:
 
 private:
     file_a_pezzi file_;
+    file_ascoltato ascoltato_;
     std::string inizio_;
     righe_a_pezzi righe_;
 };
@@ -155,17 +175,18 @@ registrazione leggi_contenuto(const std::string& percorso, std::string_view cont
 }
 
 registrazione leggi_file_registrazione(const std::string& percorso, const opzioni_lettura& opzioni,
-                                       std::size_t byte_per_pezzo)
+                                       std::size_t byte_per_pezzo, const ascolto_avanzamento& avanzamento)
 {
-    file_in_esame file(percorso, byte_per_pezzo);
+    file_in_esame file(percorso, byte_per_pezzo, avanzamento);
     return leggi_nel_formato(
         percorso, opzioni, [&](const formato_registrazione& f) { return file.riconosciuto_da(f); },
         [&](const formato_registrazione& f) { return f.leggi_righe(percorso, file.righe(), opzioni); });
 }
 
-registrazione leggi_registrazione(const std::string& percorso, const opzioni_lettura& opzioni)
+registrazione leggi_registrazione(const std::string& percorso, const opzioni_lettura& opzioni,
+                                  const ascolto_avanzamento& avanzamento)
 {
-    registrazione r = leggi_file_registrazione(percorso, opzioni, pezzo_di_lettura);
+    registrazione r = leggi_file_registrazione(percorso, opzioni, pezzo_di_lettura, avanzamento);
     if (r.passo == 0.0)
         r.passo = passo_uniforme(r.tempo);
     return r;

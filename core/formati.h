@@ -46,9 +46,10 @@ std::vector<std::string> componenti_csmip(righe_a_pezzi& righe);
 const formato_registrazione* formato_di_nome(std::string_view nome);
 
 // The record in the file at `percorso`, as leggi_contenuto reads its content, but a piece of
-// `byte_per_pezzo` at a time, so that memory follows the samples kept, not the bytes.
+// `byte_per_pezzo` at a time, so that memory follows the samples kept, not the bytes;
+// `avanzamento` as for leggi_registrazione.
 registrazione leggi_file_registrazione(const std::string& percorso, const opzioni_lettura& opzioni,
-                                       std::size_t byte_per_pezzo);
+                                       std::size_t byte_per_pezzo, const ascolto_avanzamento& avanzamento = {});
 
 // The names of the table, comma separated, for messages.
 std::string nomi_dei_formati();

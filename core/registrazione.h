@@ -1,4 +1,5 @@
 #pragma once
+#include "core/avanzamento_lavoro.h"
 #include "core/errore_lettura.h"
 #include "core/valori_registrazione.h"
 
@@ -32,8 +33,11 @@ registrazione leggi_contenuto(const std::string& percorso, std::string_view cont
                               const opzioni_lettura& opzioni = {});
 
 // The record in the file at `percorso`, as leggi_contenuto reads it (leggi_file_registrazione
-// in core/formati.h: memory follows the samples kept, not the bytes).
-registrazione leggi_registrazione(const std::string& percorso, const opzioni_lettura& opzioni = {});
+// in core/formati.h: memory follows the samples kept, not the bytes). `avanzamento` hears the
+// part of the file's bytes read, now and then; when it answers no, the reading stops and
+// throws lavoro_annullato.
+registrazione leggi_registrazione(const std::string& percorso, const opzioni_lettura& opzioni = {},
+                                  const ascolto_avanzamento& avanzamento = {});
 
 // The step of times spaced evenly within a millionth of the step; 0 when they
 // are not, or there are fewer than two.

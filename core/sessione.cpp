@@ -116,12 +116,12 @@ void sessione::imposta_spettro(const scelte_spettro& s)
     }
 }
 
-const risposta& sessione::calcola()
+const risposta& sessione::calcola(const ascolto_avanzamento& avanzamento)
 {
     if (!registrazione_)
         throw std::logic_error("sessione senza registrazione");
     if (!risposta_) {
-        parametri_ = calcola_in(parametri_, legame_, riserva_, {});
+        parametri_ = calcola_in(parametri_, legame_, riserva_, avanzamento);
         risposta_ = std::move(riserva_);
     }
     return *risposta_;

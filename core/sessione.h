@@ -111,7 +111,8 @@ public:
     // The response of the oscillator to the record, kept until an input changes.
     // Throws std::logic_error without a record, std::invalid_argument (Italian text) for
     // a spring whose strength cannot be had (risolvi_legame) or that the scheme refuses.
-    const risposta& calcola();
+    // `avanzamento` hears the part done (see ::calcola); given up, no response is kept.
+    const risposta& calcola(const ascolto_avanzamento& avanzamento = {});
     // The same for the oscillator p with the spring l, which become the session's once the
     // response is computed. `avanzamento` hears the part done; given up (lavoro_annullato)
     // or refused, the session stays as it was, its response and spectra included.

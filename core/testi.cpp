@@ -42,7 +42,7 @@ std::string riga_minimo(std::string_view etichetta, const estremi& e, double sca
 
 } // namespace
 
-std::string tabella_moto(const registrazione& r, const risposta& x)
+std::string tabella_moto(const registrazione& r, const risposta& x, const ascolto_avanzamento& avanzamento)
 {
     constexpr std::size_t larghezza_riga = 9 * 9 + 1;
     const std::size_t righe = 2 + x.esaminati + x.esaminati / 36;
@@ -51,7 +51,9 @@ std::string tabella_moto(const registrazione& r, const risposta& x)
     tabella += "file:";
     tabella += r.origine.file;
     aggiungi_riga(tabella, intestazione_colonne);
+    tappe_avanzamento tappa(avanzamento, x.esaminati);
     for (std::size_t i = 0; i < x.esaminati; ++i) {
+        tappa(i);
         if ((i + 1) % 36 == 0)
             aggiungi_riga(tabella, intestazione_colonne);
         if (x.calcolato[i])

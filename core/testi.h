@@ -11,7 +11,8 @@ inline constexpr std::string_view intestazione_colonne =
 
 // The time-table pane: the "file:" line, the column header, one row per
 // computed sample and the header again before every 36th sample; lines joined by '\n'.
-std::string tabella_moto(const registrazione& r, const risposta& x);
+// `avanzamento` hears the part of the rows written (see calcola).
+std::string tabella_moto(const registrazione& r, const risposta& x, const ascolto_avanzamento& avanzamento = {});
 
 // The sixteen lines of the summary pane.
 std::vector<std::string> righe_riepilogo(const registrazione& r, const risposta& x);

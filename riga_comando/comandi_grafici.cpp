@@ -147,20 +147,20 @@ void controlla_grafici_possibili(const sessione& s)
                              std::string(messaggio_manca_calcolo) + "\")");
 }
 
-void disegna_grafico(const richiesta& r, sessione& s)
+void disegna_grafico(const richiesta& r, sessione& s, const ascolto_avanzamento& avanzamento)
 {
     controlla_grafici_possibili(s);
     const voce_grafico& grafico = *grafico_numero(r.grafico);
     if (const std::string perche = perche_no(grafico, s); !perche.empty())
         throw errore_comando(perche);
-    prepara_grafico(s, grafico);
+    prepara_grafico(s, grafico, avanzamento);
     disegna_pagine(r, s, grafico);
     if (grafico.usa_duttilita)
         for (const std::string& a : s.spettro_duttilita_calcolato()->avvisi)
             scrivi_su_errore(a);
 }
 
-void calcola_e_disegna(const richiesta& r, sessione& s)
+void calcola_e_disegna(const richiesta& r, sessione& s, const ascolto_avanzamento& avanzamento)
 {
     if (const voce_grafico& grafico = *grafico_numero(r.grafico); grafico.del_telaio) {
         s.imposta_telaio(scelte_telaio_di(r));
@@ -172,8 +172,8 @@ void calcola_e_disegna(const richiesta& r, sessione& s)
     if (grafico_numero(r.grafico)->usa_duttilita)
         s.imposta_duttilita(duttilita_scelta(r));
     imposta_oscillatore(r, s);
-    const risposta& x = calcola_con_avviso(s);
-    disegna_grafico(r, s);
+    const risposta& x = calcola_con_avviso(s, parte_di(avanzamento, 0.0, 0.3));
+    disegna_grafico(r, s, parte_di(avanzamento, 0.3, 1.0));
     avvisa_arresto(x);
 }
 
@@ -278,10 +278,10 @@ void scrivi_grafico_duttilita(const richiesta& r, const spettri_calcolati& c, co
         scrivi_su_errore(a);
 }
 
-void calcola_e_anima(const richiesta& r, sessione& s)
+void calcola_e_anima(const richiesta& r, sessione& s, const ascolto_avanzamento& avanzamento)
 {
     imposta_oscillatore(r, s);
-    const risposta& x = calcola_con_avviso(s);
+    const risposta& x = calcola_con_avviso(s, parte_di(avanzamento, 0.0, 0.3));
     opzioni_gif o;
     o.fps = numero_di(r.fps, "dei fotogrammi al secondo");
     o.durata = r.durata.empty() ? 0.0 : numero_di(r.durata, "della durata");
@@ -292,10 +292,10 @@ void calcola_e_anima(const richiesta& r, sessione& s)
 }
 
 // The report's text and the pages of its graphs, in one PDF; its name on standard output.
-void calcola_e_scrivi_rapporto(const richiesta& r, sessione& s)
+void calcola_e_scrivi_rapporto(const richiesta& r, sessione& s, const ascolto_avanzamento& avanzamento)
 {
     imposta_oscillatore(r, s);
-    const risposta& x = calcola_con_avviso(s);
+    const risposta& x = calcola_con_avviso(s, parte_di(avanzamento, 0.0, 0.3));
     const std::vector<int>& grafici = r.grafici_rapporto;
     if (!grafici.empty())
         controlla_grafici_possibili(s);

@@ -40,8 +40,8 @@ std::vector<std::string> percorsi_di(const richiesta& r);
 opzioni_lettura opzioni_di(const richiesta& r);
 
 // The session of the record at `percorso`, read and processed as r asks; the reader's
-// warning on standard error.
-sessione sessione_di(const std::string& percorso, const richiesta& r);
+// warning on standard error; `lettura` hears the part of the file read.
+sessione sessione_di(const std::string& percorso, const richiesta& r, const ascolto_avanzamento& lettura = {});
 
 // The record of that session, as processed.
 registrazione carica(const std::string& percorso, const richiesta& r);
@@ -60,7 +60,7 @@ std::string testo_di(const std::exception& e);
 
 // The response by the scheme asked for. A scheme other than the program's own says
 // before any output that the record's step is beyond its stability limit.
-const risposta& calcola_con_avviso(sessione& s);
+const risposta& calcola_con_avviso(sessione& s, const ascolto_avanzamento& avanzamento = {});
 
 // After the output: why the computation stopped, if it did.
 void avvisa_arresto(const risposta& x);
@@ -69,5 +69,6 @@ void avvisa_arresto(const risposta& x);
 int esito_di(const std::function<void()>& esecuzione);
 
 // A session of each recording asked for, handed to `lavoro`: an error stops
-// that one only. The exit status of them all.
-int per_ogni_sessione(const richiesta& r, void (*lavoro)(const richiesta&, sessione&));
+// that one only. The exit status of them all. The reading and `lavoro` show their
+// progress on one line (see avanzamento), which `lavoro` tells through its listener.
+int per_ogni_sessione(const richiesta& r, void (*lavoro)(const richiesta&, sessione&, const ascolto_avanzamento&));

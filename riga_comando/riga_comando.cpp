@@ -14,6 +14,7 @@
 #include "core/testo_sicuro.h"
 #include "core/unita.h"
 #include "riga_comando/argomenti.h"
+#include "riga_comando/avanzamento.h"
 #include "riga_comando/comandi_moto.h"
 #include "riga_comando/comando_spettro.h"
 #include "riga_comando/comando_telaio.h"
@@ -104,10 +105,10 @@ opzioni_lettura opzioni_di(const richiesta& r)
     return opzioni;
 }
 
-sessione sessione_di(const std::string& percorso, const richiesta& r)
+sessione sessione_di(const std::string& percorso, const richiesta& r, const ascolto_avanzamento& lettura)
 {
     const opzioni_lettura opzioni = opzioni_di(r);
-    registrazione letta = leggi_registrazione(percorso, opzioni);
+    registrazione letta = leggi_registrazione(percorso, opzioni, lettura);
     if (!letta.avviso.empty())
         scrivi_su_errore(letta.avviso);
     sessione s;
@@ -116,12 +117,22 @@ sessione sessione_di(const std::string& percorso, const richiesta& r)
     return s;
 }
 
-registrazione carica(const std::string& percorso, const richiesta& r) { return sessione_di(percorso, r).dati(); }
+namespace {
+
+std::string nome_nel_percorso(const std::string& percorso) { return std::filesystem::path(percorso).filename().string(); }
+
+} // namespace
+
+registrazione carica(const std::string& percorso, const richiesta& r)
+{
+    avanzamento mostra("lettura di " + nome_nel_percorso(percorso));
+    return sessione_di(percorso, r, mostra.ascolto()).dati();
+}
 
 std::vector<std::string> nomi_registrazioni(const richiesta& r, const std::vector<std::string>& percorsi)
 {
     if (r.registrazioni.empty())
-        return {std::filesystem::path(percorsi.front()).filename().string()};
+        return {nome_nel_percorso(percorsi.front())};
     return r.registrazioni;
 }
 
@@ -147,11 +158,11 @@ void imposta_oscillatore(const richiesta& r, sessione& s)
     s.imposta_legame(scelta_legame_di(r));
 }
 
-const risposta& calcola_con_avviso(sessione& s)
+const risposta& calcola_con_avviso(sessione& s, const ascolto_avanzamento& avanzamento)
 {
     if (const std::string avviso = avviso_stabilita(s.dati(), s.oscillatore()); !avviso.empty())
         scrivi_su_errore(avviso);
-    return s.calcola();
+    return s.calcola(avanzamento);
 }
 
 void avvisa_arresto(const risposta& x)
@@ -171,14 +182,15 @@ void scrivi_su_uscita(const std::string& testo)
 
 namespace {
 
-void calcola_e_scrivi(const richiesta& r, sessione& s)
+void calcola_e_scrivi(const richiesta& r, sessione& s, const ascolto_avanzamento& avanzamento)
 {
     imposta_oscillatore(r, s);
-    const risposta& x = calcola_con_avviso(s);
+    // Writing the rows takes longer than computing them.
+    const risposta& x = calcola_con_avviso(s, parte_di(avanzamento, 0.0, 0.25));
     const registrazione& dati = s.dati();
     scrivi_csv_risposta(r, dati, x, s.oscillatore());
     if (!csv_su_uscita(r)) {
-        std::string testo = tabella_moto(dati, x) + "\n----\n";
+        std::string testo = tabella_moto(dati, x, parte_di(avanzamento, 0.25, 1.0)) + "\n----\n";
         for (const std::string& riga : righe_riepilogo(dati, x))
             testo += riga + '\n';
         for (const std::string& riga : righe_snervamento(dati, x, s.oscillatore()))
@@ -368,13 +380,17 @@ int per_ogni_registrazione(const richiesta& r, void (*lavoro)(const richiesta&, 
 
 } // namespace
 
-int per_ogni_sessione(const richiesta& r, void (*lavoro)(const richiesta&, sessione&))
+int per_ogni_sessione(const richiesta& r, void (*lavoro)(const richiesta&, sessione&, const ascolto_avanzamento&))
 {
+    // Reading a long text record takes about as long as what comes after it.
+    constexpr double lettura = 0.4;
     int esito = 0;
     for (const std::string& percorso : percorsi_di(r))
         esito |= esito_di([&] {
-            sessione s = sessione_di(percorso, r);
-            lavoro(r, s);
+            avanzamento mostra(nome_nel_percorso(percorso));
+            const ascolto_avanzamento ascolto = mostra.ascolto();
+            sessione s = sessione_di(percorso, r, parte_di(ascolto, 0.0, lettura));
+            lavoro(r, s, parte_di(ascolto, lettura, 1.0));
         });
     return esito;
 }
@@ -393,7 +409,8 @@ int esegui_moto_libero(const richiesta& r)
     return esito_di([&] {
         sessione s;
         s.scegli_moto_libero({numero_di(r.durata, "della durata"), numero_di(r.passo, "del passo")});
-        calcola_e_scrivi(r, s);
+        avanzamento mostra("moto libero");
+        calcola_e_scrivi(r, s, mostra.ascolto());
     });
 }
 

@@ -16,7 +16,9 @@ class tst_avanzamento : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void percentuale_su_un_terminale_data();
     void percentuale_su_un_terminale();
+    void niente_su_una_pipe_data() { percentuale_su_un_terminale_data(); }
     void niente_su_una_pipe();
 
 private:
@@ -42,22 +44,54 @@ void tst_avanzamento::initTestCase()
     scrivi(lavoro_->filePath("lunga.txt"), testo);
 }
 
-// `script` gives the program a pseudo-terminal and copies what it shows.
+void tst_avanzamento::percentuale_su_un_terminale_data()
+{
+    QTest::addColumn<QStringList>("argomenti");
+    QTest::addColumn<QString>("riga");
+    // The spectrum runs for seconds; the others are shown from their start on (the wait is
+    // 0 s), so that the record needs not be long enough to last a second on any machine.
+    QTest::addColumn<bool>("subito");
+    const QString lunga = lavoro_->filePath("lunga.txt");
+    QTest::newRow("spettro") << argomenti_lunghi() << "\rspettro: " << false;
+    QTest::newRow("calcola: lettura, calcolo e tabella") << QStringList{"calcola", lunga} << "\rlunga.txt: " << true;
+    QTest::newRow("info: lettura") << QStringList{"info", lunga} << "\rlettura di lunga.txt: " << true;
+    QTest::newRow("grafico 6: soluzione esatta")
+        << QStringList{"grafico", "6", "-o", lavoro_->filePath("g6.png"), lunga} << "\rlunga.txt: " << true;
+}
+
+namespace {
+
+QProcessEnvironment ambiente(bool subito)
+{
+    QProcessEnvironment a = senza_display();
+    if (subito)
+        a.insert("ONDALIA_AVANZAMENTO_DOPO", "0");
+    return a;
+}
+
+} // namespace
+
+// `script` gives the program a pseudo-terminal for standard error and copies what it shows.
 void tst_avanzamento::percentuale_su_un_terminale()
 {
+    QFETCH(QStringList, argomenti);
+    QFETCH(QString, riga);
+    QFETCH(bool, subito);
     QStringList comando{programma};
-    comando += argomenti_lunghi();
-    const esito_processo e =
-        esegui("script", {"-q", "-e", "-c", comando.join(' '), "/dev/null"}, lavoro_->path(), senza_display());
+    comando += argomenti;
+    const esito_processo e = esegui("script", {"-q", "-e", "-c", comando.join(' ') + " > /dev/null", "/dev/null"},
+                                    lavoro_->path(), ambiente(subito));
     QCOMPARE(e.stato, 0);
-    QVERIFY2(e.uscita.contains("\rspettro: ") && e.uscita.contains(" %, restano circa "), qPrintable(e.uscita.left(300)));
+    QVERIFY2(e.uscita.contains(riga) && e.uscita.contains(" %, restano circa "), qPrintable(e.uscita.left(300)));
     // The last thing on the line is its clearing.
     QVERIFY(e.uscita.trimmed().endsWith("\r\033[K"));
 }
 
 void tst_avanzamento::niente_su_una_pipe()
 {
-    const esito_processo e = esegui(programma, argomenti_lunghi(), lavoro_->path(), senza_display());
+    QFETCH(QStringList, argomenti);
+    QFETCH(bool, subito);
+    const esito_processo e = esegui(programma, argomenti, lavoro_->path(), ambiente(subito));
     QCOMPARE(e.stato, 0);
     QCOMPARE(e.errori, QString());
 }
