@@ -37,6 +37,31 @@ struct oscillatore {
     std::size_t sotto = 1;
 };
 
+// The peak |y| over every sub-step, or none when a step does not converge (its time in t_fermo).
+template <class Molla>
+std::optional<double> picco(const forzante& f, const oscillatore& osc, double fy, Molla molla, double& t_fermo)
+{
+    const oscillatore_molla o{1.0, osc.c, tolleranza_newton * fy};
+    newmark_molla newmark(o, 0.25);
+    stato_molla s;
+    s.a = accelerazione_molla(o, molla.attuale(), 0.0, 0.0, f.p.front());
+    const double h = f.passo / static_cast<double>(osc.sotto);
+    const double n = static_cast<double>(osc.sotto);
+    double massimo = 0.0;
+    for (std::size_t i = 1; i < f.p.size(); ++i) {
+        const double p0 = f.p[i - 1], dp = f.p[i] - p0;
+        for (std::size_t j = 1; j <= osc.sotto; ++j) {
+            const double p1 = j == osc.sotto ? f.p[i] : p0 + dp * (static_cast<double>(j) / n);
+            if (!newmark.avanza(s, molla, p1, h)) {
+                t_fermo = (static_cast<double>(i - 1) + static_cast<double>(j) / n) * f.passo;
+                return std::nullopt;
+            }
+            massimo = std::max(massimo, std::fabs(s.y));
+        }
+    }
+    return massimo;
+}
+
 // ---- Runs side by side ----
 //
 // The spring of one oscillator at up to `corsie` strengths at once, one strength a lane:
@@ -185,6 +210,8 @@ struct vettori {
 
         ONDALIA_SEMPRE_IN_LINEA void inizia_passo(vettore y, const corse_molle& c)
         {
+            if (!qualcuna(snervata))
+                return;
             const double k = c.osc.k;
             y_stato = y;
             intercetta_scarico = f_stato - k * y;
@@ -204,6 +231,8 @@ struct vettori {
         {
             const double k = c.osc.k;
             const rami vergine = bilineare{limite, tutte(-0.0)}.prova(y, c);
+            if (!qualcuna(snervata))
+                return vergine;
             const maschera avanti = y >= y_stato;
             const vettore intercetta_dorsale = avanti ? limite : -limite;
             const vettore f_dorsale = c.alfa_k * y + intercetta_dorsale;
@@ -337,8 +366,8 @@ struct vettori {
 // The kernels, each with the vectors of its set of instructions. A run waits on its own
 // previous step (a division on the way), so vectors independent of each other keep the
 // processor busier than one wider one: AVX-512 and AVX2 take two vectors of four (AVX-512
-// with its masks and 256-bit registers), SSE2 four of two.
-ONDALIA_SEMPRE_IN_LINEA void integra_a_2(corse_molle& c) { vettori<2>::integra(c); }
+// with its masks and 256-bit registers), SSE2 four of two, for the bilinear spring only.
+ONDALIA_SEMPRE_IN_LINEA void integra_a_2(corse_molle& c) { vettori<2>::integra_con<vettori<2>::bilineare>(c); }
 ONDALIA_SEMPRE_IN_LINEA void integra_a_4(corse_molle& c) { vettori<4>::integra(c); }
 
 void integra_corse(corse_molle& c, istruzioni insieme)
@@ -388,7 +417,16 @@ public:
         fy.fill(infinito);
         for (std::size_t j = 0; j < riduzioni.size(); ++j)
             fy[j] = osc_.k * picco_elastico_ / riduzioni[j];
-        const double alfa = legame_.incrudimento;
+        const double k = osc_.k, alfa = legame_.incrudimento;
+        // SSE2's vectors of two, with no blend among its instructions, run Clough's spring
+        // slower than one strength at a time.
+        if (legame_.tipo == legame::clough && insieme_ == istruzioni::base) {
+            for (std::size_t j = 0; j < riduzioni.size(); ++j) {
+                const std::optional<double> m = picco(f_, osc_, fy[j], molla_clough(k, fy[j], alfa), prove[j].t_fermo);
+                prove[j] = con_picco(riduzioni[j], fy[j], m, prove[j].t_fermo);
+            }
+            return prove;
+        }
         corse_molle c = corse(alfa);
         c.clough = legame_.tipo == legame::clough;
         for (std::size_t j = 0; j < corsie; ++j) {
