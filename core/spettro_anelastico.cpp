@@ -208,6 +208,7 @@ struct vettori {
             intercetta = disegnata ? f - p * y : tutte(nessuna);
         }
 
+        // A lane yields only as its step ends: one that has not yet never reads these lines.
         ONDALIA_SEMPRE_IN_LINEA void inizia_passo(vettore y, const corse_molle& c)
         {
             if (!qualcuna(snervata))
