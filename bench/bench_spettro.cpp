@@ -78,17 +78,16 @@ void spettro_della_finestra(benchmark::State& stato)
     }
 }
 
-// Constant ductility: 100 periods from 0.05 to 3 s, μ = 1.5, 2, 4, 6, elastic–perfectly
-// plastic at 5 %, a record of 5000 samples; every core.
-void spettro_duttilita_100_periodi_4_duttilita(benchmark::State& stato)
+// Constant ductility: 100 periods from 0.05 to 3 s, μ = 1.5, 2, 4, 6 at 5 %, a record of
+// 5000 samples; every core.
+void duttilita_100_periodi(benchmark::State& stato, legame_spettro legame)
 {
     const registrazione r = record_sintetico(5000);
     const std::vector<double> periodi = periodi_log(0.05, 3.0, 100);
     const std::vector<double> smorzamenti{0.05}, duttilita{1.5, 2.0, 4.0, 6.0};
     std::uint64_t passi = 0;
     for (auto _ : stato) {
-        spettro_duttilita s =
-            calcola_spettro_duttilita(r, periodi, smorzamenti, duttilita, {legame::elastoplastico, 0.0});
+        spettro_duttilita s = calcola_spettro_duttilita(r, periodi, smorzamenti, duttilita, legame);
         passi = s.passi;
         benchmark::DoNotOptimize(s.valori.data());
     }
@@ -98,9 +97,22 @@ void spettro_duttilita_100_periodi_4_duttilita(benchmark::State& stato)
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Elastic–perfectly plastic.
+void spettro_duttilita_100_periodi_4_duttilita(benchmark::State& stato)
+{
+    duttilita_100_periodi(stato, {legame::elastoplastico, 0.0});
+}
+
+// Clough's spring on the same backbone: its state is larger, its pieces more.
+void spettro_duttilita_100_periodi_4_duttilita_clough(benchmark::State& stato)
+{
+    duttilita_100_periodi(stato, {legame::clough, 0.0});
+}
+
 } // namespace
 
 BENCHMARK(spettro_duttilita_100_periodi_4_duttilita)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(spettro_duttilita_100_periodi_4_duttilita_clough)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(spettro_1000_periodi_5_smorzamenti)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(spettro_per_istruzioni)
     ->ArgsProduct({{0, 1, 2}, {0, 1}})

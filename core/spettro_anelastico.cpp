@@ -64,10 +64,11 @@ std::optional<double> picco(const forzante& f, const oscillatore& osc, double fy
 
 // ---- Runs side by side ----
 //
-// The bilinear spring (and the elastic one, F_y = ∞) of one oscillator at up to `corsie`
-// strengths at once, one strength a lane: the operations of newmark_molla::avanza and
-// molla_bilineare, in the same order on every lane, so that each lane gives the numbers of
-// its own run bit for bit, whatever the width of the vectors the processor has.
+// The spring of one oscillator at up to `corsie` strengths at once, one strength a lane:
+// the operations of newmark_molla::avanza and of molla_bilineare or molla_clough, in the
+// same order on every lane, so that each lane gives the numbers of its own run bit for bit,
+// whatever the width of the vectors the processor has. The elastic spring is the bilinear
+// one with F_y = ∞.
 
 // Vectors are handed between functions only where those are inlined into the kernel, so
 // the ABI GCC warns about for wide vectors is never crossed.
@@ -75,12 +76,14 @@ std::optional<double> picco(const forzante& f, const oscillatore& osc, double fy
 
 constexpr std::size_t corsie = 8;
 
-struct alignas(64) corse_bilineari {
-    // Given: the oscillator, the hardening's α·k, and each lane's (1 − α)·F_y and Newton's tolerance.
+struct alignas(64) corse_molle {
+    // Given: the oscillator, the law (Clough's or the bilinear), the hardening's α·k, and
+    // each lane's F_y, (1 − α)·F_y and Newton's tolerance.
     const forzante* f = nullptr;
     oscillatore osc;
+    bool clough = false;
     double alfa_k = 0.0;
-    alignas(64) double limite[corsie] = {}, tolleranza[corsie] = {};
+    alignas(64) double forza_snervamento[corsie] = {}, limite[corsie] = {}, tolleranza[corsie] = {};
     // Found: the peak |y| of each lane, or the time at which its step did not converge.
     alignas(64) double massimo[corsie] = {}, t_fermo[corsie] = {};
     std::int64_t fermo[corsie] = {};
@@ -114,6 +117,13 @@ struct vettori {
         return v;
     }
 
+    ONDALIA_SEMPRE_IN_LINEA static vettore da(const double* x)
+    {
+        vettore v;
+        std::memcpy(&v, x, sizeof v);
+        return v;
+    }
+
     ONDALIA_SEMPRE_IN_LINEA static vettore modulo(vettore x)
     {
         return reinterpret_cast<vettore>(reinterpret_cast<maschera>(x) & std::numeric_limits<std::int64_t>::max());
@@ -135,36 +145,156 @@ struct vettori {
         ONDALIA_SEMPRE_IN_LINEA vettore forza(vettore y) const { return rigidezza * y + intercetta; }
     };
 
-    // The runs of one vector: the given values and the state after the last sub-step.
+    // molla_bilineare on each lane.
+    struct bilineare {
+        vettore limite, intercetta_elastica;
+
+        ONDALIA_SEMPRE_IN_LINEA static bilineare di(const corse_molle& c, std::size_t prima)
+        {
+            return {da(c.limite + prima), tutte(-0.0)};
+        }
+
+        ONDALIA_SEMPRE_IN_LINEA void inizia_passo(vettore, const corse_molle&) {}
+
+        ONDALIA_SEMPRE_IN_LINEA rami prova(vettore y, const corse_molle& c) const
+        {
+            const double k = c.osc.k;
+            const vettore elastica = k * y + intercetta_elastica;
+            const vettore dorsale = c.alfa_k * y;
+            const maschera sopra = elastica > dorsale + limite;
+            const maschera sotto = ~sopra & (elastica < dorsale - limite);
+            const maschera plastico = sopra | sotto;
+            return {plastico ? tutte(c.alfa_k) : tutte(k), sopra ? limite : (sotto ? -limite : intercetta_elastica),
+                    plastico};
+        }
+
+        ONDALIA_SEMPRE_IN_LINEA void conferma(maschera ferma, vettore y, const rami& r, const corse_molle& c)
+        {
+            intercetta_elastica = (ferma & r.plastico) ? r.forza(y) - c.osc.k * y : intercetta_elastica;
+        }
+    };
+
+    // molla_clough on each lane. The lines that start from the state reached (unloading,
+    // reloading towards either peak) are drawn once a step, before Newton's rounds.
+    struct clough {
+        vettore limite;
+        vettore y_piu, f_piu, y_meno, f_meno;  // the peaks
+        vettore y_stato, f_stato;
+        maschera snervata;
+        vettore intercetta_scarico, pendenza_piu, intercetta_piu, pendenza_meno, intercetta_meno;
+
+        ONDALIA_SEMPRE_IN_LINEA static clough di(const corse_molle& c, std::size_t prima)
+        {
+            const vettore fy = da(c.forza_snervamento + prima);
+            clough m{};
+            m.limite = da(c.limite + prima);
+            m.y_piu = fy / c.osc.k;
+            m.f_piu = fy;
+            m.y_meno = -fy / c.osc.k;
+            m.f_meno = -fy;
+            return m;
+        }
+
+        // The reloading line from (y, f) to the peak (y_picco, f_picco), where molla_clough
+        // draws one (`esiste`, and a slope not above k). Where it draws none: slope 0 and
+        // the intercept `nessuna`, ±∞, whose force never wins the comparison.
+        ONDALIA_SEMPRE_IN_LINEA static void ricarico(maschera esiste, vettore y, vettore f, vettore y_picco,
+                                                     vettore f_picco, double k, double nessuna, vettore& pendenza,
+                                                     vettore& intercetta)
+        {
+            const vettore p = (f_picco - f) / (y_picco - y);
+            const maschera disegnata = esiste & (p <= k);
+            pendenza = disegnata ? p : tutte(0.0);
+            intercetta = disegnata ? f - p * y : tutte(nessuna);
+        }
+
+        // A lane yields only as its step ends: one that has not yet never reads these lines.
+        ONDALIA_SEMPRE_IN_LINEA void inizia_passo(vettore y, const corse_molle& c)
+        {
+            if (!qualcuna(snervata))
+                return;
+            const double k = c.osc.k;
+            y_stato = y;
+            intercetta_scarico = f_stato - k * y;
+            const vettore y_zero = y - f_stato / k;
+            const maschera negativa = f_stato < 0.0, positiva = f_stato > 0.0;
+            const vettore y_piu_da = negativa ? y_zero : y, f_piu_da = negativa ? tutte(0.0) : f_stato;
+            const vettore y_meno_da = positiva ? y_zero : y, f_meno_da = positiva ? tutte(0.0) : f_stato;
+            ricarico(y_piu_da < y_piu, y_piu_da, f_piu_da, y_piu, f_piu, k, infinito, pendenza_piu, intercetta_piu);
+            ricarico(y_meno_da > y_meno, y_meno_da, f_meno_da, y_meno, f_meno, k, -infinito, pendenza_meno,
+                     intercetta_meno);
+        }
+
+        // Moving forward the force is the lowest of the backbone, the unloading line and
+        // the reloading one; moving back, the highest. Before the first yield, the
+        // bilinear spring whose elastic line passes through the origin.
+        ONDALIA_SEMPRE_IN_LINEA rami prova(vettore y, const corse_molle& c) const
+        {
+            const double k = c.osc.k;
+            const rami vergine = bilineare{limite, tutte(-0.0)}.prova(y, c);
+            if (!qualcuna(snervata))
+                return vergine;
+            const maschera avanti = y >= y_stato;
+            const vettore intercetta_dorsale = avanti ? limite : -limite;
+            const vettore f_dorsale = c.alfa_k * y + intercetta_dorsale;
+            const vettore f_scarico = k * y + intercetta_scarico;
+            const maschera scarico = avanti ? f_scarico < f_dorsale : f_scarico > f_dorsale;
+            const vettore f_migliore = scarico ? f_scarico : f_dorsale;
+            const vettore pendenza = avanti ? pendenza_piu : pendenza_meno;
+            const vettore intercetta = avanti ? intercetta_piu : intercetta_meno;
+            const vettore f_ricarico = pendenza * y + intercetta;
+            const maschera ricarica = avanti ? f_ricarico < f_migliore : f_ricarico > f_migliore;
+            const rami dopo{ricarica ? pendenza : (scarico ? tutte(k) : tutte(c.alfa_k)),
+                            ricarica ? intercetta : (scarico ? intercetta_scarico : intercetta_dorsale),
+                            ~(scarico | ricarica)};
+            return {snervata ? dopo.rigidezza : vergine.rigidezza, snervata ? dopo.intercetta : vergine.intercetta,
+                    (snervata & dopo.plastico) | (~snervata & vergine.plastico)};
+        }
+
+        ONDALIA_SEMPRE_IN_LINEA void conferma(maschera ferma, vettore y, const rami& r, const corse_molle&)
+        {
+            const vettore f = r.forza(y);
+            f_stato = ferma ? f : f_stato;
+            const maschera snerva = ferma & r.plastico;
+            snervata |= snerva;
+            const maschera piu = snerva & (f > 0.0) & (y > y_piu);
+            const maschera meno = snerva & (f < 0.0) & (y < y_meno);
+            y_piu = piu ? y : y_piu;
+            f_piu = piu ? f : f_piu;
+            y_meno = meno ? y : y_meno;
+            f_meno = meno ? f : f_meno;
+        }
+    };
+
+    // The runs of one vector: the given tolerance, the state after the last sub-step and
+    // what was found, and the spring.
+    template <class Molla>
     struct gruppo {
-        vettore limite, tolleranza;
-        vettore y, v, a, intercetta_elastica, massimo, t_fermo;
+        vettore tolleranza;
+        vettore y, v, a, massimo, t_fermo;
         rami attuale;
         maschera fermo;
+        Molla molla;
     };
 
     // Newton–Raphson's rounds of one sub-step to p1 on the lanes not yet stopped; a lane
     // that finds no piece within iterazioni_newton rounds stops there, at time t.
-    ONDALIA_SEMPRE_IN_LINEA static void passo(gruppo& g, const corse_bilineari& c, double p1, double h, double t)
+    template <class Molla>
+    ONDALIA_SEMPRE_IN_LINEA static void passo(gruppo<Molla>& g, const corse_molle& c, double p1, double h, double t)
     {
         constexpr double beta = 0.25;
-        const double k = c.osc.k, c_m = c.osc.c;
+        const double c_m = c.osc.c;
         const vettore y_stima = g.y + h * g.v + h * h * (0.5 - beta) * g.a;
         const vettore v_stima = g.v + h * 0.5 * g.a;
         const double denominatore_base = 1.0 + 0.5 * c_m * h;
+        g.molla.inizia_passo(g.y, c);
         rami supposto = g.attuale;
         maschera aperte = ~g.fermo;
         for (int giro = 0; giro < iterazioni_newton && qualcuna(aperte); ++giro) {
             const vettore denominatore = denominatore_base + beta * supposto.rigidezza * h * h;
             const vettore a1 = (p1 - c_m * v_stima - (supposto.rigidezza * y_stima + supposto.intercetta)) / denominatore;
             const vettore y1 = y_stima + beta * h * h * a1;
-            const vettore elastica = k * y1 + g.intercetta_elastica;
-            const vettore dorsale = c.alfa_k * y1;
-            const maschera sopra = elastica > dorsale + g.limite;
-            const maschera sotto = ~sopra & (elastica < dorsale - g.limite);
-            const maschera plastico = sopra | sotto;
-            const rami vero{plastico ? tutte(c.alfa_k) : tutte(k),
-                            sopra ? g.limite : (sotto ? -g.limite : g.intercetta_elastica), plastico};
+            const rami vero = g.molla.prova(y1, c);
             // Masks are all ones or all zeros: equal where their exclusive or is zero.
             const maschera uguale = (vero.rigidezza == supposto.rigidezza) & (vero.intercetta == supposto.intercetta) &
                                     ~(vero.plastico ^ supposto.plastico);
@@ -172,7 +302,7 @@ struct vettori {
                 aperte & (uguale | (modulo(vero.forza(y1) - supposto.forza(y1)) <= g.tolleranza));
             const vettore v1 = v_stima + 0.5 * h * a1;
             const vettore a_fine = p1 - c_m * v1 - (vero.rigidezza * y1 + vero.intercetta);
-            g.intercetta_elastica = (ferma & plastico) ? vero.forza(y1) - k * y1 : g.intercetta_elastica;
+            g.molla.conferma(ferma, y1, vero, c);
             g.attuale = {ferma ? vero.rigidezza : g.attuale.rigidezza, ferma ? vero.intercetta : g.attuale.intercetta,
                          (ferma & vero.plastico) | (~ferma & g.attuale.plastico)};
             g.y = ferma ? y1 : g.y;
@@ -186,23 +316,23 @@ struct vettori {
     }
 
     // Every lane through the whole record, each interval in osc.sotto sub-steps.
-    ONDALIA_SEMPRE_IN_LINEA static void integra(corse_bilineari& c)
+    template <class Molla>
+    ONDALIA_SEMPRE_IN_LINEA static void integra_con(corse_molle& c)
     {
         constexpr std::size_t quanti = corsie / larghezza;
         const forzante& f = *c.f;
         const oscillatore& osc = c.osc;
         const ramo elastico = molla_bilineare(osc.k, 1.0, 0.0).attuale();
         const double a0 = accelerazione_molla({1.0, osc.c, 0.0}, elastico, 0.0, 0.0, f.p.front());
-        gruppo gruppi[quanti];
+        gruppo<Molla> gruppi[quanti];
         for (std::size_t q = 0; q < quanti; ++q) {
-            gruppo& g = gruppi[q];
-            std::memcpy(&g.limite, c.limite + q * larghezza, sizeof(vettore));
-            std::memcpy(&g.tolleranza, c.tolleranza + q * larghezza, sizeof(vettore));
+            gruppo<Molla>& g = gruppi[q];
+            g.tolleranza = da(c.tolleranza + q * larghezza);
             g.y = g.v = g.massimo = g.t_fermo = tutte(0.0);
             g.a = tutte(a0);
-            g.intercetta_elastica = tutte(elastico.intercetta);
-            g.attuale = {tutte(elastico.rigidezza), g.intercetta_elastica, maschera{}};
+            g.attuale = {tutte(elastico.rigidezza), tutte(elastico.intercetta), maschera{}};
             g.fermo = maschera{};
+            g.molla = Molla::di(c, q * larghezza);
         }
         const double h = f.passo / static_cast<double>(osc.sotto);
         const double n = static_cast<double>(osc.sotto);
@@ -211,7 +341,7 @@ struct vettori {
             for (std::size_t j = 1; j <= osc.sotto; ++j) {
                 const double p1 = j == osc.sotto ? f.p[i] : p0 + dp * (static_cast<double>(j) / n);
                 const double t = (static_cast<double>(i - 1) + static_cast<double>(j) / n) * f.passo;
-                for (gruppo& g : gruppi) {
+                for (gruppo<Molla>& g : gruppi) {
                     passo(g, c, p1, h, t);
                     const vettore y_modulo = modulo(g.y);
                     g.massimo = g.massimo < y_modulo ? y_modulo : g.massimo;
@@ -224,16 +354,24 @@ struct vettori {
             std::memcpy(c.fermo + q * larghezza, &gruppi[q].fermo, sizeof(maschera));
         }
     }
+
+    ONDALIA_SEMPRE_IN_LINEA static void integra(corse_molle& c)
+    {
+        if (c.clough)
+            integra_con<clough>(c);
+        else
+            integra_con<bilineare>(c);
+    }
 };
 
 // The kernels, each with the vectors of its set of instructions. A run waits on its own
 // previous step (a division on the way), so vectors independent of each other keep the
 // processor busier than one wider one: AVX-512 and AVX2 take two vectors of four (AVX-512
-// with its masks and 256-bit registers), SSE2 four of two.
-ONDALIA_SEMPRE_IN_LINEA void integra_a_2(corse_bilineari& c) { vettori<2>::integra(c); }
-ONDALIA_SEMPRE_IN_LINEA void integra_a_4(corse_bilineari& c) { vettori<4>::integra(c); }
+// with its masks and 256-bit registers), SSE2 four of two, for the bilinear spring only.
+ONDALIA_SEMPRE_IN_LINEA void integra_a_2(corse_molle& c) { vettori<2>::integra_con<vettori<2>::bilineare>(c); }
+ONDALIA_SEMPRE_IN_LINEA void integra_a_4(corse_molle& c) { vettori<4>::integra(c); }
 
-void integra_corse(corse_bilineari& c, istruzioni insieme)
+void integra_corse(corse_molle& c, istruzioni insieme)
 {
     switch (insieme) {
     case istruzioni::avx512: versioni<integra_a_4>::avx512(c); return;
@@ -258,7 +396,7 @@ public:
     {
         const double omega = due_pi / periodo;
         osc_ = {omega * omega, 2.0 * smorzamento * omega, sotto_passi_spettro(f.passo, periodo)};
-        corse_bilineari c = corse(0.0);
+        corse_molle c = corse(0.0);
         std::fill_n(c.limite, corsie, infinito);
         std::fill_n(c.tolleranza, corsie, tolleranza_newton * infinito);
         integra_corse(c, insieme_);
@@ -281,15 +419,19 @@ public:
         for (std::size_t j = 0; j < riduzioni.size(); ++j)
             fy[j] = osc_.k * picco_elastico_ / riduzioni[j];
         const double k = osc_.k, alfa = legame_.incrudimento;
-        if (legame_.tipo == legame::clough) {
+        // SSE2's vectors of two, with no blend among its instructions, run Clough's spring
+        // slower than one strength at a time.
+        if (legame_.tipo == legame::clough && insieme_ == istruzioni::base) {
             for (std::size_t j = 0; j < riduzioni.size(); ++j) {
                 const std::optional<double> m = picco(f_, osc_, fy[j], molla_clough(k, fy[j], alfa), prove[j].t_fermo);
                 prove[j] = con_picco(riduzioni[j], fy[j], m, prove[j].t_fermo);
             }
             return prove;
         }
-        corse_bilineari c = corse(alfa);
+        corse_molle c = corse(alfa);
+        c.clough = legame_.tipo == legame::clough;
         for (std::size_t j = 0; j < corsie; ++j) {
+            c.forza_snervamento[j] = fy[j];
             c.limite[j] = (1.0 - alfa) * fy[j];
             c.tolleranza[j] = tolleranza_newton * fy[j];
         }
@@ -301,9 +443,9 @@ public:
     }
 
 private:
-    corse_bilineari corse(double alfa) const
+    corse_molle corse(double alfa) const
     {
-        corse_bilineari c;
+        corse_molle c;
         c.f = &f_;
         c.osc = osc_;
         c.alfa_k = alfa * osc_.k;
