@@ -17,14 +17,15 @@ ascolto_avanzamento parte_di(const ascolto_avanzamento& tutto, double da, double
 }
 
 tappe_avanzamento::tappe_avanzamento(const ascolto_avanzamento& ascolto, std::size_t totale)
-    : ascolto_(ascolto), totale_(std::max<std::size_t>(totale, 1)), salto_(std::max<std::size_t>(totale_ / tappe, 1)),
-      prossima_(ascolto ? 0 : std::numeric_limits<std::size_t>::max())
+    : ascolto_(ascolto), totale_(std::max<std::size_t>(totale, 1)), salto_(std::max<std::size_t>(totale_ / tappe, 1))
 {
 }
 
-void tappe_avanzamento::chiedi(std::size_t i)
+std::size_t tappe_avanzamento::prima() const { return ascolto_ ? 0 : std::numeric_limits<std::size_t>::max(); }
+
+std::size_t tappe_avanzamento::chiedi(std::size_t i)
 {
-    prossima_ = i + salto_;
     if (!ascolto_(static_cast<double>(std::min(i, totale_)) / static_cast<double>(totale_)))
         throw lavoro_annullato();
+    return i + salto_;
 }

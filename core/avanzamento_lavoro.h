@@ -17,22 +17,23 @@ public:
 // progress, 0 to 1, as the whole's. None for none.
 ascolto_avanzamento parte_di(const ascolto_avanzamento& tutto, double da, double a);
 
-// A loop over `totale` items tells its listener (none: nobody) a few hundred times in all,
-// so that a check at every item costs one comparison.
+// A loop over `totale` items tells its listener (none: nobody) a few hundred times in all.
+// The loop keeps the next item to tell at in a variable of its own, so that the check at
+// every item is one comparison of registers:
+//     for (std::size_t i = 0, tappa = tappe.prima(); i < n; ++i) {
+//         if (i == tappa)
+//             tappa = tappe.chiedi(i);
 class tappe_avanzamento {
 public:
     tappe_avanzamento(const ascolto_avanzamento& ascolto, std::size_t totale);
 
-    // At item i; throws lavoro_annullato when the listener says no.
-    void operator()(std::size_t i)
-    {
-        if (i >= prossima_)
-            chiedi(i);
-    }
+    // The first item to tell at: 0, or past any item without a listener.
+    std::size_t prima() const;
+    // Tells the listener the part up to item i; the next item to tell at. Throws
+    // lavoro_annullato when the listener says no.
+    [[gnu::cold, gnu::noinline]] std::size_t chiedi(std::size_t i);
 
 private:
-    [[gnu::cold, gnu::noinline]] void chiedi(std::size_t i);
-
     ascolto_avanzamento ascolto_;
-    std::size_t totale_, salto_, prossima_;
+    std::size_t totale_, salto_;
 };

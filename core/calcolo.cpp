@@ -73,11 +73,12 @@ void eulero_semi_implicito(const registrazione& r, const parametri& p, risposta&
 {
     const std::size_t n = r.num_punti();
     dimensiona_risposta(x, n);
-    tappe_avanzamento tappa(avanzamento, n);
+    tappe_avanzamento tappe(avanzamento, n);
     stato_moto moto{p.y0, p.v0};
     double y_prec = moto.y;
-    for (std::size_t i = 0; i < n; ++i) {
-        tappa(i);
+    for (std::size_t i = 0, tappa = tappe.prima(); i < n; ++i) {
+        if (i == tappa)
+            tappa = tappe.chiedi(i);
         if (!prendi_campione(r, i, x))
             continue;
         const double t = r.tempo[i];

@@ -80,11 +80,12 @@ void eulero_semi_implicito(const registrazione& r, const parametri& p, molla_oss
 {
     const std::size_t n = r.num_punti();
     dimensiona_risposta(x, n);
-    tappe_avanzamento tappa(avanzamento, n);
+    tappe_avanzamento tappe(avanzamento, n);
     const double m = p.massa, c = p.costante_viscosa;
     double y = p.y0, v = p.v0, y_prec = y;
-    for (std::size_t i = 0; i < n; ++i) {
-        tappa(i);
+    for (std::size_t i = 0, tappa = tappe.prima(); i < n; ++i) {
+        if (i == tappa)
+            tappa = tappe.chiedi(i);
         if (!prendi_campione(r, i, x))
             continue;
         const double t = r.tempo[i];
@@ -206,9 +207,10 @@ void altri_schemi(const registrazione& r, const parametri& p, molla_osservata<Mo
     if (indici.empty())
         return;
     integratore<Molla> passo(r, p, indici, std::move(molla));
-    tappe_avanzamento tappa(avanzamento, indici.size());
-    for (std::size_t k = 0; k < indici.size(); ++k) {
-        tappa(k);
+    tappe_avanzamento tappe(avanzamento, indici.size());
+    for (std::size_t k = 0, tappa = tappe.prima(); k < indici.size(); ++k) {
+        if (k == tappa)
+            tappa = tappe.chiedi(k);
         const std::size_t j = indici[k];
         const double y_prima = passo.s.y;
         const bool converge = k == 0 || passo.avanza(k);

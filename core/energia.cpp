@@ -66,9 +66,10 @@ energia calcola_energia(const registrazione& r, const risposta& ris, const param
         serie->assign(n, 0.0);
 
     std::size_t prima = 0;  // the last computed sample
-    tappe_avanzamento tappa(avanzamento, n);
-    for (std::size_t i = 0; i < n; ++i) {
-        tappa(i);
+    tappe_avanzamento tappe(avanzamento, n);
+    for (std::size_t i = 0, tappa = tappe.prima(); i < n; ++i) {
+        if (i == tappa)
+            tappa = tappe.chiedi(i);
         if (i > 0 && !ris.calcolato[i]) {
             for (auto* serie : {&e.ingresso, &e.cinetica, &e.elastica, &e.smorzamento, &e.errore})
                 (*serie)[i] = (*serie)[i - 1];

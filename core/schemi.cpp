@@ -410,9 +410,10 @@ void integra_schema(const registrazione& r, const parametri& p, risposta& ris, c
         return;
 
     integratore passo(r, p, indici);
-    tappe_avanzamento tappa(avanzamento, indici.size());
-    for (std::size_t k = 0; k < indici.size(); ++k) {
-        tappa(k);
+    tappe_avanzamento tappe(avanzamento, indici.size());
+    for (std::size_t k = 0, tappa = tappe.prima(); k < indici.size(); ++k) {
+        if (k == tappa)
+            tappa = tappe.chiedi(k);
         const std::size_t j = indici[k];
         const double y_prima = passo.s.y;
         const double h = k > 0 ? passo.avanza(k) : 0.0;

@@ -51,9 +51,10 @@ std::string tabella_moto(const registrazione& r, const risposta& x, const ascolt
     tabella += "file:";
     tabella += r.origine.file;
     aggiungi_riga(tabella, intestazione_colonne);
-    tappe_avanzamento tappa(avanzamento, x.esaminati);
-    for (std::size_t i = 0; i < x.esaminati; ++i) {
-        tappa(i);
+    tappe_avanzamento tappe(avanzamento, x.esaminati);
+    for (std::size_t i = 0, tappa = tappe.prima(); i < x.esaminati; ++i) {
+        if (i == tappa)
+            tappa = tappe.chiedi(i);
         if ((i + 1) % 36 == 0)
             aggiungi_riga(tabella, intestazione_colonne);
         if (x.calcolato[i])
