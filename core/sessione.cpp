@@ -127,17 +127,23 @@ const risposta& sessione::calcola(const ascolto_avanzamento& avanzamento)
     return *risposta_;
 }
 
-const risposta& sessione::calcola(const parametri& p, const scelta_legame& l, const ascolto_avanzamento& avanzamento)
+const risposta& sessione::calcola(const parametri& p, const scelta_legame& l, const ascolto_avanzamento& avanzamento,
+                                  const std::function<void(const risposta&, const parametri&)>& prima_di_tenerla)
 {
     if (!registrazione_)
         throw std::logic_error("sessione senza registrazione");
-    if (risposta_ && stessi_parametri(p, parametri_) && l == legame_)
+    if (risposta_ && stessi_parametri(p, parametri_) && l == legame_) {
+        if (prima_di_tenerla)
+            prima_di_tenerla(*risposta_, parametri_);
         return *risposta_;
+    }
     // The response held stays until the new one is whole; the one dropped before lends its storage.
     risposta nuova = std::move(riserva_);
     parametri risolti;
     try {
         risolti = calcola_in(p, l, nuova, avanzamento);
+        if (prima_di_tenerla)
+            prima_di_tenerla(nuova, risolti);
     } catch (...) {
         riserva_ = std::move(nuova);
         throw;

@@ -116,7 +116,11 @@ public:
     // The same for the oscillator p with the spring l, which become the session's once the
     // response is computed. `avanzamento` hears the part done; given up (lavoro_annullato)
     // or refused, the session stays as it was, its response and spectra included.
-    const risposta& calcola(const parametri& p, const scelta_legame& l, const ascolto_avanzamento& avanzamento = {});
+    // `prima_di_tenerla` sees the response and its oscillator (the spring resolved) before
+    // they replace the session's (or, when nothing changed, the session's own): what it
+    // throws leaves the session as it was too.
+    const risposta& calcola(const parametri& p, const scelta_legame& l, const ascolto_avanzamento& avanzamento = {},
+                            const std::function<void(const risposta&, const parametri&)>& prima_di_tenerla = {});
     const std::optional<risposta>& risposta_calcolata() const { return risposta_; }
     // Whether the graphs have something to show: a response, of the free
     // vibration or with work done by the seismic force (the program's own rule:

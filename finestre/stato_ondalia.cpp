@@ -107,15 +107,21 @@ std::optional<esito_calcolo> calcola_moto(sessione& s, const parametri& p, const
 {
     if (!s.ha_registrazione())
         return std::nullopt;
-    const risposta& x = s.calcola(p, l, avanzamento);
+    // The table of a long record takes longer than its response, and "Annulla" during it
+    // must leave the session's response as it was too: it is written before the response is kept.
+    esito_calcolo esito;
+    const risposta& x = s.calcola(p, l, parte_di(avanzamento, 0.0, 0.25), [&](const risposta& nuova, const parametri& q) {
+        esito.tabella = tabella_moto(s.dati(), nuova, parte_di(avanzamento, 0.25, 1.0));
+        esito.riepilogo = righe_riepilogo(s.dati(), nuova);
+        const std::vector<std::string> snervamento = righe_snervamento(s.dati(), nuova, q);
+        esito.riepilogo.insert(esito.riepilogo.end(), snervamento.begin(), snervamento.end());
+        esito.instabile = nuova.instabile;
+    });
     auto& u = unit_ondalia;
     u.massa = p.massa;
     u.costante_elastica = p.costante_elastica;
     u.costante_viscosa = p.costante_viscosa;
     copia_risultati(u, x);
     Grafaria.pagina = 1;
-    std::vector<std::string> riepilogo = righe_riepilogo(s.dati(), x);
-    const std::vector<std::string> snervamento = righe_snervamento(s.dati(), x, s.oscillatore());
-    riepilogo.insert(riepilogo.end(), snervamento.begin(), snervamento.end());
-    return esito_calcolo{tabella_moto(s.dati(), x), std::move(riepilogo), x.instabile};
+    return esito;
 }

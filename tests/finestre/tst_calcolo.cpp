@@ -76,6 +76,8 @@ Q_DECLARE_METATYPE(parametri)
 class tst_calcolo : public QObject {
     Q_OBJECT
 private slots:
+    void annullato_anche_nella_tabella_data();
+    void annullato_anche_nella_tabella();
     void record_calcolato_a_mano_righe();
     void record_calcolato_a_mano_serie();
     void record_calcolato_a_mano_riepilogo();
@@ -494,6 +496,44 @@ void tst_calcolo::parametri_rifiutati()
                                        viscosa.toStdString());
     QVERIFY(!letti.valori.has_value());
     QCOMPARE(QString::fromStdString(letti.messaggio), messaggio);
+}
+
+void tst_calcolo::annullato_anche_nella_tabella_data()
+{
+    QTest::addColumn<double>("fino_a");  // the part done at which the listener says no
+    QTest::newRow("nella risposta") << 0.1;
+    QTest::newRow("nella tabella") << 0.6;
+}
+
+// "Annulla" while the response is computed or while its table is written: the session's
+// response and oscillator, and the window's copy of them, stay as they were.
+void tst_calcolo::annullato_anche_nella_tabella()
+{
+    QFETCH(double, fino_a);
+    campioni lungo;
+    for (int i = 0; i < 20000; ++i)
+        lungo.emplace_back(i * 0.01, 0.2 * std::sin(i * 0.05));
+    carica(lungo);
+    const esito_calcolo prima = calcola();
+    const risposta risposta_prima = *sessione_prova.risposta_calcolata();
+    const double y_prima = unit_ondalia.spostamento[100];
+    parametri rigida = predefiniti;
+    rigida.costante_elastica *= 4.0;
+    double sentita = 0.0;
+    const auto annulla = [&](double fatto) {
+        sentita = fatto;
+        return fatto < fino_a;
+    };
+    QVERIFY_THROWS_EXCEPTION(lavoro_annullato, calcola_moto(sessione_prova, rigida, {}, annulla));
+    QVERIFY(sentita >= fino_a && sentita < fino_a + 0.05);
+    QVERIFY(*sessione_prova.risposta_calcolata() == risposta_prima);
+    QCOMPARE(sessione_prova.oscillatore().costante_elastica, predefiniti.costante_elastica);
+    QCOMPARE(unit_ondalia.costante_elastica, predefiniti.costante_elastica);
+    QCOMPARE(unit_ondalia.spostamento[100], y_prima);
+    // Computed whole, the table is the one of a computation nobody listened to.
+    const std::optional<esito_calcolo> dopo = calcola_moto(sessione_prova, rigida, {}, [](double) { return true; });
+    QVERIFY(dopo && dopo->tabella != prima.tabella);
+    QCOMPARE(dopo->tabella, tabella_moto(sessione_prova.dati(), calcola(sessione_prova.dati(), rigida)));
 }
 
 QTEST_APPLESS_MAIN(tst_calcolo)
