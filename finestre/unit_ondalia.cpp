@@ -39,6 +39,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
+#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QShortcut>
@@ -765,9 +766,13 @@ void Tondalia::calcola_moto()
     if (const std::string avviso = avviso_stabilita(sessione_.dati(), *p); !avviso.empty())
         mostra_avviso(this, QString::fromStdString(avviso));
     std::optional<esito_calcolo> esito;
+    QString tabella;
     try {
         if (!con_avanzamento(QStringLiteral("Calcolo della risposta…"), [&](const ascolto_avanzamento& a) {
                 esito = ::calcola_moto(sessione_, *p, impostazioni.legame, a);
+                // A second on two million rows: still under the progress.
+                if (esito)
+                    tabella = testo_a_blocchi(esito->tabella);
             }))
             return;
     } catch (const std::invalid_argument& e) {
@@ -786,7 +791,7 @@ void Tondalia::calcola_moto()
     RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
     // The help text's last format would otherwise dress the whole table.
     RichEdit1->setCurrentCharFormat(QTextCharFormat());
-    RichEdit1->setPlainText(testo_a_blocchi(esito->tabella));
+    RichEdit1->setPlainText(tabella);
     if (animazione && animazione->isVisible())
         apri_animazione();
     if (esito->instabile)
@@ -872,9 +877,16 @@ bool Tondalia::con_avanzamento(const QString& testo, const std::function<void(co
     avanzamento.setWindowModality(Qt::WindowModal);
     avanzamento.setMinimumDuration(attesa_avanzamento);
     avanzamento.setValue(0);
+    // Each new value runs the window's events, and a long time table lays itself out a piece
+    // at each: a few values a second are enough to watch.
+    QElapsedTimer dall_ultimo;
+    dall_ultimo.start();
     try {
-        lavoro([&avanzamento](double fatto) {
-            avanzamento.setValue(static_cast<int>(fatto * 1000.0));
+        lavoro([&](double fatto) {
+            if (dall_ultimo.elapsed() >= std::min(attesa_avanzamento, 100)) {
+                avanzamento.setValue(static_cast<int>(fatto * 1000.0));
+                dall_ultimo.restart();
+            }
             return !avanzamento.wasCanceled();
         });
     } catch (const lavoro_annullato&) {
