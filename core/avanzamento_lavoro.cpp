@@ -29,3 +29,8 @@ std::size_t tappe_avanzamento::chiedi(std::size_t i)
         throw lavoro_annullato();
     return i + salto_;
 }
+
+std::size_t tappe_avanzamento::tratto(std::size_t da)
+{
+    return ascolto_ ? std::min(totale_, chiedi(da)) : totale_;
+}

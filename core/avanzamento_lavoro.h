@@ -18,8 +18,8 @@ public:
 ascolto_avanzamento parte_di(const ascolto_avanzamento& tutto, double da, double a);
 
 // A loop over `totale` items tells its listener (none: nobody) a few hundred times in all.
-// The loop keeps the next item to tell at in a variable of its own, so that the check at
-// every item is one comparison of registers:
+// Either it goes in stretches (tratto), or it keeps the next item to tell at in a variable of
+// its own, so that the check at every item is one comparison of registers:
 //     for (std::size_t i = 0, tappa = tappe.prima(); i < n; ++i) {
 //         if (i == tappa)
 //             tappa = tappe.chiedi(i);
@@ -32,6 +32,9 @@ public:
     // Tells the listener the part up to item i; the next item to tell at. Throws
     // lavoro_annullato when the listener says no.
     [[gnu::cold, gnu::noinline]] std::size_t chiedi(std::size_t i);
+    // Tells the listener the part up to item `da`; the end of the stretch from there (the
+    // end of the loop without a listener).
+    std::size_t tratto(std::size_t da);
 
 private:
     ascolto_avanzamento ascolto_;

@@ -66,6 +66,35 @@ campione avanza(stato_moto& s, const parametri& p, double acc, double passo)
 
 bool fuori_limite(double y) { return std::fabs(y) > 1.0 || std::isnan(y); }
 
+// Samples da to a, on from `moto_dato` and the displacement before it; false once the loop
+// stops. A function of its own, state copied in and out: inlined beside the progress, the
+// loop kept its constants in memory and took a quarter longer (bench_calcolo).
+[[gnu::noinline]] bool tratto_eulero(const registrazione& r, const parametri& p, risposta& x, stato_moto& moto_dato,
+                                     double& y_dato, std::size_t da, std::size_t a)
+{
+    stato_moto moto = moto_dato;
+    double y_prec = y_dato;
+    bool avanti = true;
+    for (std::size_t i = da; i < a; ++i) {
+        if (!prendi_campione(r, i, x))
+            continue;
+        const double t = r.tempo[i];
+        const double acc = r.acc_suolo[i];
+        const campione c = avanza(moto, p, acc, x.passo);
+        if (fuori_limite(moto.y)) {
+            x.instabile = true;
+            avanti = false;
+            break;
+        }
+        memorizza_riga(x, i, {c.y, c.v, moto.y, c.fin, c.fel, c.fvis, c.fest});
+        accumula_risultati(x, p.massa, {t, acc, c.fin, c.fel, c.fvis, moto.y, moto.v}, i >= 1 ? moto.y - y_prec : 0.0);
+        y_prec = moto.y;
+    }
+    moto_dato = moto;
+    y_dato = y_prec;
+    return avanti;
+}
+
 // A sample after the first whose time is not after the first's is skipped; the step
 // is the difference of the times; the loop stops when |y| passes 1 m.
 void eulero_semi_implicito(const registrazione& r, const parametri& p, risposta& x,
@@ -76,21 +105,11 @@ void eulero_semi_implicito(const registrazione& r, const parametri& p, risposta&
     tappe_avanzamento tappe(avanzamento, n);
     stato_moto moto{p.y0, p.v0};
     double y_prec = moto.y;
-    for (std::size_t i = 0, tappa = tappe.prima(); i < n; ++i) {
-        if (i == tappa)
-            tappa = tappe.chiedi(i);
-        if (!prendi_campione(r, i, x))
-            continue;
-        const double t = r.tempo[i];
-        const double acc = r.acc_suolo[i];
-        const campione c = avanza(moto, p, acc, x.passo);
-        if (fuori_limite(moto.y)) {
-            x.instabile = true;
+    for (std::size_t da = 0; da < n;) {
+        const std::size_t a = tappe.tratto(da);
+        if (!tratto_eulero(r, p, x, moto, y_prec, da, a))
             break;
-        }
-        memorizza_riga(x, i, {c.y, c.v, moto.y, c.fin, c.fel, c.fvis, c.fest});
-        accumula_risultati(x, p.massa, {t, acc, c.fin, c.fel, c.fvis, moto.y, moto.v}, i >= 1 ? moto.y - y_prec : 0.0);
-        y_prec = moto.y;
+        da = a;
     }
     fissa_intervallo_forze(x, p.massa);
 }
