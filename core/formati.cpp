@@ -67,8 +67,6 @@ std::string inizio_del_file(file_a_pezzi& file)
     return inizio;
 }
 
-// A file whose format is looked for: plain text and fixed columns a piece at a time, the
-// headers of the other formats in the file's first MiB; any format is read a piece at a time.
 // The bytes of a file, telling a listener how far into it each piece starts.
 class file_ascoltato : public sorgente_testo {
 public:
@@ -87,6 +85,8 @@ private:
     ascolto_avanzamento ascolto_;
 };
 
+// A file whose format is looked for: plain text and fixed columns a piece at a time, the
+// headers of the other formats in the file's first MiB; any format is read a piece at a time.
 class file_in_esame {
 public:
     file_in_esame(const std::string& percorso, std::size_t byte_per_pezzo, const ascolto_avanzamento& ascolto = {})
